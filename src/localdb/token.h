@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv::localdb {
+
+// One lexical token of Oracle SQL or PL/SQL.
+struct Token {
+    enum class Kind {
+        Identifier,        // unquoted: value is folded to upper case
+        QuotedIdentifier,  // "Name": value is the name as written, without the quotes
+        String,            // '...', N'...', q'[...]': value is the content, quotes undoubled
+        Number,            // 12, 1.5, .5, 1e10: value is the text
+        BindVariable,      // :NAME or :1 : value is the name upper-cased, without the colon
+        Operator,          // value: one of + - * / || = <> != ^= ~= < > <= >= ( ) , . ; @ % => := .. (+)
+        End                // end of text
+    };
+    Kind kind = Kind::End;
+    std::string value;
+    std::string_view text;   // the exact source text of the token (a view into the tokenized string)
+    std::size_t offset = 0;  // byte offset in the source
+    int line = 1;            // 1-based line of the token's first character
+
+    bool isWord(std::string_view upperWord) const {   // unquoted identifier/keyword test
+        return kind == Kind::Identifier && value == upperWord;
+    }
+    bool isOp(std::string_view op) const { return kind == Kind::Operator && value == op; }
+};
+
+// Splits SQL text into tokens with Oracle's rules: unquoted identifiers folded
+// to upper case ($, # and _ allowed after the first letter), quoted identifiers
+// kept, string literals with doubled quotes, q-quote literals q'[...]' with the
+// four bracket pairs and any other delimiter, -- and /* */ comments skipped,
+// bind variables. The last token is always End.
+// Throws OracleError ORA-01756 (quoted string not properly terminated) or
+// ORA-01740 (missing double quote in identifier) with the line.
+std::vector<Token> tokenize(std::string_view sql);
+
+}  // namespace orv::localdb

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "oracle/oracle_error.h"
+#include "oracle/result_set.h"
+
+namespace orv::oracle {
+
+enum class ConnectAs { Normal, SysDba, SysOper };
+
+struct LogonParams {
+    std::string username;
+    std::string password;
+    std::string database;   // empty: the default local database; a path: that local database file
+    ConnectAs connectAs = ConnectAs::Normal;
+};
+
+// A bind variable of a statement (":NAME" in the SQL text). Names are kept
+// without the colon and upper-cased. OUT values of PL/SQL blocks are written
+// back into value.
+struct BindVariable {
+    enum class Type { Integer, String, Float, Date };
+    std::string name;
+    Type type = Type::String;
+    std::optional<std::string> value;   // nullopt is NULL; dates in canonical "YYYY-MM-DD HH24:MI:SS"
+};
+
+// What one statement did.
+struct StatementResult {
+    enum class Kind { Query, Dml, Ddl, PlSql, Transaction, SessionControl };
+    Kind kind = Kind::Ddl;
+    // The command as SQL*Plus names it for its feedback: "SELECT", "INSERT",
+    // "UPDATE", "DELETE", "MERGE", "CREATE TABLE", "ALTER TABLE", "DROP TABLE",
+    // "CREATE INDEX", "COMMENT", "COMMIT", "ROLLBACK", "SAVEPOINT", "ALTER SESSION",
+    // "PL/SQL", ...
+    std::string command;
+    std::shared_ptr<ResultSet> rows;          // queries only
+    long long rowsProcessed = 0;              // rows fetched or changed
+    std::vector<std::string> serverOutput;    // DBMS_OUTPUT lines written by the statement
+    std::optional<OracleError> warning;       // success with a warning (ORA-24344 ...)
+};
+
+// One open connection of a driver: a database session. Calls are synchronous.
+// Every failure is an OracleError.
+class Connection {
+public:
+    virtual ~Connection() = default;
+
+    // Runs any statement (query, DML, DDL, PL/SQL block, transaction or session
+    // control). A query returns all its rows. The SQL carries no trailing ";"
+    // (except the one that ends a PL/SQL block) and no "/" line.
+    virtual StatementResult execute(const std::string& sql, std::vector<BindVariable>& binds) = 0;
+
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+
+    virtual std::string username() const = 0;     // the schema logged on, upper case
+    virtual ConnectAs connectAs() const = 0;
+};
+
+// Opens a connection with the driver that the database name chooses: empty
+// or the path of a local database file selects the local database engine.
+std::unique_ptr<Connection> openConnection(const LogonParams& params);
+
+}  // namespace orv::oracle

@@ -1,0 +1,16 @@
+#include "oracle/oracle_error.h"
+
+#include <cstdio>
+
+namespace orv::oracle {
+
+OracleError::OracleError(int code, const std::string& message, int line)
+    : std::runtime_error(message), code_(code), message_(message), line_(line) {}
+
+OracleError OracleError::ora(int code, const std::string& text, int line) {
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "ORA-%05d: ", code);
+    return OracleError(code, prefix + text, line);
+}
+
+}  // namespace orv::oracle
