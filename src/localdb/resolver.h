@@ -25,6 +25,7 @@ struct ObjectRef {
     std::string name;            // "EMP"
     std::string objectType;      // "TABLE", "VIEW", "SEQUENCE", "SYNONYM", ...
     std::string physicalName;    // the SQLite table or view that holds it: "SCOTT.EMP"
+    long long objectId = 0;      // OBJECT_ID in the catalog (ROWIDs carry it)
     std::vector<ColumnDesc> columns;   // tables and views, in column order
 };
 
