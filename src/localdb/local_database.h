@@ -1,0 +1,41 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "oracle/connection.h"
+
+namespace orv::localdb {
+
+// Where the default local database lives and how it is created on first use.
+struct LocalDatabaseOptions {
+    std::string path;         // the database file
+    std::string demoScript;   // the SQL script that fills a new default database (empty: none)
+    // Initial passwords of the accounts the demo script creates, by user name
+    // ("SYS", "SYSTEM", "SCOTT"). They come from a setting; none is built in.
+    std::map<std::string, std::string> initialPasswords;
+    // How long a write waits for another session's lock before failing with
+    // ORA-00054, in milliseconds.
+    int busyTimeoutMs = 5000;
+};
+
+// Sets the database that an empty database name means. The file is created
+// from options.demoScript the first time a connection asks for it.
+void setDefaultDatabase(LocalDatabaseOptions options);
+
+// The options last given to setDefaultDatabase.
+LocalDatabaseOptions defaultDatabase();
+
+// Logs on to a local database: params.database empty means the default
+// database, otherwise it is the path of a local database file (created when it
+// does not exist). Throws OracleError (ORA-01017 for a wrong user or password,
+// a clear error for a file that is not a local database, read-only or locked).
+std::unique_ptr<oracle::Connection> connect(const oracle::LogonParams& params);
+
+// Creates a new database at options.path and runs options.demoScript on it with
+// the initial passwords substituted. Throws OracleError when the file exists or
+// the script fails.
+void createDemoDatabase(const LocalDatabaseOptions& options);
+
+}  // namespace orv::localdb
