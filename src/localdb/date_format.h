@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "session_state.h"
+
+namespace orv::localdb {
+
+// Dates travel as canonical text "YYYY-MM-DD HH24:MI:SS" (19 characters) and
+// timestamps as "YYYY-MM-DD HH24:MI:SS.FFFFFF".
+
+// Formats a canonical date or timestamp with an Oracle format model (TO_CHAR).
+// Throws OracleError ORA-01821 (date format not recognized) for a bad model.
+std::string formatDate(std::string_view canonical, std::string_view fmt, const NlsSettings& nls);
+
+// Parses text with an Oracle format model (TO_DATE) and returns the canonical
+// date text. Throws OracleError with Oracle's code: ORA-01843 (not a valid
+// month), ORA-01861 (literal does not match format string), ORA-01858 (a
+// non-numeric character was found where a numeric was expected), ORA-01830
+// (date format picture ends before converting entire input string), ORA-01847,
+// ORA-01839, ORA-01841, ORA-01850, ORA-01851, ORA-01852, ORA-01821 ...
+std::string parseDate(std::string_view text, std::string_view fmt, const NlsSettings& nls);
+
+// Like parseDate, but returns the canonical timestamp text with six fraction
+// digits (TO_TIMESTAMP); the model may hold FF[1-9] and X.
+std::string parseTimestamp(std::string_view text, std::string_view fmt, const NlsSettings& nls);
+
+// True when the text is a canonical date "YYYY-MM-DD HH24:MI:SS".
+bool isCanonicalDate(std::string_view text);
+// True when the text is a canonical timestamp "YYYY-MM-DD HH24:MI:SS.F..." (1 to 9 fraction digits).
+bool isCanonicalTimestamp(std::string_view text);
+
+// Broken-down calendar value used by the date functions.
+struct DateTime {
+    int year = 1;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int nanosecond = 0;
+};
+
+// Reads a canonical date or timestamp; false when the text is neither.
+bool readCanonical(std::string_view text, DateTime& out);
+// Writes "YYYY-MM-DD HH24:MI:SS".
+std::string canonicalDate(const DateTime& dt);
+// Writes "YYYY-MM-DD HH24:MI:SS.FFFFFF".
+std::string canonicalTimestamp(const DateTime& dt);
+
+// Julian day number (Oracle's J: 1 January 4712 BC is day 1) of a date.
+long long julianDay(int year, int month, int day);
+void fromJulianDay(long long jd, int& year, int& month, int& day);
+int daysInMonth(int year, int month);
+bool isLeapYear(int year);
+// 0 = Monday ... 6 = Sunday.
+int weekdayIndex(int year, int month, int day);
+
+// Fractional days since the Julian epoch, to do date arithmetic.
+double toDayNumber(const DateTime& dt);
+// Back from a day number (seconds rounded). Throws ORA-01841 when outside years 1..9999.
+DateTime fromDayNumber(double days);
+
+// The weekday index (0 = Monday) named by a day name or abbreviation in the
+// session's date language (or English), case-insensitive; -1 when unknown.
+int weekdayFromName(std::string_view name, const NlsSettings& nls);
+
+}  // namespace orv::localdb

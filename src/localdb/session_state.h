@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+namespace orv::localdb {
+
+// The NLS parameters of one session, as ALTER SESSION sets them and
+// NLS_SESSION_PARAMETERS shows them. The defaults are those of an Oracle
+// client configured for this program: Spanish names, '.' as the decimal
+// character.
+struct NlsSettings {
+    std::string dateFormat = "DD-MON-RR";
+    std::string dateLanguage = "SPANISH";
+    std::string timestampFormat = "DD-MON-RR HH24:MI:SSXFF";
+    std::string timestampTzFormat = "DD-MON-RR HH24:MI:SSXFF TZR";
+    std::string numericCharacters = ".,";  // decimal character, then group separator
+    std::string territory = "SPAIN";
+    std::string language = "SPANISH";
+    std::string currency = "€";
+    std::string isoCurrency = "SPAIN";
+    std::string dualCurrency = "€";
+    std::string calendar = "GREGORIAN";
+    std::string sort = "SPANISH";
+    std::string comp = "BINARY";
+    std::string lengthSemantics = "BYTE";
+    std::string ncharConvExcp = "FALSE";
+    std::string timeFormat = "HH24:MI:SSXFF";
+    std::string timeTzFormat = "HH24:MI:SSXFF TZR";
+
+    char decimalCharacter() const { return numericCharacters.empty() ? '.' : numericCharacters[0]; }
+    char groupSeparator() const { return numericCharacters.size() < 2 ? ',' : numericCharacters[1]; }
+};
+
+// Everything the SQL functions of one connection need to know about its
+// session. The engine owns it and keeps it alive as long as the sqlite3
+// connection the functions are registered on.
+struct SessionState {
+    std::string user;                     // the logged-on user, upper case ("SCOTT")
+    std::string currentSchema;            // ALTER SESSION SET CURRENT_SCHEMA; starts as user
+    long long sessionId = 0;              // USERENV('SESSIONID') / AUDSID
+    int userId = 0;                       // UID
+    int sid = 0;                          // SYS_CONTEXT('USERENV','SID')
+    std::string terminal = "unknown";     // USERENV('TERMINAL')
+    std::string host;                     // SYS_CONTEXT('USERENV','HOST')
+    std::string osUser;                   // SYS_CONTEXT('USERENV','OS_USER')
+    std::string program;                  // SYS_CONTEXT('USERENV','MODULE')
+    std::string clientInfo;               // USERENV('CLIENT_INFO')
+    std::string instanceName = "ORVANE";  // SYS_CONTEXT('USERENV','INSTANCE_NAME')
+    std::string databaseName = "ORVANE";  // SYS_CONTEXT('USERENV','DB_NAME')
+    NlsSettings nls;
+};
+
+}  // namespace orv::localdb
