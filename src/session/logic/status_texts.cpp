@@ -1,0 +1,42 @@
+#include "session/logic/status_texts.h"
+
+#include <cstdio>
+
+namespace orv::session {
+
+std::string caretPanelText(int line, int column) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "L: %3d   C: %3d", line, column);
+    return buffer;
+}
+
+std::string keyboardPanelText(bool readOnly, bool insertMode) {
+    if (readOnly) return "Solo lectura";
+    return insertMode ? "Inserci\u00F3n" : "Reescritura";
+}
+
+std::string connectionPanelText(bool connected, const std::string& user, oracle::ConnectAs role) {
+    if (!connected) return kDisconnectedPanel;
+    switch (role) {
+        case oracle::ConnectAs::SysDba:
+            return user + "@SYSDBA";
+        case oracle::ConnectAs::SysOper:
+            return user + "@SYSOPER";
+        case oracle::ConnectAs::Normal:
+            break;
+    }
+    return user;
+}
+
+std::string rowsPanelText(std::size_t rows) {
+    return std::to_string(rows) + " filas";
+}
+
+std::string mainCaptionForSession(const std::string& user, oracle::ConnectAs role) {
+    std::string caption = std::string(kMainCaption) + "-- " + user;
+    if (role == oracle::ConnectAs::SysDba) caption += " como SYSDBA";
+    if (role == oracle::ConnectAs::SysOper) caption += " como SYSOPER";
+    return caption;
+}
+
+}  // namespace orv::session
