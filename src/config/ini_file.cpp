@@ -133,10 +133,15 @@ QString IniDocument::readString(const QString& section, const QString& key,
 }
 
 int IniDocument::readInteger(const QString& section, const QString& key, int defaultValue) const {
+    return tryReadInteger(section, key).value_or(defaultValue);
+}
+
+std::optional<int> IniDocument::tryReadInteger(const QString& section, const QString& key) const {
     qsizetype i = findEntry(section, key);
-    if (i < 0) return defaultValue;
+    if (i < 0) return std::nullopt;
     int value = 0;
-    return parseInteger(lines_[i].value, value) ? value : defaultValue;
+    if (!parseInteger(lines_[i].value, value)) return std::nullopt;
+    return value;
 }
 
 bool IniDocument::readBool(const QString& section, const QString& key, bool defaultValue) const {

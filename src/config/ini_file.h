@@ -4,6 +4,7 @@
 #include <QPair>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -34,6 +35,8 @@ class IniDocument {
     // Decimal, or hexadecimal with a leading "0x"; a missing key or a value
     // that is not a number gives the default.
     int readInteger(const QString& section, const QString& key, int defaultValue) const;
+    // The same, with no value when the key is missing or not a number.
+    std::optional<int> tryReadInteger(const QString& section, const QString& key) const;
     // An integer value; any non-zero value is true.
     bool readBool(const QString& section, const QString& key, bool defaultValue) const;
     // Every key = value pair of the section, in file order.
