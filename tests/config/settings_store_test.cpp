@@ -56,7 +56,7 @@ TEST_F(SettingsStoreTest, WithoutASettingsFileEveryGroupHasItsDefaults) {
     EXPECT_EQ(store_.loadDocumentation(), QString::fromUtf8("Documentación"));
     EXPECT_EQ(store_.loadConnection(), OracleSettings{});
     for (int n = 1; n <= 5; ++n) {
-        const FavouriteProgram& program = store_.loadPrograms().programs[n - 1];
+        FavouriteProgram program = store_.loadPrograms().programs[n - 1];
         EXPECT_EQ(program.path, "Programa no asignado");
         EXPECT_EQ(program.caption, "");
         EXPECT_EQ(program.arguments, "");
@@ -134,13 +134,7 @@ TEST_F(SettingsStoreTest, EveryGroupReadsBackWhatWasSaved) {
     }
     store_.saveSyntax(syntax);
 
-    PrintSettings print;
-    print.blackAndWhite = true;
-    print.highlightInPrint = false;
-    print.numberLines = false;
-    print.showFooter = false;
-    print.author = QString::fromUtf8("Íñigo Martínez");
-    print = {true, false, false, false, print.author, 0, 10, 20, 50, 300};
+    PrintSettings print{true, false, false, false, QString::fromUtf8("Íñigo Martínez"), 0, 10, 20, 50, 300};
     store_.savePrint(print);
 
     ProgramsSettings programs;
