@@ -10,8 +10,8 @@ namespace orv::localdb {
 
 // Where the default local database lives and how it is created on first use.
 struct LocalDatabaseOptions {
-    std::string path;         // the database file
-    std::string demoScript;   // the SQL script that fills a new default database (empty: none)
+    std::string path;        // the database file
+    std::string demoScript;  // the file of the SQL script that fills a new database (empty: none)
     // Initial passwords of the accounts the demo script creates, by user name
     // ("SYS", "SYSTEM", "SCOTT"). They come from a setting; none is built in.
     std::map<std::string, std::string> initialPasswords;
@@ -33,9 +33,11 @@ LocalDatabaseOptions defaultDatabase();
 // a clear error for a file that is not a local database, read-only or locked).
 std::unique_ptr<oracle::Connection> connect(const oracle::LogonParams& params);
 
-// Creates a new database at options.path and runs options.demoScript on it with
-// the initial passwords substituted. Throws OracleError when the file exists or
-// the script fails.
+// Creates a new database at options.path and runs the script of
+// options.demoScript on it as SYS, with the initial passwords substituted for
+// the placeholders &SYS_PASSWORD, &SYSTEM_PASSWORD, &SCOTT_PASSWORD (any
+// &<USER>_PASSWORD). The file appears only once the script has run to its
+// end. Throws OracleError when the file exists or the script fails.
 void createDemoDatabase(const LocalDatabaseOptions& options);
 
 }  // namespace orv::localdb

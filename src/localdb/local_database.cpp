@@ -1,0 +1,346 @@
+#include "localdb/local_database.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "localdb/catalog.h"
+#include "localdb/local_connection.h"
+#include "localdb/sql_script.h"
+#include "localdb/sqlite_error_map.h"
+
+namespace orv::localdb {
+
+using oracle::ConnectAs;
+using oracle::LogonParams;
+using oracle::OracleError;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex defaultMutex;
+LocalDatabaseOptions defaultOptions;
+
+std::string upperCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string trimmed(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+// A user name as Oracle keeps it: upper case unless written in double quotes.
+std::string accountName(std::string_view written) {
+    std::string name = trimmed(written);
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') return name.substr(1, name.size() - 2);
+    return upperCase(name);
+}
+
+// A password as typed, without the double quotes that may enclose it.
+std::string passwordText(const std::string& written) {
+    if (written.size() >= 2 && written.front() == '"' && written.back() == '"') {
+        return written.substr(1, written.size() - 2);
+    }
+    return written;
+}
+
+OracleError notALocalDatabase(const std::string& path) {
+    return OracleError::ora(1507, "database not mounted: \"" + path + "\" is not a local database file");
+}
+
+void closeQuietly(sqlite3* db) {
+    sqlite3_close_v2(db);
+}
+
+// Runs a statement of the connection set-up; errors as Oracle errors, with a
+// file that is not a database named as such.
+void setUp(sqlite3* db, const char* sql, const std::string& path) {
+    char* message = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc == SQLITE_OK) return;
+    std::string text = message ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+    if ((rc & 0xff) == SQLITE_NOTADB) throw notALocalDatabase(path);
+    if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN) {
+        throw OracleError::ora(16000, "database open for read-only access: the local database file \"" +
+                                          path + "\" cannot be written");
+    }
+    throw oracleErrorFromSqlite(rc, text);
+}
+
+// Opens a local database file for one session: WAL mode, so that readers and
+// the one writer do not block each other; functions trusted inside views and
+// triggers; SQLite's own foreign keys off (the catalog's triggers enforce them).
+sqlite3* openDatabaseFile(const std::string& path, bool create, int busyTimeoutMs) {
+    sqlite3* db = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        closeQuietly(db);
+        throw OracleError::ora(1157, "cannot identify/lock data file - the local database file \"" + path +
+                                         "\" cannot be opened");
+    }
+    try {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, busyTimeoutMs);
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            throw OracleError::ora(16000, "database open for read-only access: the local database file \"" +
+                                              path + "\" cannot be written");
+        }
+        setUp(db, "PRAGMA journal_mode=WAL", path);
+        setUp(db, "PRAGMA trusted_schema=ON; PRAGMA foreign_keys=OFF; PRAGMA recursive_triggers=OFF", path);
+        // The journal mode is only known to be WAL once the file has been read.
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            std::string mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            sqlite3_finalize(stmt);
+            if (mode != "wal") {
+                throw OracleError::ora(
+                    16000, "database open for read-only access: the local database file \"" + path +
+                               "\" cannot be written");
+            }
+        } else {
+            sqlite3_finalize(stmt);
+            throw notALocalDatabase(path);
+        }
+    } catch (...) {
+        closeQuietly(db);
+        throw;
+    }
+    return db;
+}
+
+long long nextSessionNumber() {
+    // Session numbers only need to differ between the sessions of one run;
+    // starting from the clock keeps them apart across runs too.
+    static std::atomic<long long> next{
+        (std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+             .count() %
+         100000) *
+            100 +
+        1};
+    return next++;
+}
+
+SessionState sessionFor(const std::string& user, int userId) {
+    static std::atomic<int> nextSid{1};
+    SessionState session;
+    session.user = user;
+    session.currentSchema = user;
+    session.userId = userId;
+    // SYS sessions carry Oracle's fixed audit session id.
+    session.sessionId = user == "SYS" ? 4294967295LL : nextSessionNumber();
+    session.sid = nextSid++;
+    if (const char* os = std::getenv("USER"))
+        session.osUser = os;
+    else if (const char* win = std::getenv("USERNAME"))
+        session.osUser = win;
+    if (const char* host = std::getenv("HOSTNAME"))
+        session.host = host;
+    else
+        session.host = "localhost";
+    session.program = "orvane";
+    return session;
+}
+
+std::string readScript(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        throw OracleError::ora(1501, "CREATE DATABASE failed: the script \"" + file + "\" cannot be read");
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Replaces each &<USER>_PASSWORD of the script by that user's initial password
+// as a quoted identifier, the form of a password Oracle takes verbatim.
+std::string substitutePasswords(const std::string& script,
+                                const std::map<std::string, std::string>& passwords) {
+    static const std::string suffix = "_PASSWORD";
+    std::string out;
+    out.reserve(script.size());
+    std::size_t i = 0;
+    while (i < script.size()) {
+        if (script[i] != '&') {
+            out += script[i++];
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < script.size() && (std::isalnum(static_cast<unsigned char>(script[end])) ||
+                                       script[end] == '_' || script[end] == '$' || script[end] == '#'))
+            ++end;
+        std::string name = upperCase(std::string_view(script).substr(i + 1, end - i - 1));
+        if (name.size() <= suffix.size() ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+            out += script[i++];
+            continue;
+        }
+        const std::string user = name.substr(0, name.size() - suffix.size());
+        std::string password;
+        for (const auto& [key, value] : passwords) {
+            if (upperCase(key) == user) password = value;
+        }
+        if (password.empty() || password.find_first_of("\"\r\n", 0) != std::string::npos ||
+            password.find('\0') != std::string::npos) {
+            throw OracleError::ora(988, "missing or invalid password(s): the initial password of " + user +
+                                            " is empty or holds a double quote or a line break");
+        }
+        out += '"';
+        out += password;
+        out += '"';
+        i = end;
+    }
+    return out;
+}
+
+void removeDatabaseFiles(const std::string& path) {
+    std::error_code ignored;
+    for (const char* extra : {"", "-wal", "-shm", "-journal"})
+        fs::remove(path + extra, ignored);
+}
+
+std::unique_ptr<LocalConnection> logon(const std::string& path, const LogonParams& params,
+                                       int busyTimeoutMs) {
+    sqlite3* db = openDatabaseFile(path, false, busyTimeoutMs);
+    try {
+        if (!Catalog::isCatalogDatabase(db)) throw notALocalDatabase(path);
+    } catch (const OracleError&) {
+        closeQuietly(db);
+        throw;
+    } catch (...) {
+        closeQuietly(db);
+        throw notALocalDatabase(path);
+    }
+    std::string user = accountName(params.username);
+    const std::string password = passwordText(params.password);
+    int userId = 0;
+    try {
+        if (user.empty()) throw OracleError::ora(1017, "invalid username/password; logon denied");
+        if (password.empty()) throw OracleError::ora(1005, "null password given; logon denied");
+        Catalog catalog(db);
+        if (!catalog.checkPassword(user, password)) {
+            throw OracleError::ora(1017, "invalid username/password; logon denied");
+        }
+        if (params.connectAs != ConnectAs::Normal && user != "SYS") {
+            // Only SYS holds the administrative privileges for now.
+            throw OracleError::ora(1031, "insufficient privileges");
+        }
+        userId = catalog.userId(user).value_or(0);
+    } catch (...) {
+        closeQuietly(db);
+        throw;
+    }
+    return std::make_unique<LocalConnection>(db, sessionFor(user, userId), params.connectAs, busyTimeoutMs);
+}
+
+}  // namespace
+
+void setDefaultDatabase(LocalDatabaseOptions options) {
+    std::lock_guard lock(defaultMutex);
+    defaultOptions = std::move(options);
+}
+
+LocalDatabaseOptions defaultDatabase() {
+    std::lock_guard lock(defaultMutex);
+    return defaultOptions;
+}
+
+std::unique_ptr<oracle::Connection> connect(const LogonParams& params) {
+    LocalDatabaseOptions options = defaultDatabase();
+    const bool useDefault = trimmed(params.database).empty();
+    if (!useDefault) options.path = trimmed(params.database);
+    if (options.path.empty()) {
+        throw OracleError::ora(12162,
+                               "TNS:net service name is incorrectly specified: no default local database");
+    }
+    std::error_code error;
+    if (!fs::exists(options.path, error)) {
+        if (useDefault) {
+            fs::path parent = fs::path(options.path).parent_path();
+            if (!parent.empty()) fs::create_directories(parent, error);
+        }
+        // Creation is serialised within the process; another process creating
+        // the same file at the same time makes one of the two renames fail.
+        static std::mutex creationMutex;
+        std::lock_guard lock(creationMutex);
+        if (!fs::exists(options.path, error)) createDemoDatabase(options);
+    }
+    return logon(options.path, params, options.busyTimeoutMs);
+}
+
+void createDemoDatabase(const LocalDatabaseOptions& options) {
+    std::error_code error;
+    if (options.path.empty()) throw OracleError::ora(1501, "CREATE DATABASE failed: no file name given");
+    if (fs::exists(options.path, error)) {
+        throw OracleError::ora(1501,
+                               "CREATE DATABASE failed: the file \"" + options.path + "\" already exists");
+    }
+    // Built under a temporary name and renamed at the end: a failed creation
+    // leaves no half-made database behind.
+    const std::string building = options.path + ".creating";
+    removeDatabaseFiles(building);
+    try {
+        std::string script;
+        if (!options.demoScript.empty()) {
+            script = substitutePasswords(readScript(options.demoScript), options.initialPasswords);
+        }
+        sqlite3* db = openDatabaseFile(building, true, options.busyTimeoutMs);
+        try {
+            Catalog::createDatabase(db);
+            Catalog catalog(db);
+            for (const char* account : {"SYS", "SYSTEM"}) {
+                auto found = options.initialPasswords.find(account);
+                if (found != options.initialPasswords.end() && !found->second.empty()) {
+                    catalog.setPassword(account, found->second);
+                }
+            }
+        } catch (...) {
+            closeQuietly(db);
+            throw;
+        }
+        {
+            LocalConnection connection(db, sessionFor("SYS", 0), ConnectAs::SysDba, options.busyTimeoutMs);
+            for (const ScriptCommand& command : splitSqlScript(script)) {
+                std::vector<oracle::BindVariable> binds;
+                try {
+                    connection.execute(command.text, binds);
+                } catch (const OracleError& e) {
+                    const int line = command.line + std::max(e.line(), 1) - 1;
+                    throw OracleError(e.code(),
+                                      e.message() + " (line " + std::to_string(line) + " of the script \"" +
+                                          fs::path(options.demoScript).filename().string() + "\")",
+                                      line);
+                }
+            }
+            connection.commit();
+        }
+        fs::rename(building, options.path, error);
+        if (error) {
+            throw OracleError::ora(1501, "CREATE DATABASE failed: the file \"" + options.path +
+                                             "\" cannot be written: " + error.message());
+        }
+    } catch (...) {
+        removeDatabaseFiles(building);
+        throw;
+    }
+    removeDatabaseFiles(building);  // its -wal and -shm, if the close left any
+}
+
+}  // namespace orv::localdb
