@@ -103,6 +103,23 @@ class Catalog {
     sqlite3* db_;
 };
 
+// Oracle's description of a declared data type, as *_TAB_COLUMNS shows it.
+// base is the type name in upper case ("NUMBER", "VARCHAR2", "TIMESTAMP",
+// "DOUBLE PRECISION", "LONG RAW", "INTEGER", ...); first/second are the
+// arguments in parentheses; charSemantics is set by VARCHAR2(n CHAR|BYTE);
+// suffix is "WITH TIME ZONE" / "WITH LOCAL TIME ZONE" for timestamps.
+// Throws ORA-00902 (invalid datatype) for an unknown name and ORA-00910 /
+// ORA-01727 / ORA-00907 style errors for bad lengths.
+ColumnDesc describeDataType(const std::string& base, std::optional<int> first, std::optional<int> second,
+                            std::optional<bool> charSemantics = std::nullopt, const std::string& suffix = {});
+// The same from a type text such as "VARCHAR2(30)" or "NUMBER(7,2)".
+ColumnDesc describeDataType(const std::string& typeText);
+// The type text SQLite keeps for the column ("NUMBER(7,2)", "VARCHAR2(10)",
+// "DATE"), which sqlite3_column_decltype reports.
+std::string declaredType(const ColumnDesc& column);
+// True for CHAR, VARCHAR2, NCHAR, NVARCHAR2.
+bool isCharacterType(const std::string& dataType);
+
 // The physical SQLite name of an Oracle object: "OWNER.NAME".
 std::string physicalName(const std::string& owner, const std::string& name);
 // A SQL identifier in double quotes with inner quotes doubled.
