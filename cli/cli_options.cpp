@@ -1,0 +1,108 @@
+#include "cli/cli_options.h"
+
+namespace orv::cli {
+
+namespace {
+std::string lowerCase(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+}  // namespace
+
+CliOptions parseCliOptions(const std::vector<std::string>& args) {
+    CliOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError{"falta el valor de la opción " + arg};
+            return args[++i];
+        };
+        if (arg == "-h" || arg == "--help") {
+            options.help = true;
+        } else if (arg == "-d" || arg == "--database") {
+            options.database = value();
+        } else if (arg == "-u" || arg == "--user") {
+            options.user = value();
+        } else if (arg == "--as") {
+            std::string role = lowerCase(value());
+            if (role == "sysdba")
+                options.connectAs = oracle::ConnectAs::SysDba;
+            else if (role == "sysoper")
+                options.connectAs = oracle::ConnectAs::SysOper;
+            else if (role == "normal")
+                options.connectAs = oracle::ConnectAs::Normal;
+            else
+                throw UsageError{"--as admite sysdba o sysoper, no \"" + role + "\""};
+        } else if (arg == "-e" || arg == "--execute") {
+            options.sqlText = value();
+        } else if (arg == "-f" || arg == "--file") {
+            options.sqlFile = value();
+        } else if (arg == "--script") {
+            options.script = true;
+        } else if (arg == "--format") {
+            std::string format = lowerCase(value());
+            if (format == "table")
+                options.format = OutputFormat::Table;
+            else if (format == "csv")
+                options.format = OutputFormat::Csv;
+            else if (format == "tsv")
+                options.format = OutputFormat::Tsv;
+            else
+                throw UsageError{"formato desconocido \"" + format + "\" (table, csv o tsv)"};
+        } else if (arg == "--nls-date-format") {
+            options.nlsDateFormat = value();
+        } else if (arg == "--create-demo") {
+            options.createDemo = value();
+        } else if (arg == "-p" || arg == "--password" || arg.rfind("--password=", 0) == 0) {
+            throw UsageError{
+                "la contraseña no se admite en la línea de órdenes: use la variable ORVANE_PASSWORD "
+                "o escríbala cuando se pida"};
+        } else {
+            throw UsageError{"opción desconocida \"" + arg + "\""};
+        }
+    }
+    if (options.help || options.createDemo) return options;
+    if (options.sqlText && options.sqlFile) throw UsageError{"use -e o -f, no ambas"};
+    if (options.user.empty()) throw UsageError{"falta el usuario (-u USUARIO)"};
+    return options;
+}
+
+std::string cliHelpText() {
+    return R"(Uso: orvane-cli [-d BASE] -u USUARIO [--as sysdba|sysoper]
+                  (-e SQL | -f FICHERO | lee la entrada estándar)
+                  [--script] [--format table|csv|tsv] [--nls-date-format FORMATO]
+       orvane-cli --create-demo FICHERO
+
+Ejecuta SQL sobre una base de datos con el mismo motor que Orvane.
+
+Opciones:
+  -d, --database BASE     base de datos: vacía es la base local de demostración;
+                          la ruta de un fichero es esa base local
+  -u, --user USUARIO      usuario con el que conectar
+  --as sysdba|sysoper     conectar con ese papel
+  -e, --execute SQL       el texto que se ejecuta
+  -f, --file FICHERO      lee el texto de un fichero
+  --script                modo script: ejecuta cada orden por turno y sigue tras
+                          un error; la salida va a la salida estándar y cada
+                          error, como "L: línea -> mensaje", a la de errores
+  --format FORMATO        table (columnas alineadas), csv (RFC 4180) o tsv
+  --nls-date-format FMT   formato de las fechas de la sesión (NLS_DATE_FORMAT)
+  --create-demo FICHERO   crea la base de demostración en FICHERO y termina
+  -h, --help              esta ayuda
+
+La contraseña se toma de la variable de entorno ORVANE_PASSWORD o, si la
+entrada estándar es un terminal, se pide sin eco. Nunca de la línea de órdenes.
+
+Estado de salida: 0 todo se ejecutó, 1 falló una sentencia o una orden del
+script, 2 error de uso, 3 no se pudo conectar.
+
+Ejemplos:
+  ORVANE_PASSWORD=tiger orvane-cli -u scott -e "select * from emp"
+  ORVANE_PASSWORD=tiger orvane-cli -u scott --format csv -e "select * from dept" > dept.csv
+  ORVANE_PASSWORD=tiger orvane-cli -u scott --script -f cambios.sql
+  ORVANE_PASSWORD=tiger orvane-cli -u scott --script < cambios.sql
+)";
+}
+
+}  // namespace orv::cli

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "oracle/connection.h"
+
+namespace orv::cli {
+
+enum class OutputFormat { Table, Csv, Tsv };
+
+// What the command line asks for.
+struct CliOptions {
+    std::string database;                                     // -d: empty is the default local database
+    std::string user;                                         // -u
+    oracle::ConnectAs connectAs = oracle::ConnectAs::Normal;  // --as sysdba|sysoper
+    std::optional<std::string> sqlText;                       // -e
+    std::optional<std::string> sqlFile;                       // -f
+    bool script = false;                                      // --script
+    OutputFormat format = OutputFormat::Table;
+    std::optional<std::string> nlsDateFormat;
+    std::optional<std::string> createDemo;  // --create-demo FILE
+    bool help = false;
+};
+
+// Thrown for a command line that cannot be used; the text says why, in Spanish.
+struct UsageError {
+    std::string message;
+};
+
+// Reads the arguments (without the program name). Passwords are never taken
+// from the command line: an option that tries is a usage error.
+CliOptions parseCliOptions(const std::vector<std::string>& args);
+
+// The --help text.
+std::string cliHelpText();
+
+}  // namespace orv::cli

@@ -1,0 +1,172 @@
+#include "cli/cli_runner.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "cli/delimited_output.h"
+#include "oracle/data_set.h"
+#include "oracle/script.h"
+#include "oracle/script_output.h"
+#include "oracle/session.h"
+#include "session/logic/run_text.h"
+
+namespace orv::cli {
+
+namespace {
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::istringstream stream(text);
+    while (std::getline(stream, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string quoteLiteral(const std::string& value) {
+    std::string quoted = "'";
+    for (char c : value) {
+        if (c == '\'') quoted += '\'';
+        quoted += c;
+    }
+    return quoted + "'";
+}
+
+void printRows(const oracle::DataSet& dataSet, OutputFormat format, std::ostream& out) {
+    const oracle::ResultSet& rows = *dataSet.resultSet();
+    switch (format) {
+        case OutputFormat::Csv:
+            writeCsv(rows, out);
+            return;
+        case OutputFormat::Tsv:
+            writeTsv(rows, out);
+            return;
+        case OutputFormat::Table:
+            for (const std::string& line : oracle::formatRows(rows))
+                out << line << "\n";
+            out << "\n" << oracle::feedbackText(dataSet.lastResult()) << "\n";
+            return;
+    }
+}
+
+int runStatement(oracle::Session& session, const std::vector<std::string>& lines, OutputFormat format,
+                 std::ostream& out, std::ostream& err) {
+    std::vector<std::string> sql = session::trimStatementLines(lines);
+    if (sql.empty()) {
+        err << "orvane-cli: no hay ninguna sentencia que ejecutar\n";
+        return kExitUsage;
+    }
+    oracle::DataSet dataSet(&session);
+    dataSet.sql() = sql;
+    try {
+        dataSet.open();
+    } catch (const oracle::OracleError& e) {
+        err << session::formatErrorLine(dataSet.errorLine(), e.message()) << "\n";
+        return kExitFailure;
+    }
+    if (dataSet.resultSet()) {
+        printRows(dataSet, format, out);
+    } else if (format == OutputFormat::Table) {
+        out << oracle::feedbackText(dataSet.lastResult()) << "\n";
+    }
+    for (const std::string& line : dataSet.lastResult().serverOutput)
+        out << line << "\n";
+    return kExitOk;
+}
+
+int runScript(oracle::Session& session, const std::vector<std::string>& lines, std::ostream& out,
+              std::ostream& err) {
+    oracle::Script script(&session);
+    script.lines() = lines;
+    script.setOnError([&](oracle::Script& s) {
+        int line = session::scriptErrorLine(s.lines(), static_cast<std::size_t>(s.errorFirstLine()));
+        err << session::formatErrorLine(line, session::trimBlanks(s.errorMessage())) << "\n";
+    });
+    script.execute();
+    for (const std::string& line : script.output())
+        out << line << "\n";
+    return script.errorCount() > 0 ? kExitFailure : kExitOk;
+}
+
+}  // namespace
+
+std::optional<std::string> readPassword(std::ostream& prompt) {
+    if (const char* fromEnvironment = std::getenv("ORVANE_PASSWORD")) return std::string(fromEnvironment);
+    if (!isatty(STDIN_FILENO)) return std::nullopt;
+    termios saved{};
+    tcgetattr(STDIN_FILENO, &saved);
+    termios silent = saved;
+    silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    prompt << "Contraseña: " << std::flush;
+    tcsetattr(STDIN_FILENO, TCSANOW, &silent);
+    std::string password;
+    std::getline(std::cin, password);
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    prompt << "\n";
+    return password;
+}
+
+int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
+    std::string text;
+    if (options.sqlText) {
+        text = *options.sqlText;
+    } else if (options.sqlFile) {
+        std::ifstream file(*options.sqlFile, std::ios::binary);
+        if (!file) {
+            err << "orvane-cli: no se puede leer el fichero \"" << *options.sqlFile << "\"\n";
+            return kExitUsage;
+        }
+        std::ostringstream content;
+        content << file.rdbuf();
+        text = content.str();
+    }
+
+    std::optional<std::string> password = readPassword(err);
+    if (!password) {
+        err << "orvane-cli: falta la contraseña: defina ORVANE_PASSWORD o ejecute desde un terminal\n";
+        return kExitUsage;
+    }
+    if (!options.sqlText && !options.sqlFile) {
+        std::ostringstream content;
+        content << in.rdbuf();
+        text = content.str();
+    }
+
+    oracle::Session session;
+    session.setLogonUsername(options.user);
+    session.setLogonPassword(*password);
+    session.setLogonDatabase(options.database);
+    session.setConnectAs(options.connectAs);
+    try {
+        session.logOn();
+    } catch (const oracle::OracleError& e) {
+        err << "orvane-cli: " << e.message() << "\n";
+        return kExitLogon;
+    }
+
+    try {
+        if (options.nlsDateFormat) {
+            oracle::DataSet alter(&session);
+            alter.setSql("ALTER SESSION SET NLS_DATE_FORMAT = " + quoteLiteral(*options.nlsDateFormat));
+            alter.open();
+        }
+        std::vector<std::string> lines = splitLines(text);
+        return options.script ? runScript(session, lines, out, err)
+                              : runStatement(session, lines, options.format, out, err);
+    } catch (const oracle::OracleError& e) {
+        err << "orvane-cli: " << e.message() << "\n";
+        return kExitFailure;
+    } catch (const std::exception& e) {
+        err << "orvane-cli: " << e.what() << "\n";
+        return kExitFailure;
+    }
+}
+
+}  // namespace orv::cli
