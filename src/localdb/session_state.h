@@ -48,6 +48,11 @@ struct SessionState {
     std::string instanceName = "ORVANE";  // SYS_CONTEXT('USERENV','INSTANCE_NAME')
     std::string databaseName = "ORVANE";  // SYS_CONTEXT('USERENV','DB_NAME')
     NlsSettings nls;
+    // When not empty, a canonical timestamp "YYYY-MM-DD HH24:MI:SS.FFFFFF" that
+    // SYSDATE, SYSTIMESTAMP and the date defaults of TO_DATE use instead of the
+    // clock: the engine sets it at the start of each statement so that every
+    // row of the statement sees one value (tests set it to fix the clock).
+    std::string statementTime;
 };
 
 }  // namespace orv::localdb

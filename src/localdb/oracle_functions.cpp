@@ -1,0 +1,13 @@
+#include "localdb/oracle_functions.h"
+
+#include "localdb/sql_function_support.h"
+
+namespace orv::localdb {
+
+void registerOracleFunctions(sqlite3* db, SessionState* session) {
+    sqlfn::registerScalarFunctions(db, session);
+    sqlfn::registerStoreCoercions(db, session);
+    sqlfn::registerAggregates(db, session);
+}
+
+}  // namespace orv::localdb
