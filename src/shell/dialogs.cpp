@@ -1,0 +1,90 @@
+#include "shell/dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "shell/logon_dialog.h"
+
+namespace orv::shell {
+
+namespace {
+std::unique_ptr<Dialogs>& installed() {
+    static std::unique_ptr<Dialogs> service = std::make_unique<QtDialogs>();
+    return service;
+}
+
+QWidget* parentWindow() {
+    return QApplication::activeWindow();
+}
+}  // namespace
+
+Dialogs& dialogs() {
+    return *installed();
+}
+
+std::unique_ptr<Dialogs> installDialogs(std::unique_ptr<Dialogs> service) {
+    std::unique_ptr<Dialogs> previous = std::move(installed());
+    installed() = service ? std::move(service) : std::make_unique<QtDialogs>();
+    return previous;
+}
+
+void QtDialogs::information(const QString& title, const QString& text) {
+    QMessageBox::information(parentWindow(), title, text);
+}
+
+void QtDialogs::warning(const QString& title, const QString& text) {
+    QMessageBox::warning(parentWindow(), title, text);
+}
+
+void QtDialogs::error(const QString& title, const QString& text) {
+    QMessageBox::critical(parentWindow(), title, text);
+}
+
+Answer QtDialogs::question(const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parentWindow());
+    QPushButton* yes = box.addButton(QStringLiteral("S\u00ED"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("No"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes) return Answer::Yes;
+    if (box.clickedButton() == no) return Answer::No;
+    return Answer::Cancel;
+}
+
+bool QtDialogs::confirm(const QString& title, const QString& text, ConfirmIcon icon) {
+    QMessageBox::Icon boxIcon = icon == ConfirmIcon::Error     ? QMessageBox::Critical
+                                : icon == ConfirmIcon::Warning ? QMessageBox::Warning
+                                                               : QMessageBox::Question;
+    QMessageBox box(boxIcon, title, text, QMessageBox::NoButton, parentWindow());
+    QPushButton* ok = box.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == ok;
+}
+
+QString QtDialogs::openFileName(const QString& title, const QString& folder, const QString& filter) {
+    return QFileDialog::getOpenFileName(parentWindow(), title, folder, filter);
+}
+
+QString QtDialogs::saveFileName(const QString& title, const QString& folder, const QString& filter,
+                                const QString& defaultSuffix) {
+    QFileDialog dialog(parentWindow(), title, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+std::optional<oracle::LogonParams> QtDialogs::logon(const LogonRequest& request) {
+    TOracleLogon dialog(request.preset, request.history, parentWindow());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.values();
+}
+
+}  // namespace orv::shell

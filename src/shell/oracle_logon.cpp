@@ -1,0 +1,32 @@
+#include "shell/oracle_logon.h"
+
+#include "shell/dialogs.h"
+#include "shell/error_report.h"
+#include "shell/logon_history.h"
+
+namespace orv::shell {
+
+bool runLogonDialog(oracle::Session& session) {
+    LogonHistory history = LogonHistory::inProgramFolder();
+    LogonRequest request;
+    request.preset.username = session.logonUsername();
+    request.preset.database = session.logonDatabase();
+    request.preset.connectAs = session.connectAs();
+    runReportingErrors([&] { request.history = history.load(); });
+    for (;;) {
+        std::optional<oracle::LogonParams> answer = dialogs().logon(request);
+        if (!answer) return false;
+        session.setLogonUsername(answer->username);
+        session.setLogonPassword(answer->password);
+        session.setLogonDatabase(answer->database);
+        session.setConnectAs(answer->connectAs);
+        if (runReportingErrors([&] { session.logOn(); })) {
+            runReportingErrors([&] { history.remember(*answer); });
+            return true;
+        }
+        request.preset = *answer;
+        request.preset.password.clear();
+    }
+}
+
+}  // namespace orv::shell

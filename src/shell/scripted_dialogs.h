@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+
+#include "shell/dialogs.h"
+
+namespace orv::shell {
+
+// A Dialogs service that answers from a script and records what was asked:
+// used by tests and by unattended runs. Each call pops the next queued answer
+// of its kind; with none queued it answers Cancel, false, an empty file name
+// or a cancelled logon.
+class ScriptedDialogs : public Dialogs {
+  public:
+    struct Shown {
+        QString kind;  // "information", "warning", "error", "question", "confirm", "open", "save", "logon"
+        QString title;
+        QString text;
+    };
+
+    void queueAnswer(Answer answer) { answers_.push_back(answer); }
+    void queueConfirm(bool ok) { confirms_.push_back(ok); }
+    void queueFileName(const QString& path) { fileNames_.push_back(path); }
+    void queueLogon(std::optional<oracle::LogonParams> params) { logons_.push_back(std::move(params)); }
+
+    const std::deque<Shown>& shown() const { return shown_; }
+    // How many times a kind of dialog was shown.
+    int count(const QString& kind) const;
+    // The texts of the shown dialogs of one kind, in order.
+    QStringList texts(const QString& kind) const;
+    void clearShown() { shown_.clear(); }
+
+    void information(const QString& title, const QString& text) override;
+    void warning(const QString& title, const QString& text) override;
+    void error(const QString& title, const QString& text) override;
+    Answer question(const QString& title, const QString& text) override;
+    bool confirm(const QString& title, const QString& text, ConfirmIcon icon) override;
+    QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
+    QString saveFileName(const QString& title, const QString& folder, const QString& filter,
+                         const QString& defaultSuffix) override;
+    std::optional<oracle::LogonParams> logon(const LogonRequest& request) override;
+
+    // The last logon request the dialog was given.
+    const std::optional<LogonRequest>& lastLogonRequest() const { return lastLogon_; }
+
+  private:
+    std::deque<Shown> shown_;
+    std::deque<Answer> answers_;
+    std::deque<bool> confirms_;
+    std::deque<QString> fileNames_;
+    std::deque<std::optional<oracle::LogonParams>> logons_;
+    std::optional<LogonRequest> lastLogon_;
+};
+
+}  // namespace orv::shell

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace orv::shell {
+
+// What the main window asks of a session window. Session windows are made by
+// the factory the main window is given; the main window holds them as
+// children of its multiple-document area.
+class SessionWindow {
+  public:
+    virtual ~SessionWindow() = default;
+
+    virtual QWidget* widget() = 0;
+    // The caption shared by the window, its tab and its window-list entry.
+    virtual QString title() const = 0;
+    virtual bool isModified() const = 0;
+    virtual bool isConnected() const = 0;
+    virtual QString userName() const = 0;
+
+    // The steps run each time the window becomes the active one.
+    virtual void activate() = 0;
+    // Writes the main window's items for this window as the active one
+    // (bind = true) or for the state without sessions (false).
+    virtual void bindSessionControls(bool bind) = 0;
+    // Loads a file into the editor; throws on a file that cannot be read.
+    virtual void loadFile(const QString& path) = 0;
+
+    // Transactions of the window's session; errors propagate.
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual void rollbackToSavepoint(int number, const QString& name) = 0;
+    // Opens the savepoint dialog for this window's session.
+    virtual void openSavepointDialog() = 0;
+
+    // At exit: closes the result, logs the session off and closes the window
+    // without questions.
+    virtual void closeForExit() = 0;
+};
+
+}  // namespace orv::shell
