@@ -241,6 +241,7 @@ NumberModel parseNumberModel(std::string_view fmt, const NlsSettings& nls) {
             if (m.hasDecimal) badModel();
             ++pos;  // the digits after V give the power of ten to multiply by
             while (pos < fmt.size() && (fmt[pos] == '9' || fmt[pos] == '0')) {
+                m.integerSlots += fmt[pos];  // V digits print as digits of the integer part
                 ++m.shift;
                 ++m.width;
                 ++pos;

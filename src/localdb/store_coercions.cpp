@@ -15,7 +15,7 @@ namespace {
 
 [[noreturn]] void tooLarge(sqlite3_value* column, long long actual, long long maximum) {
     std::string name;
-    if (!isNull(column)) name = std::string(rawText(column));
+    if (column && !isNull(column)) name = std::string(rawText(column));
     char numbers[80];
     std::snprintf(numbers, sizeof numbers, " (actual: %lld, maximum: %lld)", actual, maximum);
     fail(12899, "value too large for column " + name + numbers);
@@ -177,7 +177,7 @@ void storeRaw(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         fail(932, "inconsistent datatypes: expected BINARY got NUMBER");
     const long long maximum =
         argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? sqlite3_value_int64(argv[1]) : -1;
-    sqlite3_value* name = argc > 2 ? argv[2] : argv[1];
+    sqlite3_value* name = argc > 2 ? argv[2] : nullptr;
     if (type == SQLITE_BLOB) {
         const int size = sqlite3_value_bytes(argv[0]);
         if (maximum >= 0 && size > maximum) tooLarge(name, size, maximum);
