@@ -1,0 +1,212 @@
+// Speed and memory of the access layer over the local database, each compared
+// with the sqlite3 command-line program doing the same work on the same data
+// in the same run:
+//   (a) fetching every row of a query over a table of N rows x 8 columns
+//       through DataSet (sqlite3 prints the same rows to /dev/null);
+//   (b) running a script of M single-row INSERT statements through Script
+//       (sqlite3 runs the same inserts inside one BEGIN/COMMIT, as the local
+//       engine keeps one transaction open until COMMIT).
+// Usage: orvane_access_bench [N=1000000] [M=100000]
+// Needs the sqlite3 program on the PATH.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "localdb/local_database.h"
+#include "oracle/data_set.h"
+#include "oracle/script.h"
+#include "oracle/session.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+long peakRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+struct ChildRun {
+    double seconds = 0;
+    long peakRssKb = 0;
+};
+
+// Runs a program with stdin from a file (or /dev/null) and stdout to
+// /dev/null; returns its wall time and peak resident memory.
+ChildRun runProgram(const std::vector<std::string>& args, const std::string& inputFile) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, inputFile.empty() ? "/dev/null" : inputFile.c_str(),
+                                     O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    Clock::time_point start = Clock::now();
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) throw std::runtime_error("cannot start " + args[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    ChildRun run;
+    run.seconds = secondsSince(start);
+    run.peakRssKb = usage.ru_maxrss;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(args[0] + " failed");
+    return run;
+}
+
+void execSqlite(sqlite3* db, const std::string& sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string text = message ? message : "error";
+        sqlite3_free(message);
+        throw std::runtime_error(text);
+    }
+}
+
+void runScript(orv::oracle::Session& session, const std::vector<std::string>& lines) {
+    orv::oracle::Script script(&session);
+    script.lines() = lines;
+    script.setOnError([](orv::oracle::Script& s) { throw std::runtime_error(s.errorMessage()); });
+    script.execute();
+}
+
+std::string randomPassword() {
+    std::random_device random;
+    return "b" + std::to_string(random()) + "x" + std::to_string(random());
+}
+
+void benchFetch(orv::oracle::Session& session, const fs::path& file, long long rows) {
+    runScript(
+        session,
+        {"CREATE TABLE BENCH (ID NUMBER(10), NOMBRE VARCHAR2(30), CIUDAD VARCHAR2(20),",
+         "  IMPORTE NUMBER(12,2), CANTIDAD NUMBER(6), ALTA DATE, CODIGO VARCHAR2(8), NOTA VARCHAR2(40));"});
+    session.logOff();
+    // The rows are written straight into the table's storage: filling it is
+    // not what is measured.
+    sqlite3* db = nullptr;
+    sqlite3_open(file.string().c_str(), &db);
+    execSqlite(
+        db,
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + std::to_string(rows) +
+            ") INSERT INTO \"SYSTEM.BENCH\" SELECT x, 'Nombre ' || x, 'Ciudad ' || (x % 100), "
+            "round(x * 1.37, 2), x % 1000, date('2000-01-01', '+' || (x % 9000) || ' days') || ' 00:00:00', "
+            "printf('C%07d', x), 'Nota de prueba ' || x FROM n");
+    sqlite3_close(db);
+    session.logOn();
+
+    long rssBefore = peakRssKb();
+    Clock::time_point start = Clock::now();
+    orv::oracle::DataSet dataSet(&session);
+    dataSet.setSql("SELECT * FROM BENCH");
+    dataSet.open();
+    double ours = secondsSince(start);
+    long rssAfter = peakRssKb();
+    auto result = dataSet.resultSet();
+    std::size_t raw = 0;
+    for (std::size_t r = 0; r < result->rowCount(); ++r)
+        for (int c = 0; c < result->fieldCount(); ++c)
+            raw += result->raw(r, c).size();
+    if (static_cast<long long>(result->rowCount()) != rows) throw std::runtime_error("wrong row count");
+
+    ChildRun sqlite = runProgram({"sqlite3", "-batch", file.string(), "SELECT * FROM \"SYSTEM.BENCH\";"}, "");
+
+    std::printf("(a) fetch %lld rows x 8 columns through DataSet\n", rows);
+    std::printf("    DataSet: %.3f s   sqlite3: %.3f s   time ratio: %.2f (goal <= 1.5)\n", ours,
+                sqlite.seconds, ours / sqlite.seconds);
+    std::printf("    result memory: %.1f MB   raw data: %.1f MB   memory ratio: %.2f (goal <= 2)\n",
+                result->memoryUsage() / 1e6, raw / 1e6, double(result->memoryUsage()) / double(raw));
+    std::printf("    peak RSS growth of this process: %.1f MB   sqlite3 peak RSS: %.1f MB\n",
+                (rssAfter - rssBefore) / 1024.0, sqlite.peakRssKb / 1024.0);
+}
+
+void benchInserts(orv::oracle::Session& session, const fs::path& folder, long long count) {
+    runScript(session, {"CREATE TABLE BENCH2 (ID NUMBER(10), NOMBRE VARCHAR2(30), IMPORTE NUMBER(12,2));"});
+    std::vector<std::string> lines;
+    lines.reserve(count + 1);
+    for (long long i = 1; i <= count; ++i) {
+        lines.push_back("INSERT INTO BENCH2 (ID, NOMBRE, IMPORTE) VALUES (" + std::to_string(i) +
+                        ", 'Nombre " + std::to_string(i) + "', " + std::to_string(i) + ".25);");
+    }
+    lines.push_back("COMMIT;");
+
+    Clock::time_point start = Clock::now();
+    orv::oracle::Script script(&session);
+    script.lines() = lines;
+    script.execute();
+    double ours = secondsSince(start);
+    if (script.errorCount() != 0) throw std::runtime_error("the insert script failed");
+
+    fs::path plain = folder / "plain.db";
+    fs::path input = folder / "inserts.sql";
+    {
+        std::ofstream out(input);
+        out << "CREATE TABLE BENCH2 (ID INTEGER, NOMBRE TEXT, IMPORTE REAL);\nBEGIN;\n";
+        for (long long i = 0; i < count; ++i)
+            out << lines[i] << '\n';
+        out << "COMMIT;\n";
+    }
+    ChildRun sqlite = runProgram({"sqlite3", "-batch", plain.string()}, input.string());
+
+    std::printf("(b) script of %lld single-row INSERT statements through Script\n", count);
+    std::printf("    Script: %.3f s   sqlite3: %.3f s   time ratio: %.2f (goal <= 2)\n", ours, sqlite.seconds,
+                ours / sqlite.seconds);
+    std::printf(
+        "    output lines kept: %zu   peak RSS of this process: %.1f MB   sqlite3 peak RSS: %.1f MB\n",
+        script.output().size(), peakRssKb() / 1024.0, sqlite.peakRssKb / 1024.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long long fetchRows = argc > 1 ? std::atoll(argv[1]) : 1000000;
+    long long insertRows = argc > 2 ? std::atoll(argv[2]) : 100000;
+    std::random_device random;
+    fs::path folder = fs::temp_directory_path() / ("orvane-bench-" + std::to_string(random()));
+    fs::create_directories(folder);
+    int status = 0;
+    try {
+        orv::localdb::LocalDatabaseOptions options;
+        options.initialPasswords = {{"SYS", randomPassword()}, {"SYSTEM", randomPassword()}};
+        orv::localdb::setDefaultDatabase(options);
+        fs::path file = folder / "bench.odb";
+        orv::oracle::Session session;
+        session.setLogonUsername("SYSTEM");
+        session.setLogonPassword(options.initialPasswords["SYSTEM"]);
+        session.setLogonDatabase(file.string());
+        session.logOn();
+        benchFetch(session, file, fetchRows);
+        benchInserts(session, folder, insertRows);
+        session.logOff();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "benchmark failed: %s\n", e.what());
+        status = 1;
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return status;
+}
