@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include "cli/cli_options.h"
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs orvane-cli with the arguments, a password in the environment (unless
+// null) and the given standard input.
+CliRun runCli(const QStringList& args, const QByteArray& input = {}, const char* password = "tiger") {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("ORVANE_PASSWORD"));
+    if (password) env.insert(QStringLiteral("ORVANE_PASSWORD"), QString::fromUtf8(password));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(ORVANE_CLI_PATH), args);
+    EXPECT_TRUE(process.waitForStarted());
+    process.write(input);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(120000));
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+class CliProcess : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        database_ = dir_.filePath(QStringLiteral("prueba.odb"));
+        CliRun created = runCli({QStringLiteral("--create-demo"), database_}, {}, nullptr);
+        ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+    }
+
+    CliRun scott(QStringList args, const QByteArray& input = {}) {
+        args.prepend(QStringLiteral("scott"));
+        args.prepend(QStringLiteral("-u"));
+        args.prepend(database_);
+        args.prepend(QStringLiteral("-d"));
+        return runCli(args, input);
+    }
+
+    QTemporaryDir dir_;
+    QString database_;
+};
+
+TEST_F(CliProcess, PrintsQueryRowsInEachFormatWithAwkwardValues) {
+    CliRun setup = scott({QStringLiteral("--script"), QStringLiteral("-e"),
+                          QStringLiteral("create table raras (id number, texto varchar2(40));\n"
+                                         "insert into raras values (1, 'a,b');\n"
+                                         "insert into raras values (2, 'dijo \"hola\"');\n"
+                                         "insert into raras values (3, 'dos' || chr(10) || 'lineas');\n"
+                                         "insert into raras values (4, null);\n"
+                                         "insert into raras values (5, 'tab' || chr(9) || 'uno');\n"
+                                         "commit;\n")});
+    ASSERT_EQ(setup.exitCode, 0) << setup.err.toStdString();
+
+    const QString query = QStringLiteral("select id, texto from raras order by id");
+    CliRun csv = scott({QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("-e"), query});
+    ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
+    EXPECT_EQ(csv.out,
+              QStringLiteral("ID,TEXTO\r\n1,\"a,b\"\r\n2,\"dijo \"\"hola\"\"\"\r\n3,\"dos\nlineas\"\r\n4,\r\n"
+                             "5,tab\tuno\r\n"));
+
+    CliRun tsv = scott({QStringLiteral("--format"), QStringLiteral("tsv"), QStringLiteral("-e"), query});
+    ASSERT_EQ(tsv.exitCode, 0) << tsv.err.toStdString();
+    EXPECT_EQ(tsv.out,
+              QStringLiteral("ID\tTEXTO\n1\ta,b\n2\tdijo \"hola\"\n3\tdos\\nlineas\n4\t\n5\ttab\\tuno\n"));
+
+    CliRun table =
+        scott({QStringLiteral("-e"), QStringLiteral("select deptno, dname from dept order by deptno;")});
+    ASSERT_EQ(table.exitCode, 0) << table.err.toStdString();
+    EXPECT_TRUE(table.out.contains(QStringLiteral("DEPTNO DNAME"))) << table.out.toStdString();
+    EXPECT_TRUE(table.out.contains(QStringLiteral("    10 ACCOUNTING"))) << table.out.toStdString();
+    EXPECT_TRUE(table.out.contains(QStringLiteral("4 filas seleccionadas."))) << table.out.toStdString();
+}
+
+TEST_F(CliProcess, DatesFollowTheRequestedSessionFormat) {
+    CliRun run = scott({QStringLiteral("--format"), QStringLiteral("csv"),
+                        QStringLiteral("--nls-date-format"), QStringLiteral("YYYY-MM-DD"),
+                        QStringLiteral("-e"), QStringLiteral("select hiredate from emp where empno = 7369")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("HIREDATE\r\n1980-12-17\r\n"));
+}
+
+TEST_F(CliProcess, ScriptGoesOnAfterAFailingCommandAndReportsItsLine) {
+    CliRun run = scott({QStringLiteral("--script"), QStringLiteral("-e"),
+                        QStringLiteral("select count(*) from dept;\n"
+                                       "-- la segunda falla\n"
+                                       "select * from no_existe;\n"
+                                       "select count(*) from emp;\n")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, QStringLiteral("L:     3 -> ORA-00942: table or view does not exist\n"));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("         4"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("        14"))) << run.out.toStdString();
+}
+
+TEST_F(CliProcess, StatementErrorGivesItsLineAndExitOne) {
+    CliRun run = scott({QStringLiteral("-e"), QStringLiteral("select empno\nfrom emp\nwhere nada = 1")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, QStringLiteral("L:     3 -> ORA-00904: \"NADA\": invalid identifier\n"));
+}
+
+TEST_F(CliProcess, ReadsTheScriptFromStandardInput) {
+    CliRun run = scott({QStringLiteral("--script")}, "select dname from dept where deptno = 20;\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("RESEARCH"))) << run.out.toStdString();
+}
+
+TEST_F(CliProcess, LogonAndInputFailuresHaveTheirOwnExitStatus) {
+    CliRun wrong = runCli({QStringLiteral("-d"), database_, QStringLiteral("-u"), QStringLiteral("scott"),
+                           QStringLiteral("-e"), QStringLiteral("select 1 from dual")},
+                          {}, "no-es-la-clave");
+    EXPECT_EQ(wrong.exitCode, 3);
+    EXPECT_TRUE(wrong.err.contains(QStringLiteral("ORA-01017"))) << wrong.err.toStdString();
+
+    CliRun missing = scott({QStringLiteral("-f"), dir_.filePath(QStringLiteral("no-existe.sql"))});
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("no-existe.sql"))) << missing.err.toStdString();
+}
+
+TEST(CliOptions, NeverTakesThePasswordFromTheCommandLine) {
+    for (const char* option : {"-p", "--password", "--password=tiger"}) {
+        std::vector<std::string> args = {"-u", "scott", option};
+        if (std::string(option).find('=') == std::string::npos) args.push_back("tiger");
+        EXPECT_THROW(orv::cli::parseCliOptions(args), orv::cli::UsageError) << option;
+    }
+    // And the process refuses it with the usage status, without logging on.
+    CliRun run = runCli({QStringLiteral("-u"), QStringLiteral("scott"), QStringLiteral("-p"),
+                         QStringLiteral("tiger"), QStringLiteral("-e"), QStringLiteral("select 1 from dual")},
+                        {}, nullptr);
+    EXPECT_EQ(run.exitCode, 2);
+}
+
+TEST(CliOptions, RejectsUnusableCommandLines) {
+    using Args = std::vector<std::string>;
+    for (const Args& args : {Args{"-e", "select 1 from dual"}, Args{"-u", "scott", "--format", "xml"},
+                             Args{"-u", "scott", "--as", "root"}, Args{"-u", "scott", "-e", "x", "-f", "y"},
+                             Args{"-u"}, Args{"--nada"}}) {
+        EXPECT_THROW(orv::cli::parseCliOptions(args), orv::cli::UsageError);
+    }
+    orv::cli::CliOptions options =
+        orv::cli::parseCliOptions({"-u", "sys", "--as", "SYSDBA", "--format", "TSV"});
+    EXPECT_EQ(options.connectAs, orv::oracle::ConnectAs::SysDba);
+    EXPECT_EQ(options.format, orv::cli::OutputFormat::Tsv);
+}
+
+}  // namespace
