@@ -1181,7 +1181,10 @@ void Translator::coerceForComparison(Emitted& value, const Expr& valueExpr, cons
 Emitted Translator::emitBinary(const Expr& e, Scope& scope) {
     const std::string& op = e.text;
     if (op == "AND" || op == "OR") {
-        return {"(" + emit(*e.args[0], scope).sql + " " + op + " " + emit(*e.args[1], scope).sql + ")", ""};
+        // Emitted in text order so that bind variables are numbered as written.
+        std::string left = emit(*e.args[0], scope).sql;
+        std::string right = emit(*e.args[1], scope).sql;
+        return {"(" + left + " " + op + " " + right + ")", ""};
     }
     bool comparison = op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=";
     if (comparison && (op == "=" || op == "<>")) {
