@@ -3,6 +3,10 @@
 #include "shell/text_fields.h"
 #include "shell/text_file.h"
 
+#include "config/program_folder.h"
+
+#include <QDir>
+
 namespace orv::shell {
 
 namespace {
@@ -61,6 +65,17 @@ bool LoadCompletionList(const QString& path, CompletionLists& lists) {
     if (!lines) return false;
     lists = ReadCompletionLines(*lines);
     return true;
+}
+
+QString CompletionListFile(const QString& word) {
+    const QString name = (word.isEmpty() ? QStringLiteral("Oracle") : word) + QStringLiteral(".lat");
+    const QDir folder(config::ProgramFolder::file(QStringLiteral("Autocompletado")));
+    if (!folder.exists(name)) {
+        const QStringList files = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        for (const QString& file : files)
+            if (file.compare(name, Qt::CaseInsensitive) == 0) return folder.filePath(file);
+    }
+    return folder.filePath(name);
 }
 
 }  // namespace orv::shell

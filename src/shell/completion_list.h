@@ -30,4 +30,11 @@ CompletionLists ReadCompletionLines(const QStringList& lines);
 // as they were and false is returned.
 bool LoadCompletionList(const QString& path, CompletionLists& lists);
 
+// The list file for the word before the caret: "<word>.lat" in the folder
+// "Autocompletado" of the program folder, "Oracle.lat" there for an empty
+// word. File names are matched without regard to case, as on the system the
+// list files come from; an exact match wins. When no file matches, the exact
+// path is returned (and does not exist).
+QString CompletionListFile(const QString& word);
+
 }  // namespace orv::shell

@@ -1,5 +1,6 @@
 #include "shell/completion_list.h"
 
+#include "config/program_folder.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,31 @@ TEST_F(LoadCompletionListTest, ReadsWindows1252Files) {
     folder.writeFile(QStringLiteral("Autocompletado/PAQ.lat"), "VARIABLE A\xD1O\nVARIABLE \x80\n");
     ASSERT_TRUE(LoadCompletionList(folder.file(QStringLiteral("Autocompletado/PAQ.lat")), lists));
     EXPECT_EQ(lists.inserts, QStringList({QStringLiteral("AÑO"), QStringLiteral("€")}));
+}
+
+class CompletionListFileTest : public ::testing::Test {
+  protected:
+    CompletionListFileTest() { config::ProgramFolder::setPath(folder.path()); }
+    ~CompletionListFileTest() override { config::ProgramFolder::setPath(QString()); }
+
+    QString listFile(const QString& name) const {
+        return folder.file(QStringLiteral("Autocompletado/") + name);
+    }
+
+    test::TempProgramFolder folder;
+};
+
+TEST_F(CompletionListFileTest, NamesTheListOfTheWordOrTheDefaultList) {
+    EXPECT_EQ(CompletionListFile(QString()), listFile(QStringLiteral("Oracle.lat")));
+    EXPECT_EQ(CompletionListFile(QStringLiteral("NO_EXISTE")), listFile(QStringLiteral("NO_EXISTE.lat")));
+}
+
+TEST_F(CompletionListFileTest, FindsTheListWhateverTheCaseOfTheWord) {
+    folder.writeFile(QStringLiteral("Autocompletado/DBMS_OUTPUT.lat"), "PROCEDURE NEW_LINE;\n");
+    EXPECT_EQ(CompletionListFile(QStringLiteral("dbms_output")), listFile(QStringLiteral("DBMS_OUTPUT.lat")));
+    // An exact match wins over one that differs in case.
+    folder.writeFile(QStringLiteral("Autocompletado/dbms_output.lat"), "");
+    EXPECT_EQ(CompletionListFile(QStringLiteral("dbms_output")), listFile(QStringLiteral("dbms_output.lat")));
 }
 
 }  // namespace
