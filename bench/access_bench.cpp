@@ -9,7 +9,6 @@
 // Usage: orvane_access_bench [N=1000000] [M=100000]
 // Needs the sqlite3 program on the PATH.
 #include <fcntl.h>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -30,8 +29,6 @@
 #include "oracle/script.h"
 #include "oracle/session.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -47,37 +44,109 @@ long peakRssKb() {
     return usage.ru_maxrss;
 }
 
+double cpuSeconds(const rusage& usage) {
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double selfCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return cpuSeconds(usage);
+}
+
 struct ChildRun {
     double seconds = 0;
+    double cpuSeconds = 0;
     long peakRssKb = 0;
 };
 
-// Runs a program with stdin from a file (or /dev/null) and stdout to
-// /dev/null; returns its wall time and peak resident memory.
-ChildRun runProgram(const std::vector<std::string>& args, const std::string& inputFile) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, inputFile.empty() ? "/dev/null" : inputFile.c_str(),
-                                     O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    Clock::time_point start = Clock::now();
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) throw std::runtime_error("cannot start " + args[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    ChildRun run;
-    run.seconds = secondsSince(start);
-    run.peakRssKb = usage.ru_maxrss;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(args[0] + " failed");
-    return run;
-}
+// Starts the sqlite3 runs from a small process forked before this one grows:
+// a child's peak memory as the system reports it includes the memory of the
+// process it was forked from.
+class Spawner {
+  public:
+    struct Command {
+        std::vector<std::string> args;
+        std::string inputFile;  // empty: /dev/null
+    };
+
+    explicit Spawner(std::vector<Command> commands) : commands_(std::move(commands)) {
+        int toChild[2], fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe");
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(toChild[1]);
+            close(fromChild[0]);
+            serve(toChild[0], fromChild[1]);
+            _exit(0);
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        toChild_ = toChild[1];
+        fromChild_ = fromChild[0];
+    }
+    ~Spawner() {
+        close(toChild_);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        close(fromChild_);
+    }
+
+    ChildRun run(unsigned char index) {
+        if (write(toChild_, &index, 1) != 1) throw std::runtime_error("spawner gone");
+        ChildRun result;
+        if (read(fromChild_, &result, sizeof result) != static_cast<ssize_t>(sizeof result) ||
+            result.seconds < 0)
+            throw std::runtime_error("sqlite3 failed: " + commands_.at(index).args.at(0));
+        return result;
+    }
+
+  private:
+    void serve(int in, int out) {
+        unsigned char index = 0;
+        while (read(in, &index, 1) == 1) {
+            ChildRun result;
+            try {
+                result = runOne(commands_.at(index));
+            } catch (const std::exception&) {
+                result.seconds = -1;
+            }
+            if (write(out, &result, sizeof result) != static_cast<ssize_t>(sizeof result)) break;
+        }
+    }
+
+    static ChildRun runOne(const Command& command) {
+        std::vector<char*> argv;
+        for (const std::string& a : command.args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        Clock::time_point start = Clock::now();
+        pid_t pid = fork();
+        if (pid == 0) {
+            int input = open(command.inputFile.empty() ? "/dev/null" : command.inputFile.c_str(), O_RDONLY);
+            int output = open("/dev/null", O_WRONLY);
+            dup2(input, 0);
+            dup2(output, 1);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        ChildRun run;
+        run.seconds = secondsSince(start);
+        run.cpuSeconds = cpuSeconds(usage);
+        run.peakRssKb = usage.ru_maxrss;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("failed");
+        return run;
+    }
+
+    std::vector<Command> commands_;
+    pid_t pid_ = -1;
+    int toChild_ = -1;
+    int fromChild_ = -1;
+};
 
 void execSqlite(sqlite3* db, const std::string& sql) {
     char* message = nullptr;
@@ -100,7 +169,14 @@ std::string randomPassword() {
     return "b" + std::to_string(random()) + "x" + std::to_string(random());
 }
 
-void benchFetch(orv::oracle::Session& session, const fs::path& file, long long rows) {
+void printRatio(const char* ours, const char* goal, double oursWall, double oursCpu, const ChildRun& sqlite) {
+    std::printf("    %s: %.3f s (CPU %.3f s)   sqlite3: %.3f s (CPU %.3f s)\n", ours, oursWall, oursCpu,
+                sqlite.seconds, sqlite.cpuSeconds);
+    std::printf("    time ratio: %.2f wall, %.2f CPU (goal %s)\n", oursWall / sqlite.seconds,
+                oursCpu / sqlite.cpuSeconds, goal);
+}
+
+void benchFetch(orv::oracle::Session& session, const fs::path& file, long long rows, Spawner& spawner) {
     runScript(
         session,
         {"CREATE TABLE BENCH (ID NUMBER(10), NOMBRE VARCHAR2(30), CIUDAD VARCHAR2(20),",
@@ -120,11 +196,13 @@ void benchFetch(orv::oracle::Session& session, const fs::path& file, long long r
     session.logOn();
 
     long rssBefore = peakRssKb();
+    double cpuBefore = selfCpuSeconds();
     Clock::time_point start = Clock::now();
     orv::oracle::DataSet dataSet(&session);
     dataSet.setSql("SELECT * FROM BENCH");
     dataSet.open();
-    double ours = secondsSince(start);
+    double wall = secondsSince(start);
+    double cpu = selfCpuSeconds() - cpuBefore;
     long rssAfter = peakRssKb();
     auto result = dataSet.resultSet();
     std::size_t raw = 0;
@@ -133,48 +211,44 @@ void benchFetch(orv::oracle::Session& session, const fs::path& file, long long r
             raw += result->raw(r, c).size();
     if (static_cast<long long>(result->rowCount()) != rows) throw std::runtime_error("wrong row count");
 
-    ChildRun sqlite = runProgram({"sqlite3", "-batch", file.string(), "SELECT * FROM \"SYSTEM.BENCH\";"}, "");
+    ChildRun sqlite = spawner.run(0);
 
     std::printf("(a) fetch %lld rows x 8 columns through DataSet\n", rows);
-    std::printf("    DataSet: %.3f s   sqlite3: %.3f s   time ratio: %.2f (goal <= 1.5)\n", ours,
-                sqlite.seconds, ours / sqlite.seconds);
+    printRatio("DataSet", "<= 1.5", wall, cpu, sqlite);
     std::printf("    result memory: %.1f MB   raw data: %.1f MB   memory ratio: %.2f (goal <= 2)\n",
                 result->memoryUsage() / 1e6, raw / 1e6, double(result->memoryUsage()) / double(raw));
     std::printf("    peak RSS growth of this process: %.1f MB   sqlite3 peak RSS: %.1f MB\n",
                 (rssAfter - rssBefore) / 1024.0, sqlite.peakRssKb / 1024.0);
 }
 
-void benchInserts(orv::oracle::Session& session, const fs::path& folder, long long count) {
-    runScript(session, {"CREATE TABLE BENCH2 (ID NUMBER(10), NOMBRE VARCHAR2(30), IMPORTE NUMBER(12,2));"});
+std::vector<std::string> insertLines(long long count) {
     std::vector<std::string> lines;
     lines.reserve(count + 1);
     for (long long i = 1; i <= count; ++i) {
         lines.push_back("INSERT INTO BENCH2 (ID, NOMBRE, IMPORTE) VALUES (" + std::to_string(i) +
                         ", 'Nombre " + std::to_string(i) + "', " + std::to_string(i) + ".25);");
     }
+    return lines;
+}
+
+void benchInserts(orv::oracle::Session& session, long long count, Spawner& spawner) {
+    runScript(session, {"CREATE TABLE BENCH2 (ID NUMBER(10), NOMBRE VARCHAR2(30), IMPORTE NUMBER(12,2));"});
+    std::vector<std::string> lines = insertLines(count);
     lines.push_back("COMMIT;");
 
+    double cpuBefore = selfCpuSeconds();
     Clock::time_point start = Clock::now();
     orv::oracle::Script script(&session);
     script.lines() = lines;
     script.execute();
-    double ours = secondsSince(start);
+    double wall = secondsSince(start);
+    double cpu = selfCpuSeconds() - cpuBefore;
     if (script.errorCount() != 0) throw std::runtime_error("the insert script failed");
 
-    fs::path plain = folder / "plain.db";
-    fs::path input = folder / "inserts.sql";
-    {
-        std::ofstream out(input);
-        out << "CREATE TABLE BENCH2 (ID INTEGER, NOMBRE TEXT, IMPORTE REAL);\nBEGIN;\n";
-        for (long long i = 0; i < count; ++i)
-            out << lines[i] << '\n';
-        out << "COMMIT;\n";
-    }
-    ChildRun sqlite = runProgram({"sqlite3", "-batch", plain.string()}, input.string());
+    ChildRun sqlite = spawner.run(1);
 
     std::printf("(b) script of %lld single-row INSERT statements through Script\n", count);
-    std::printf("    Script: %.3f s   sqlite3: %.3f s   time ratio: %.2f (goal <= 2)\n", ours, sqlite.seconds,
-                ours / sqlite.seconds);
+    printRatio("Script", "<= 2", wall, cpu, sqlite);
     std::printf(
         "    output lines kept: %zu   peak RSS of this process: %.1f MB   sqlite3 peak RSS: %.1f MB\n",
         script.output().size(), peakRssKb() / 1024.0, sqlite.peakRssKb / 1024.0);
@@ -188,19 +262,30 @@ int main(int argc, char** argv) {
     std::random_device random;
     fs::path folder = fs::temp_directory_path() / ("orvane-bench-" + std::to_string(random()));
     fs::create_directories(folder);
+    fs::path file = folder / "bench.odb";
+    fs::path plain = folder / "plain.db";
+    fs::path input = folder / "inserts.sql";
+    {
+        std::ofstream out(input);
+        out << "CREATE TABLE BENCH2 (ID INTEGER, NOMBRE TEXT, IMPORTE REAL);\nBEGIN;\n";
+        for (const std::string& line : insertLines(insertRows))
+            out << line << '\n';
+        out << "COMMIT;\n";
+    }
     int status = 0;
     try {
+        Spawner spawner({{{"sqlite3", "-batch", file.string(), "SELECT * FROM \"SYSTEM.BENCH\";"}, ""},
+                         {{"sqlite3", "-batch", plain.string()}, input.string()}});
         orv::localdb::LocalDatabaseOptions options;
         options.initialPasswords = {{"SYS", randomPassword()}, {"SYSTEM", randomPassword()}};
         orv::localdb::setDefaultDatabase(options);
-        fs::path file = folder / "bench.odb";
         orv::oracle::Session session;
         session.setLogonUsername("SYSTEM");
         session.setLogonPassword(options.initialPasswords["SYSTEM"]);
         session.setLogonDatabase(file.string());
         session.logOn();
-        benchFetch(session, file, fetchRows);
-        benchInserts(session, folder, insertRows);
+        benchFetch(session, file, fetchRows, spawner);
+        benchInserts(session, insertRows, spawner);
         session.logOff();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());
