@@ -415,12 +415,17 @@ LocalConnection::PreparedStatement& LocalConnection::prepare(const std::vector<T
         const bool known = static_cast<std::size_t>(i) < columns.size();
         std::string name =
             known && !columns[i].name.empty() ? columns[i].name : sqlite3_column_name(prepared->stmt, i);
+        // The translator knows the type of every expression; a plain column
+        // also has its declaration, which carries the length, precision and
+        // scale ("NUMBER(7,2)").
         std::string type = known ? columns[i].oracleType : std::string();
-        if (type.empty()) {
-            const char* declared = sqlite3_column_decltype(prepared->stmt, i);
-            if (declared) type = declared;
+        const char* declared = sqlite3_column_decltype(prepared->stmt, i);
+        FieldInfo info = fieldInfoFromType(std::move(name), type);
+        if (declared) {
+            FieldInfo fromDeclaration = fieldInfoFromType(info.name, declared);
+            if (info.type == FieldType::Unknown || info.type == fromDeclaration.type) info = fromDeclaration;
         }
-        prepared->fields.push_back(fieldInfoFromType(std::move(name), type));
+        prepared->fields.push_back(std::move(info));
     }
 
     if (statements_.size() >= kStatementCacheLimit) clearStatementCache();
