@@ -1,6 +1,7 @@
 #include "localdb/date_format.h"
 
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -468,6 +469,27 @@ std::vector<FormatItem> parseModel(std::string_view fmt) {
     return items;
 }
 
+// The parsed models of the last few format strings of this thread: the same
+// few models (the session's NLS_DATE_FORMAT above all) serve every row.
+const std::vector<FormatItem>& cachedModel(std::string_view fmt) {
+    struct Entry {
+        std::string text;
+        std::vector<FormatItem> items;
+        bool used = false;
+    };
+    thread_local std::array<Entry, 4> cache;
+    thread_local std::size_t next = 0;
+    for (const Entry& e : cache)
+        if (e.used && e.text == fmt) return e.items;
+    std::vector<FormatItem> items = parseModel(fmt);
+    Entry& slot = cache[next];
+    next = (next + 1) % cache.size();
+    slot.text = std::string(fmt);
+    slot.items = std::move(items);
+    slot.used = true;
+    return slot.items;
+}
+
 // ---------------------------------------------------------------------------
 // Output.
 
@@ -491,16 +513,19 @@ std::string padName(std::string text, std::size_t width, bool fill) {
 }
 
 std::string numberText(long long value, int width, const FormatItem& item) {
-    std::string digits = std::to_string(value < 0 ? -value : value);
     if (item.spelled) {
         std::string words = spellNumber(value < 0 ? -value : value);
         if (item.ordinal) words = ordinalWords(words);
         return applyCase(words, item.letterCase);
     }
-    if (!item.fill && static_cast<int>(digits.size()) < width)
-        digits.insert(0, static_cast<std::size_t>(width) - digits.size(), '0');
-    if (item.ordinal) digits += applyCase(ordinalSuffix(value), item.suffixCase);
-    return digits;
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value < 0 ? -value : value).ptr;
+    const int length = static_cast<int>(end - digits);
+    std::string out;
+    if (!item.fill && length < width) out.assign(static_cast<std::size_t>(width - length), '0');
+    out.append(digits, end);
+    if (item.ordinal) out += applyCase(ordinalSuffix(value), item.suffixCase);
+    return out;
 }
 
 }  // namespace
@@ -685,7 +710,7 @@ std::string formatDate(std::string_view canonical, std::string_view fmt, const N
     if (!readCanonical(canonical, dt)) fail(1861, "literal does not match format string");
     const bool isTimestamp = canonical.size() > 19;
     const DateLanguage& language = languageOf(nls);
-    const std::vector<FormatItem> items = parseModel(fmt);
+    const std::vector<FormatItem>& items = cachedModel(fmt);
     const int weekday = weekdayIndex(dt.year, dt.month, dt.day);
     std::string out;
     out.reserve(fmt.size() + 16);
@@ -893,8 +918,17 @@ bool isAsciiAlnum(char c) {
 
 class DateParser {
   public:
-    DateParser(std::string_view text, const NlsSettings& nls, const DateTime& now)
-        : text_(text), nls_(nls), language_(languageOf(nls)), now_(now) {}
+    DateParser(std::string_view text, const NlsSettings& nls, const DateTime* now)
+        : text_(text), nls_(nls), language_(languageOf(nls)), given_(now) {}
+
+    // The current date, read from the clock only when the text needs it.
+    const DateTime& now() {
+        if (!nowKnown_) {
+            now_ = given_ ? *given_ : currentDateTime();
+            nowKnown_ = true;
+        }
+        return now_;
+    }
 
     ParsedFields parse(const std::vector<FormatItem>& items) {
         for (std::size_t i = 0; i < items.size(); ++i) {
@@ -991,12 +1025,12 @@ class DateParser {
         int digits = 0;
         const int value = readNumber(item, width, item.exact || nextIsNumeric ? 0 : 4, false, &digits);
         if (digits > width) return value;
-        const int century = now_.year / 100 * 100;
+        const int century = now().year / 100 * 100;
         if (!roundRule)
-            return width == 3   ? now_.year / 1000 * 1000 + value
-                   : width == 1 ? now_.year / 10 * 10 + value
+            return width == 3   ? now().year / 1000 * 1000 + value
+                   : width == 1 ? now().year / 10 * 10 + value
                                 : century + value;
-        const int nowTwo = now_.year % 100;
+        const int nowTwo = now().year % 100;
         if (value < 50) return nowTwo < 50 ? century + value : century + 100 + value;
         return nowTwo < 50 ? century - 100 + value : century + value;
     }
@@ -1187,8 +1221,8 @@ class DateParser {
                 int digits = 0;
                 const int value = readNumber(item, 4, 0, false, &digits);
                 if (digits <= 2) {
-                    const int century = now_.year / 100 * 100;
-                    const int nowTwo = now_.year % 100;
+                    const int century = now().year / 100 * 100;
+                    const int nowTwo = now().year % 100;
                     int year;
                     if (value < 50)
                         year = nowTwo < 50 ? century + value : century + 100 + value;
@@ -1232,21 +1266,22 @@ class DateParser {
     std::string_view text_;
     const NlsSettings& nls_;
     const DateLanguage& language_;
+    const DateTime* given_;
     DateTime now_;
+    bool nowKnown_ = false;
     std::size_t pos_ = 0;
     ParsedFields fields_;
 };
 
 DateTime parseToDateTime(std::string_view text, std::string_view fmt, const NlsSettings& nls,
                          const DateTime* now) {
-    const DateTime current = now ? *now : currentDateTime();
-    const std::vector<FormatItem> items = parseModel(fmt);
-    DateParser parser(text, nls, current);
+    const std::vector<FormatItem>& items = cachedModel(fmt);
+    DateParser parser(text, nls, now);
     const ParsedFields f = parser.parse(items);
 
     DateTime dt;
-    dt.year = f.year.value_or(current.year);
-    dt.month = f.month.value_or(current.month);
+    dt.year = f.year ? *f.year : parser.now().year;
+    dt.month = f.month ? *f.month : parser.now().month;
     dt.day = f.day.value_or(1);
     if (f.julian) {
         int y, m, d;
@@ -1291,8 +1326,7 @@ DateTime parseToDateTime(std::string_view text, std::string_view fmt, const NlsS
 
 std::string parseDate(std::string_view text, std::string_view fmt, const NlsSettings& nls,
                       const DateTime* now) {
-    std::vector<FormatItem> check = parseModel(fmt);
-    for (const FormatItem& item : check)
+    for (const FormatItem& item : cachedModel(fmt))
         if (item.element == Element::Fraction || item.element == Element::RadixCharacter)
             fail(1821, "date format not recognized");
     return canonicalDate(parseToDateTime(text, fmt, nls, now));

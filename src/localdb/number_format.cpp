@@ -34,6 +34,25 @@ Decimal toDecimal(double value) {
     value = std::fabs(value);
     if (value == 0 || !std::isfinite(value)) return d;
     char buffer[40];
+    {
+        // The shortest text that reads back as the same double, when it has
+        // at most 15 significant digits, is the decimal value itself.
+        const auto result =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+        std::string digits;
+        const char* p = buffer;
+        for (; p < result.ptr && *p != 'e'; ++p)
+            if (*p >= '0' && *p <= '9') digits += *p;
+        if (digits.size() <= 15 && p < result.ptr) {
+            int exp10 = 0;
+            std::from_chars(p + (p[1] == '+' ? 2 : 1), result.ptr, exp10);
+            while (!digits.empty() && digits.back() == '0')
+                digits.pop_back();
+            d.digits = digits;
+            d.exponent = exp10 + 1;
+            return d;
+        }
+    }
     std::snprintf(buffer, sizeof buffer, "%.14e", value);  // d.dddddddddddddde+XX
     std::string mantissa;
     const char* p = buffer;
@@ -479,8 +498,15 @@ std::optional<double> parseNumberText(std::string_view text) {
         if (expDigits == 0) return std::nullopt;
     }
     if (pos != end) return std::nullopt;
-    std::string copy(text.substr(begin, end - begin));
-    return std::strtod(copy.c_str(), nullptr);
+    // from_chars takes no sign of its own beyond '-'; both are handled here.
+    const char* first = text.data() + begin;
+    const bool negative = *first == '-';
+    if (*first == '+' || *first == '-') ++first;
+    double value = 0;
+    const auto result = std::from_chars(first, text.data() + end, value);
+    if (result.ec == std::errc::result_out_of_range) return std::nullopt;
+    if (result.ec != std::errc() || result.ptr != text.data() + end) return std::nullopt;
+    return negative ? -value : value;
 }
 
 double parseNumber(std::string_view text, std::string_view fmt, const NlsSettings& nls) {

@@ -908,8 +908,9 @@ std::string dateFromArgument(sqlite3_context* ctx, int argc, sqlite3_value** arg
     const TextArg t(argv[0], nls, false);
     const std::string fmt = argc > 1 ? std::string(TextArg(argv[1], nls, false).str())
                                      : (timestamp ? nls.timestampFormat : nls.dateFormat);
-    const DateTime now = sessionNow(s);
-    return timestamp ? parseTimestamp(t.str(), fmt, nls, &now) : parseDate(t.str(), fmt, nls, &now);
+    DateTime storage;
+    const DateTime* now = statementNow(s, storage);
+    return timestamp ? parseTimestamp(t.str(), fmt, nls, now) : parseDate(t.str(), fmt, nls, now);
 }
 
 void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -1075,8 +1076,9 @@ void fnCast(sqlite3_context* ctx, int, sqlite3_value** argv) {
             return resultText(ctx, canonicalTimestamp(dt));
         }
         if (isNumeric(argv[0])) fail(932, "inconsistent datatypes: expected TIMESTAMP got NUMBER");
-        const DateTime now = sessionNow(s);
-        return resultText(ctx, parseTimestamp(rawText(argv[0]), s.nls.timestampFormat, s.nls, &now));
+        DateTime storage;
+        return resultText(
+            ctx, parseTimestamp(rawText(argv[0]), s.nls.timestampFormat, s.nls, statementNow(s, storage)));
     }
     if (base == "RAW" || base == "BLOB") {
         return sqlite3_result_value(ctx, argv[0]);

@@ -1,5 +1,6 @@
 #include "localdb/sql_function_support.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +66,10 @@ TextArg::TextArg(sqlite3_value* v, const NlsSettings& nls, bool showDates) {
         case SQLITE_FLOAT:
             storage_ = numberToText(sqlite3_value_double(v));
             owned_ = true;
+            // Numbers shown as text use the session's decimal character.
+            if (nls.decimalCharacter() != '.')
+                for (char& c : storage_)
+                    if (c == '.') c = nls.decimalCharacter();
             break;
         case SQLITE_BLOB: {
             const void* data = sqlite3_value_blob(v);
@@ -97,6 +102,11 @@ DateTime sessionNow(const SessionState& s) {
     return currentDateTime();
 }
 
+const DateTime* statementNow(const SessionState& s, DateTime& storage) {
+    if (!s.statementTime.empty() && readCanonical(s.statementTime, storage)) return &storage;
+    return nullptr;
+}
+
 DateTime toDateTime(sqlite3_value* v, const SessionState& s) {
     const int type = sqlite3_value_type(v);
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
@@ -105,8 +115,8 @@ DateTime toDateTime(sqlite3_value* v, const SessionState& s) {
     const std::string_view text = rawText(v);
     DateTime dt;
     if (readCanonical(text, dt)) return dt;
-    const DateTime now = sessionNow(s);
-    const std::string canonical = parseDate(text, s.nls.dateFormat, s.nls, &now);
+    DateTime storage;
+    const std::string canonical = parseDate(text, s.nls.dateFormat, s.nls, statementNow(s, storage));
     readCanonical(canonical, dt);
     return dt;
 }
@@ -141,12 +151,19 @@ double snapDecimal(double value) {
 }
 
 double roundDecimal(double value, long long places, bool truncate) {
-    if (places > 20) return value;
-    if (places < -20) return 0;
-    const double scale = std::pow(10.0, static_cast<double>(places));
-    const double scaled = snapDecimal(value * scale);
+    if (places > 22) return value;
+    if (places < -22) return 0;
+    // Powers of ten up to 1e22 are exact doubles, so dividing or multiplying
+    // by one gives the double nearest to the decimal result.
+    const double power = std::pow(10.0, static_cast<double>(places < 0 ? -places : places));
+    double scaled = places >= 0 ? value * power : value / power;
+    // Decide on the decimal digits only when the scaled value lies at a
+    // rounding boundary within the noise of binary fractions (2.675 * 100).
+    const double fraction = std::fabs(scaled - std::trunc(scaled));
+    const double boundary = truncate ? (fraction < 0.5 ? fraction : 1 - fraction) : std::fabs(fraction - 0.5);
+    if (boundary < 1e-9 * std::max(1.0, std::fabs(scaled))) scaled = snapDecimal(scaled);
     const double whole = truncate ? std::trunc(scaled) : std::round(scaled);
-    return snapDecimal(whole / scale);
+    return places >= 0 ? whole / power : whole * power;
 }
 
 }  // namespace orv::localdb::sqlfn

@@ -91,6 +91,9 @@ DateTime toDateTime(sqlite3_value* v, const SessionState& s);
 
 // Now, as the session sees it (its statement time when set).
 DateTime sessionNow(const SessionState& s);
+// The statement time for parseDate: a pointer to `storage` holding it, or
+// nullptr (parseDate then reads the clock only if the text needs it).
+const DateTime* statementNow(const SessionState& s, DateTime& storage);
 
 void resultText(sqlite3_context* ctx, std::string_view text);
 void resultNumber(sqlite3_context* ctx, double value);

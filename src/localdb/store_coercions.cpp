@@ -131,8 +131,8 @@ void storeDate(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isCanonicalDate(text)) return sqlite3_result_value(ctx, argv[0]);
     if (isCanonicalTimestamp(text)) return resultText(ctx, text.substr(0, 19));
     const SessionState& s = session(ctx);
-    const DateTime now = sessionNow(s);
-    resultText(ctx, parseDate(text, s.nls.dateFormat, s.nls, &now));
+    DateTime storage;
+    resultText(ctx, parseDate(text, s.nls.dateFormat, s.nls, statementNow(s, storage)));
 }
 
 // ORA_STORE_TIMESTAMP(value [, fractional_precision])
@@ -147,8 +147,8 @@ void storeTimestamp(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     DateTime dt;
     if (!readCanonical(text, dt)) {
         const SessionState& s = session(ctx);
-        const DateTime now = sessionNow(s);
-        readCanonical(parseTimestamp(text, s.nls.timestampFormat, s.nls, &now), dt);
+        DateTime storage;
+        readCanonical(parseTimestamp(text, s.nls.timestampFormat, s.nls, statementNow(s, storage)), dt);
     }
     if (argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL) {
         const int precision = sqlite3_value_int(argv[1]);

@@ -425,6 +425,12 @@ TEST_F(OracleFunctions, SessionChangesApplyToTheNextCall) {
     EXPECT_EQ(eval("ORA_STORE_DATE('2024/01/15 10:30')"), "'2024-01-15 10:30:00'");
     session_.user = "SYSTEM";
     EXPECT_EQ(eval("ORA_USER()"), "'SYSTEM'");
+    session_.nls.numericCharacters = ",.";
+    EXPECT_EQ(eval("ORA_TO_CHAR(1.5)"), "'1,5'");
+    EXPECT_EQ(eval("ORA_CONCAT('x', 1.5)"), "'x1,5'");
+    EXPECT_EQ(eval("ORA_TO_NUMBER('1,5')"), "1.5");
+    EXPECT_EQ(eval("ORA_TO_NUMBER('1.5')"), "ORA-01722: invalid number");
+    EXPECT_EQ(eval("ORA_TO_CHAR(1234.5, '9G999D99')"), "' 1.234,50'");
 }
 
 TEST_F(OracleFunctions, StoreCoercions) {
