@@ -302,6 +302,9 @@ void createDemoDatabase(const LocalDatabaseOptions& options) {
             script = substitutePasswords(readScript(options.demoScript), options.initialPasswords);
         }
         sqlite3* db = openDatabaseFile(building, true, options.busyTimeoutMs);
+        // Nothing needs to reach the disk before the end: a creation that
+        // does not finish leaves only the temporary file, which is thrown away.
+        sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
         try {
             Catalog::createDatabase(db);
             Catalog catalog(db);
@@ -330,6 +333,14 @@ void createDemoDatabase(const LocalDatabaseOptions& options) {
                 }
             }
             connection.commit();
+            // Everything on disk before the file takes its name.
+            char* message = nullptr;
+            if (sqlite3_exec(db, "PRAGMA synchronous=FULL; PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr,
+                             &message) != SQLITE_OK) {
+                std::string text = message ? message : "checkpoint failed";
+                sqlite3_free(message);
+                throw OracleError::ora(1501, "CREATE DATABASE failed: " + text);
+            }
         }
         fs::rename(building, options.path, error);
         if (error) {
