@@ -1,5 +1,8 @@
 #include "oracle/data_set.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "oracle/session.h"
 
 namespace orv::oracle {
@@ -19,6 +22,29 @@ bool isSlashLine(std::string_view line) {
     std::size_t b = line.find_first_not_of(" \t\r");
     std::size_t e = line.find_last_not_of(" \t\r");
     return b != std::string_view::npos && b == e && line[b] == '/';
+}
+
+std::string quotedName(std::string_view name) {
+    std::string quoted = "\"";
+    for (char c : name) {
+        quoted += c;
+        if (c == '"') quoted += '"';
+    }
+    return quoted + "\"";
+}
+
+bool isRowIdName(std::string_view name) {
+    if (name.size() != 5) return false;
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (std::toupper(static_cast<unsigned char>(name[i])) != "ROWID"[i]) return false;
+    }
+    return true;
+}
+
+BindVariable valueBind(std::size_t index, const std::optional<std::string>& value) {
+    BindVariable bind{"P" + std::to_string(index), BindVariable::Type::String, value};
+    if (bind.value && bind.value->empty()) bind.value.reset();
+    return bind;
 }
 
 }  // namespace
@@ -196,6 +222,70 @@ long long DataSet::countQueryRows() {
         result.rows->isNull(0, 0))
         throw AccessError("La consulta de recuento no ha devuelto un número");
     return std::stoll(std::string(result.rows->raw(0, 0)));
+}
+
+}  // namespace orv::oracle
+
+namespace orv::oracle {
+
+std::string DataSet::currentRowId() const {
+    if (updatingTable_.empty()) throw AccessError("El conjunto de datos no tiene tabla de actualización");
+    int index = fieldIndex("ROWID");
+    if (index < 0) throw AccessError("El conjunto de datos no incluye el ROWID de las filas");
+    if (current_ >= rows().rowCount() || rows().isNull(current_, index))
+        throw AccessError("No hay ninguna fila actual");
+    return std::string(rows().raw(current_, index));
+}
+
+void DataSet::runPost(const std::string& sql, std::vector<BindVariable>& binds, bool mustFindRow) {
+    Connection& conn = connection();
+    StatementResult result = conn.execute(sql, binds);
+    if (mustFindRow && result.rowsProcessed == 0) throw AccessError("La fila ya no existe en la tabla");
+    conn.commit();
+    std::size_t record = current_;
+    open();
+    if (recordCount() > 0) {
+        current_ = std::min(record, recordCount() - 1);
+        bof_ = current_ == 0;
+    }
+}
+
+void DataSet::postUpdate(const ColumnValues& values) {
+    std::vector<BindVariable> binds = {{"P0", BindVariable::Type::String, currentRowId()}};
+    std::string sql = "UPDATE " + updatingTable_ + " SET ";
+    for (const auto& [column, value] : values) {
+        if (isRowIdName(column)) continue;
+        if (binds.size() > 1) sql += ", ";
+        sql += quotedName(column) + " = :P" + std::to_string(binds.size());
+        binds.push_back(valueBind(binds.size(), value));
+    }
+    if (binds.size() == 1) return;  // nothing to change
+    sql += " WHERE ROWID = :P0";
+    runPost(sql, binds, true);
+}
+
+void DataSet::postInsert(const ColumnValues& values) {
+    if (updatingTable_.empty()) throw AccessError("El conjunto de datos no tiene tabla de actualización");
+    std::vector<BindVariable> binds;
+    std::string columns, placeholders;
+    for (const auto& [column, value] : values) {
+        if (isRowIdName(column)) continue;
+        if (!binds.empty()) {
+            columns += ", ";
+            placeholders += ", ";
+        }
+        columns += quotedName(column);
+        placeholders += ":P" + std::to_string(binds.size() + 1);
+        binds.push_back(valueBind(binds.size() + 1, value));
+    }
+    if (binds.empty()) throw AccessError("La fila nueva no tiene ningún valor");
+    std::string sql = "INSERT INTO " + updatingTable_ + " (" + columns + ") VALUES (" + placeholders + ")";
+    runPost(sql, binds, false);
+}
+
+void DataSet::postDelete() {
+    std::vector<BindVariable> binds = {{"P0", BindVariable::Type::String, currentRowId()}};
+    runPost("DELETE FROM " + updatingTable_ + " WHERE ROWID = :P0", binds, true);
 }
 
 }  // namespace orv::oracle

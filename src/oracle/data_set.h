@@ -98,6 +98,18 @@ class DataSet {
     // or no place).
     int errorLine() const { return errorLine_; }
 
+    // Editing. The rows of a query that selects the ROWID of the updating
+    // table's rows ("select t.rowid, t.* from t") can be changed, added and
+    // removed; each change is written to the table, committed at once, and the
+    // data set is opened again on the same record. A column value is given as
+    // text (dates as the session shows them or canonical); nullopt is NULL.
+    using ColumnValues = std::vector<std::pair<std::string, std::optional<std::string>>>;
+    void setUpdatingTable(std::string table) { updatingTable_ = std::move(table); }
+    const std::string& updatingTable() const { return updatingTable_; }
+    void postUpdate(const ColumnValues& values);  // the current record
+    void postInsert(const ColumnValues& values);
+    void postDelete();  // the current record
+
     // The rows of the last query (empty when closed or after a non-query).
     std::shared_ptr<const ResultSet> resultSet() const { return rows_; }
     // What the last open did (command, rows processed, server output).
@@ -107,6 +119,8 @@ class DataSet {
     friend class Field;
     Connection& connection() const;
     const ResultSet& rows() const;
+    std::string currentRowId() const;
+    void runPost(const std::string& sql, std::vector<BindVariable>& binds, bool mustFindRow);
 
     Session* session_;
     std::vector<std::string> sql_;
@@ -118,6 +132,7 @@ class DataSet {
     bool eof_ = true;
     bool bof_ = true;
     int errorLine_ = 0;
+    std::string updatingTable_;
 };
 
 }  // namespace orv::oracle

@@ -171,3 +171,66 @@ TEST_F(DataSetTest, WithoutConnectedSessionOpenRaisesAccessError) {
 
 }  // namespace
 }  // namespace orv::oracle
+
+namespace orv::oracle {
+namespace {
+
+class DataSetPostTest : public DataSetTest {
+  protected:
+    void SetUp() override {
+        DataSetTest::SetUp();
+        fake->onResult("Select EMP.rowid, EMP.*\nFROM EMP",
+                       queryResult(makeRows({{"ROWID", FieldType::RowId, 18},
+                                             {"ENAME", FieldType::Varchar2, 10},
+                                             {"SAL", FieldType::Number, 22}},
+                                            {{"AAAAAAAAAAAAAAAAAA", "SMITH", "800"},
+                                             {"AAAAAAAAAAAAAAAAAB", "ALLEN", "1600"}})));
+        dataSet.sql() = {"Select EMP.rowid, EMP.*", "FROM EMP"};
+        dataSet.setUpdatingTable("EMP");
+        dataSet.open();
+    }
+};
+
+TEST_F(DataSetPostTest, UpdateWritesByRowIdCommitsAndStaysOnTheRecord) {
+    std::vector<BindVariable> seen;
+    StatementResult updated;
+    updated.command = "UPDATE";
+    updated.rowsProcessed = 1;
+    fake->on("UPDATE EMP SET \"ENAME\" = :P1, \"SAL\" = :P2 WHERE ROWID = :P0",
+             [&](std::vector<BindVariable>& b) {
+                 seen = b;
+                 return updated;
+             });
+    dataSet.next();
+    dataSet.postUpdate({{"ROWID", "ignored"}, {"ENAME", "O\"NEIL"}, {"SAL", std::nullopt}});
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].value, "AAAAAAAAAAAAAAAAAB");
+    EXPECT_EQ(seen[1].value, "O\"NEIL");
+    EXPECT_EQ(seen[2].value, std::nullopt);
+    EXPECT_EQ(log->commits, 1);
+    EXPECT_EQ(dataSet.recordNumber(), 2u);
+    EXPECT_EQ(log->statements.back(), "Select EMP.rowid, EMP.*\nFROM EMP");
+}
+
+TEST_F(DataSetPostTest, RowGoneOrFailingStatementIsNotCommitted) {
+    StatementResult none;
+    none.command = "DELETE";
+    fake->onResult("DELETE FROM EMP WHERE ROWID = :P0", none);
+    EXPECT_THROW(dataSet.postDelete(), AccessError);
+    fake->onError("INSERT INTO EMP (\"ENAME\", \"SAL\") VALUES (:P1, :P2)",
+                  OracleError::ora(1722, "invalid number"));
+    EXPECT_THROW(dataSet.postInsert({{"ENAME", "X"}, {"SAL", "abc"}}), OracleError);
+    EXPECT_EQ(log->commits, 0);
+}
+
+TEST_F(DataSetPostTest, EditingNeedsTheRowIdAndTheTable) {
+    dataSet.close();
+    dataSet.setSql("select * from dept");
+    dataSet.open();
+    EXPECT_THROW(dataSet.postUpdate({{"DNAME", "X"}}), AccessError);
+    dataSet.setUpdatingTable("");
+    EXPECT_THROW(dataSet.postInsert({{"DNAME", "X"}}), AccessError);
+}
+
+}  // namespace
+}  // namespace orv::oracle

@@ -165,5 +165,41 @@ TEST_F(LocalEngineTest, SavepointsThroughTheSession) {
     EXPECT_EQ(count.field("N"), "0");
 }
 
+TEST_F(LocalEngineTest, PostedRowsAreWrittenByRowIdAndCommitted) {
+    session.logOn();
+    runScript({"create table emp (empno number(4), ename varchar2(10), sal number(7,2));",
+               "insert into emp values (7369, 'SMITH', 800);",
+               "insert into emp values (7499, 'ALLEN', 1600);", "commit;"});
+    DataSet grid(&session);
+    grid.sql() = {"Select EMP.rowid, EMP.*", "FROM EMP", "ORDER BY EMPNO"};
+    grid.setUpdatingTable("EMP");
+    grid.open();
+    grid.next();
+    grid.postUpdate({{"SAL", "1750.5"}});
+    EXPECT_EQ(grid.recordNumber(), 2u);
+    EXPECT_EQ(grid.fieldByName("SAL").text(), "1750.5");
+    grid.postInsert({{"EMPNO", "7521"}, {"ENAME", "WARD"}});
+    EXPECT_EQ(grid.recordCount(), 3u);
+    grid.first();
+    grid.postDelete();
+    EXPECT_EQ(grid.recordCount(), 2u);
+    EXPECT_THROW(grid.postUpdate({{"SAL", "mucho"}}), OracleError);
+
+    // Another session sees the posted rows: they were committed.
+    Session other;
+    other.setLogonUsername("system");
+    other.setLogonPassword("clave_system");
+    other.setLogonDatabase(session.logonDatabase());
+    other.logOn();
+    Query check(&other);
+    check.setSql("select ename, sal from emp order by empno");
+    check.execute();
+    EXPECT_EQ(check.field("ENAME"), "ALLEN");
+    EXPECT_EQ(check.field("SAL"), "1750.5");
+    check.next();
+    EXPECT_EQ(check.field("ENAME"), "WARD");
+    EXPECT_TRUE(check.fieldIsNull("SAL"));
+}
+
 }  // namespace
 }  // namespace orv::oracle
