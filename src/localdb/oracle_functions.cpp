@@ -8,6 +8,7 @@ void registerOracleFunctions(sqlite3* db, SessionState* session) {
     sqlfn::registerScalarFunctions(db, session);
     sqlfn::registerStoreCoercions(db, session);
     sqlfn::registerAggregates(db, session);
+    sqlfn::registerRegexpFunctions(db, session);
 }
 
 }  // namespace orv::localdb

@@ -118,6 +118,14 @@ void fnNvl(sqlite3_context* ctx, int, sqlite3_value** argv) {
         sqlite3_result_value(ctx, chosen);
 }
 
+// NANVL(n, replacement): numbers here are never NaN, except REAL NaN values.
+void fnNanvl(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT && std::isnan(sqlite3_value_double(argv[0])))
+        return sqlite3_result_value(ctx, argv[1]);
+    sqlite3_result_value(ctx, argv[0]);
+}
+
 void fnNvl2(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_value* chosen = isNull(argv[0]) ? argv[2] : argv[1];
     if (isNull(chosen))
@@ -1343,6 +1351,9 @@ const Definition kFunctions[] = {
     ORA_FN("ORA_TO_NCHAR", 1, 3, fnToChar, true),
     ORA_FN("ORA_TO_CLOB", 1, 1, fnToChar, true),
     ORA_FN("ORA_TO_NUMBER", 1, 3, fnToNumber, true),
+    ORA_FN("ORA_TO_BINARY_DOUBLE", 1, 3, fnToNumber, true),
+    ORA_FN("ORA_TO_BINARY_FLOAT", 1, 3, fnToNumber, true),
+    ORA_FN("ORA_NANVL", 2, 2, fnNanvl, true),
     ORA_FN("ORA_TO_DATE", 1, 3, fnToDate, true),
     ORA_FN("ORA_TO_TIMESTAMP", 1, 3, fnToTimestamp, true),
     ORA_FN("ORA_DATE_LITERAL", 1, 1, fnDateLiteral, true),

@@ -128,5 +128,6 @@ void guarded(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 void registerScalarFunctions(sqlite3* db, SessionState* session);
 void registerStoreCoercions(sqlite3* db, SessionState* session);
 void registerAggregates(sqlite3* db, SessionState* session);
+void registerRegexpFunctions(sqlite3* db, SessionState* session);
 
 }  // namespace orv::localdb::sqlfn

@@ -394,6 +394,36 @@ TEST_F(OracleFunctions, ConversionFunctions) {
     expectAll(cases);
 }
 
+TEST_F(OracleFunctions, RegularExpressions) {
+    const std::vector<Case> cases = {
+        {"ORA_REGEXP_LIKE('SMITH', '^S.I')", "1"},
+        {"ORA_REGEXP_LIKE('smith', '^S.I')", "0"},
+        {"ORA_REGEXP_LIKE('smith', '^S.I', 'i')", "1"},
+        {"ORA_REGEXP_LIKE('abc123', '[[:digit:]]{3}$')", "1"},
+        {"ORA_REGEXP_LIKE(NULL, 'a')", "NULL"},
+        {"ORA_REGEXP_LIKE('a', '(a')", "ORA-12725: unmatched parentheses in regular expression"},
+        {"ORA_REGEXP_REPLACE('500   Oracle    Parkway', ' {2,}', ' ')", "'500 Oracle Parkway'"},
+        {"ORA_REGEXP_REPLACE('Juan Perez', '(\\w+) (\\w+)', '\\2, \\1')", "'Perez, Juan'"},
+        {"ORA_REGEXP_REPLACE('aaa', 'a', 'b', 1, 2)", "'aba'"},
+        {"ORA_REGEXP_REPLACE('aaa', 'a', 'b', 2)", "'abb'"},
+        {"ORA_REGEXP_REPLACE('a1b2', '[0-9]')", "'ab'"},
+        {"ORA_REGEXP_REPLACE('price', 'e$', '$')", "'pric$'"},
+        {"ORA_REGEXP_SUBSTR('uno,dos,tres', '[^,]+', 1, 2)", "'dos'"},
+        {"ORA_REGEXP_SUBSTR('uno,dos,tres', '[^,]+', 1, 4)", "NULL"},
+        {"ORA_REGEXP_SUBSTR('ab-12', '([a-z]+)-([0-9]+)', 1, 1, NULL, 2)", "'12'"},
+        {"ORA_REGEXP_INSTR('uno,dos,tres', ',', 1, 2)", "8"},
+        {"ORA_REGEXP_INSTR('uno,dos,tres', ',', 1, 2, 1)", "9"},
+        {"ORA_REGEXP_INSTR('\xC3\xB1"
+         "a\xC3\xB1"
+         "a', 'a', 1, 2)",
+         "4"},
+        {"ORA_REGEXP_INSTR('abc', 'x')", "0"},
+        {"ORA_REGEXP_COUNT('banana', 'an')", "2"},
+        {"ORA_REGEXP_COUNT('banana', 'a', 3)", "2"},
+    };
+    expectAll(cases);
+}
+
 TEST_F(OracleFunctions, SessionInformation) {
     const std::vector<Case> cases = {
         {"ORA_USER()", "'SCOTT'"},
