@@ -340,6 +340,7 @@ void Catalog::dropUser(const std::string& name, bool cascade) {
         query.bind(1, id);
         if (!query.step()) continue;  // an index already removed with its table
         std::string physical = quoteIdentifier(physicalName(name, query.text(0)));
+        query.finish();
         if (type == "TABLE")
             exec(db_, "DROP TABLE IF EXISTS " + physical);
         else if (type == "VIEW")
@@ -347,8 +348,9 @@ void Catalog::dropUser(const std::string& name, bool cascade) {
         else if (type == "INDEX") {
             Statement index(db_, "SELECT PHYSICAL_NAME FROM \"SYS.IND$\" WHERE OBJ_ID = ?1");
             index.bind(1, id);
-            if (index.step() && !index.isNull(0))
-                exec(db_, "DROP INDEX IF EXISTS " + quoteIdentifier(index.text(0)));
+            std::optional<std::string> indexName = index.step() ? index.optText(0) : std::nullopt;
+            index.finish();
+            if (indexName) exec(db_, "DROP INDEX IF EXISTS " + quoteIdentifier(*indexName));
         }
         catalog_internal::deleteObjectRows(*this, id);
     }

@@ -115,7 +115,8 @@ ColumnDesc describeDataType(const std::string& base, std::optional<int> first, s
 // The same from a type text such as "VARCHAR2(30)" or "NUMBER(7,2)".
 ColumnDesc describeDataType(const std::string& typeText);
 // The type text SQLite keeps for the column ("NUMBER(7,2)", "VARCHAR2(10)",
-// "DATE"), which sqlite3_column_decltype reports.
+// "DATE"), which sqlite3_column_decltype reports. Character lengths are in
+// the declared unit (CHAR or BYTE, which the catalog records).
 std::string declaredType(const ColumnDesc& column);
 // True for CHAR, VARCHAR2, NCHAR, NVARCHAR2.
 bool isCharacterType(const std::string& dataType);

@@ -37,6 +37,7 @@ class Statement {
     bool step();  // true while a row is available
     void run();   // steps to completion
     void reset();
+    void finish() { sqlite3_reset(stmt_); }  // ends a pending read (before DROP and the like)
 
     bool isNull(int column) const;
     std::string text(int column) const;

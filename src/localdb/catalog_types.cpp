@@ -147,7 +147,7 @@ std::string declaredType(const ColumnDesc& c) {
     }
     if (c.dataType == "FLOAT") return "NUMBER";
     if (c.dataType == "VARCHAR2" || c.dataType == "CHAR")
-        return c.dataType + "(" + std::to_string(c.charLength) + (c.charSemantics ? " CHAR" : "") + ")";
+        return c.dataType + "(" + std::to_string(c.charLength) + ")";
     if (c.dataType == "NVARCHAR2" || c.dataType == "NCHAR")
         return c.dataType + "(" + std::to_string(c.charLength) + ")";
     if (c.dataType == "RAW") return "RAW(" + std::to_string(c.dataLength) + ")";

@@ -1,0 +1,537 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "localdb/local_database.h"
+#include "oracle/connection.h"
+#include "oracle/oracle_error.h"
+
+namespace orv::localdb {
+namespace {
+
+namespace fs = std::filesystem;
+using Rows = std::vector<std::vector<std::string>>;
+
+// A fresh local database with the account SCOTT, and a session of SCOTT on it.
+class DdlTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        folder = fs::temp_directory_path() /
+                 ("orvane-ddl-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        LocalDatabaseOptions options;
+        options.path = (folder / "test.db").string();
+        options.initialPasswords = {{"SYS", "sys_pw"}};
+        createDemoDatabase(options);
+        path = options.path;
+        sys = connect({"SYS", "sys_pw", path, oracle::ConnectAs::SysDba});
+        run(*sys, "CREATE USER SCOTT IDENTIFIED BY tiger");
+        scott = connect({"SCOTT", "tiger", path, oracle::ConnectAs::Normal});
+    }
+    void TearDown() override {
+        scott.reset();
+        sys.reset();
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    static oracle::StatementResult run(oracle::Connection& connection, const std::string& sql) {
+        std::vector<oracle::BindVariable> binds;
+        return connection.execute(sql, binds);
+    }
+    oracle::StatementResult run(const std::string& sql) { return run(*scott, sql); }
+
+    Rows rows(const std::string& sql) { return rowsOf(*scott, sql); }
+    static Rows rowsOf(oracle::Connection& connection, const std::string& sql) {
+        auto result = run(connection, sql);
+        Rows out;
+        if (!result.rows) return out;
+        for (std::size_t r = 0; r < result.rows->rowCount(); ++r) {
+            std::vector<std::string> row;
+            for (int c = 0; c < result.rows->fieldCount(); ++c)
+                row.push_back(result.rows->isNull(r, c) ? "<null>" : std::string(result.rows->raw(r, c)));
+            out.push_back(row);
+        }
+        return out;
+    }
+
+    // The error a statement raises (code 0 and empty text when it succeeds).
+    oracle::OracleError errorOf(const std::string& sql) {
+        try {
+            run(sql);
+        } catch (const oracle::OracleError& e) {
+            return e;
+        }
+        return oracle::OracleError(0, "");
+    }
+
+    void runAll(const std::vector<std::string>& statements) {
+        for (const std::string& sql : statements)
+            ASSERT_NO_THROW(run(sql)) << sql;
+    }
+
+    fs::path folder;
+    std::string path;
+    std::unique_ptr<oracle::Connection> sys;
+    std::unique_ptr<oracle::Connection> scott;
+};
+
+TEST_F(DdlTest, ColumnTypesAsTheDictionaryShowsThem) {
+    run("CREATE TABLE T_TYPES (\n"
+        "  N NUMBER, N4 NUMBER(4), N72 NUMBER(7,2), NSTAR NUMBER(*,0), I INTEGER, F FLOAT, F10 FLOAT(10),\n"
+        "  V VARCHAR2(20), VC VARCHAR2(20 CHAR), NV NVARCHAR2(10), C CHAR, C5 CHAR(5), NC NCHAR(5),\n"
+        "  D DATE DEFAULT SYSDATE, TS TIMESTAMP, TS3 TIMESTAMP(3), CL CLOB, NCL NCLOB, BL BLOB, L LONG,\n"
+        "  R RAW(16), RID ROWID, FLAG CHAR(1) DEFAULT 'N' NOT NULL)");
+    const Rows expected = {
+        {"N", "NUMBER", "22", "<null>", "<null>", "Y", "1", "<null>", "0", "<null>"},
+        {"N4", "NUMBER", "22", "4", "0", "Y", "2", "<null>", "0", "<null>"},
+        {"N72", "NUMBER", "22", "7", "2", "Y", "3", "<null>", "0", "<null>"},
+        {"NSTAR", "NUMBER", "22", "<null>", "0", "Y", "4", "<null>", "0", "<null>"},
+        {"I", "NUMBER", "22", "<null>", "0", "Y", "5", "<null>", "0", "<null>"},
+        {"F", "FLOAT", "22", "126", "<null>", "Y", "6", "<null>", "0", "<null>"},
+        {"F10", "FLOAT", "22", "10", "<null>", "Y", "7", "<null>", "0", "<null>"},
+        {"V", "VARCHAR2", "20", "<null>", "<null>", "Y", "8", "<null>", "20", "B"},
+        {"VC", "VARCHAR2", "80", "<null>", "<null>", "Y", "9", "<null>", "20", "C"},
+        {"NV", "NVARCHAR2", "20", "<null>", "<null>", "Y", "10", "<null>", "10", "C"},
+        {"C", "CHAR", "1", "<null>", "<null>", "Y", "11", "<null>", "1", "B"},
+        {"C5", "CHAR", "5", "<null>", "<null>", "Y", "12", "<null>", "5", "B"},
+        {"NC", "NCHAR", "10", "<null>", "<null>", "Y", "13", "<null>", "5", "C"},
+        {"D", "DATE", "7", "<null>", "<null>", "Y", "14", "SYSDATE", "0", "<null>"},
+        {"TS", "TIMESTAMP(6)", "11", "<null>", "6", "Y", "15", "<null>", "0", "<null>"},
+        {"TS3", "TIMESTAMP(3)", "11", "<null>", "3", "Y", "16", "<null>", "0", "<null>"},
+        {"CL", "CLOB", "4000", "<null>", "<null>", "Y", "17", "<null>", "0", "<null>"},
+        {"NCL", "NCLOB", "4000", "<null>", "<null>", "Y", "18", "<null>", "0", "<null>"},
+        {"BL", "BLOB", "4000", "<null>", "<null>", "Y", "19", "<null>", "0", "<null>"},
+        {"L", "LONG", "0", "<null>", "<null>", "Y", "20", "<null>", "0", "<null>"},
+        {"R", "RAW", "16", "<null>", "<null>", "Y", "21", "<null>", "0", "<null>"},
+        {"RID", "ROWID", "10", "<null>", "<null>", "Y", "22", "<null>", "0", "<null>"},
+        {"FLAG", "CHAR", "1", "<null>", "<null>", "N", "23", "'N' ", "1", "B"},
+    };
+    EXPECT_EQ(
+        rows("SELECT COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, DATA_SCALE, NULLABLE, COLUMN_ID,"
+             " DATA_DEFAULT, CHAR_LENGTH, CHAR_USED FROM USER_TAB_COLUMNS WHERE TABLE_NAME = 'T_TYPES'"
+             " ORDER BY COLUMN_ID"),
+        expected);
+    // The default applies when the column is left out.
+    run("INSERT INTO T_TYPES (N) VALUES (1)");
+    EXPECT_EQ(rows("SELECT FLAG, CASE WHEN D IS NULL THEN 'NULL' ELSE 'SET' END FROM T_TYPES"),
+              (Rows{{"N", "SET"}}));
+}
+
+TEST_F(DdlTest, ConstraintsAsTheDictionaryShowsThem) {
+    runAll(
+        {"CREATE TABLE DEPT (DEPTNO NUMBER(2) CONSTRAINT PK_DEPT PRIMARY KEY, DNAME VARCHAR2(14) NOT NULL,"
+         " LOC VARCHAR2(13) UNIQUE)",
+         "CREATE TABLE EMP (EMPNO NUMBER(4) NOT NULL, ENAME VARCHAR2(10),\n"
+         "  SAL NUMBER(7,2) CONSTRAINT CK_SAL CHECK (SAL > 0) DISABLE,\n"
+         "  DEPTNO NUMBER(2), MGR NUMBER(4),\n"
+         "  CONSTRAINT PK_EMP PRIMARY KEY (EMPNO),\n"
+         "  CONSTRAINT FK_DEPTNO FOREIGN KEY (DEPTNO) REFERENCES DEPT ON DELETE CASCADE,\n"
+         "  CONSTRAINT FK_MGR FOREIGN KEY (MGR) REFERENCES EMP (EMPNO))"});
+    Rows constraints = rows(
+        "SELECT OWNER, CONSTRAINT_NAME, CONSTRAINT_TYPE, TABLE_NAME, SEARCH_CONDITION, R_OWNER, "
+        "R_CONSTRAINT_NAME,"
+        " DELETE_RULE, STATUS, VALIDATED, GENERATED, INDEX_NAME FROM USER_CONSTRAINTS"
+        " WHERE TABLE_NAME = 'EMP' ORDER BY CONSTRAINT_TYPE, CONSTRAINT_NAME");
+    ASSERT_EQ(constraints.size(), 5u);
+    EXPECT_EQ(constraints[0],
+              (std::vector<std::string>{"SCOTT", "CK_SAL", "C", "EMP", "SAL > 0", "<null>", "<null>",
+                                        "<null>", "DISABLED", "NOT VALIDATED", "USER NAME", "<null>"}));
+    EXPECT_EQ(constraints[1][2], "C");
+    EXPECT_EQ(constraints[1][4], "\"EMPNO\" IS NOT NULL");
+    EXPECT_EQ(constraints[1][10], "GENERATED NAME");
+    EXPECT_EQ(constraints[1][1].rfind("SYS_C", 0), 0u);
+    EXPECT_EQ(constraints[2],
+              (std::vector<std::string>{"SCOTT", "PK_EMP", "P", "EMP", "<null>", "<null>", "<null>", "<null>",
+                                        "ENABLED", "VALIDATED", "USER NAME", "PK_EMP"}));
+    EXPECT_EQ(constraints[3],
+              (std::vector<std::string>{"SCOTT", "FK_DEPTNO", "R", "EMP", "<null>", "SCOTT", "PK_DEPT",
+                                        "CASCADE", "ENABLED", "VALIDATED", "USER NAME", "<null>"}));
+    EXPECT_EQ(constraints[4][6], "PK_EMP");
+    EXPECT_EQ(constraints[4][7], "NO ACTION");
+
+    EXPECT_EQ(rows("SELECT C.CONSTRAINT_TYPE, CC.COLUMN_NAME, CC.POSITION FROM USER_CONSTRAINTS C, "
+                   "USER_CONS_COLUMNS CC"
+                   " WHERE C.CONSTRAINT_NAME = CC.CONSTRAINT_NAME AND C.TABLE_NAME = 'DEPT'"
+                   " ORDER BY C.CONSTRAINT_TYPE, CC.COLUMN_NAME"),
+              (Rows{{"C", "DNAME", "<null>"}, {"P", "DEPTNO", "1"}, {"U", "LOC", "1"}}));
+    // An unnamed key's index takes the constraint's system name.
+    Rows unique = rows(
+        "SELECT CONSTRAINT_NAME, INDEX_NAME FROM USER_CONSTRAINTS WHERE TABLE_NAME = 'DEPT'"
+        " AND CONSTRAINT_TYPE = 'U'");
+    ASSERT_EQ(unique.size(), 1u);
+    EXPECT_EQ(unique[0][0], unique[0][1]);
+    EXPECT_EQ(rows("SELECT INDEX_NAME, INDEX_TYPE, TABLE_OWNER, UNIQUENESS, GENERATED FROM USER_INDEXES"
+                   " WHERE TABLE_NAME = 'DEPT' ORDER BY GENERATED"),
+              (Rows{{"PK_DEPT", "NORMAL", "SCOTT", "UNIQUE", "N"},
+                    {unique[0][0], "NORMAL", "SCOTT", "UNIQUE", "Y"}}));
+    EXPECT_EQ(rows("SELECT COLUMN_NAME, NULLABLE FROM USER_TAB_COLUMNS WHERE TABLE_NAME = 'DEPT' ORDER BY "
+                   "COLUMN_ID"),
+              (Rows{{"DEPTNO", "N"}, {"DNAME", "N"}, {"LOC", "Y"}}));
+    EXPECT_EQ(
+        rows(
+            "SELECT OBJECT_NAME, OBJECT_TYPE, STATUS, TEMPORARY FROM USER_OBJECTS WHERE OBJECT_TYPE = 'TABLE'"
+            " ORDER BY OBJECT_NAME"),
+        (Rows{{"DEPT", "TABLE", "VALID", "N"}, {"EMP", "TABLE", "VALID", "N"}}));
+}
+
+TEST_F(DdlTest, ConstraintsAreEnforcedWithOracleErrors) {
+    runAll(
+        {"CREATE TABLE DEPT (DEPTNO NUMBER(2) CONSTRAINT PK_DEPT PRIMARY KEY, DNAME VARCHAR2(14))",
+         "CREATE TABLE EMP (EMPNO NUMBER(4) CONSTRAINT PK_EMP PRIMARY KEY, ENAME VARCHAR2(10) NOT NULL,"
+         " SAL NUMBER(7,2) CONSTRAINT CK_SAL CHECK (SAL BETWEEN 1 AND 9999),"
+         " DEPTNO NUMBER(2) CONSTRAINT FK_DEPTNO REFERENCES DEPT,"
+         " MGR NUMBER(4) CONSTRAINT FK_MGR REFERENCES EMP)",
+         "CREATE TABLE PROJ (PNO NUMBER PRIMARY KEY, DEPTNO NUMBER(2) CONSTRAINT FK_PROJ_DEPT REFERENCES DEPT"
+         " ON DELETE CASCADE)",
+         "CREATE TABLE TASK (TNO NUMBER, DEPTNO NUMBER(2) CONSTRAINT FK_TASK_DEPT REFERENCES DEPT"
+         " ON DELETE SET NULL)",
+         "INSERT INTO DEPT VALUES (10, 'ACCOUNTING')", "INSERT INTO DEPT VALUES (20, 'RESEARCH')",
+         "INSERT INTO DEPT VALUES (30, 'SALES')", "INSERT INTO EMP VALUES (7839, 'KING', 5000, 10, NULL)",
+         "INSERT INTO EMP VALUES (7566, 'JONES', 2975, 20, 7839)", "INSERT INTO PROJ VALUES (1, 30)",
+         "INSERT INTO TASK VALUES (1, 30)"});
+    struct Case {
+        std::string sql;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"INSERT INTO EMP (EMPNO, SAL) VALUES (1, 10)",
+         "ORA-01400: cannot insert NULL into (\"SCOTT\".\"EMP\".\"ENAME\")"},
+        {"INSERT INTO EMP (EMPNO, ENAME) VALUES (NULL, 'X')",
+         "ORA-01400: cannot insert NULL into (\"SCOTT\".\"EMP\".\"EMPNO\")"},
+        {"UPDATE EMP SET ENAME = NULL WHERE EMPNO = 7566",
+         "ORA-01407: cannot update (\"SCOTT\".\"EMP\".\"ENAME\") to NULL"},
+        {"INSERT INTO EMP (EMPNO, ENAME) VALUES (7839, 'DUP')",
+         "ORA-00001: unique constraint (SCOTT.PK_EMP) violated"},
+        {"UPDATE EMP SET EMPNO = 7839 WHERE EMPNO = 7566",
+         "ORA-00001: unique constraint (SCOTT.PK_EMP) violated"},
+        {"INSERT INTO EMP (EMPNO, ENAME, SAL) VALUES (1, 'X', 0)",
+         "ORA-02290: check constraint (SCOTT.CK_SAL) violated"},
+        {"UPDATE EMP SET SAL = 10000", "ORA-02290: check constraint (SCOTT.CK_SAL) violated"},
+        {"INSERT INTO EMP (EMPNO, ENAME, DEPTNO) VALUES (1, 'X', 50)",
+         "ORA-02291: integrity constraint (SCOTT.FK_DEPTNO) violated - parent key not found"},
+        {"UPDATE EMP SET MGR = 1 WHERE EMPNO = 7566",
+         "ORA-02291: integrity constraint (SCOTT.FK_MGR) violated - parent key not found"},
+        {"DELETE FROM DEPT WHERE DEPTNO = 10",
+         "ORA-02292: integrity constraint (SCOTT.FK_DEPTNO) violated - child record found"},
+        {"UPDATE DEPT SET DEPTNO = 11 WHERE DEPTNO = 10",
+         "ORA-02292: integrity constraint (SCOTT.FK_DEPTNO) violated - child record found"},
+        {"DELETE FROM EMP WHERE EMPNO = 7839",
+         "ORA-02292: integrity constraint (SCOTT.FK_MGR) violated - child record found"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(errorOf(c.sql).message(), c.message) << c.sql;
+    // Rows that satisfy every rule go in; a NULL check result passes, as in Oracle.
+    EXPECT_NO_THROW(
+        run("INSERT INTO EMP (EMPNO, ENAME, SAL, DEPTNO, MGR) VALUES (7900, 'JAMES', NULL, NULL, 7566)"));
+    EXPECT_NO_THROW(run("INSERT INTO EMP (EMPNO, ENAME, MGR) VALUES (7999, 'SELF', 7999)"));
+    // ON DELETE CASCADE and SET NULL.
+    run("DELETE FROM DEPT WHERE DEPTNO = 30");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM PROJ"), (Rows{{"0"}}));
+    EXPECT_EQ(rows("SELECT TNO, DEPTNO FROM TASK"), (Rows{{"1", "<null>"}}));
+    // A disabled constraint is not enforced; enabling it checks the rows already there.
+    run("ALTER TABLE EMP DISABLE CONSTRAINT CK_SAL");
+    EXPECT_NO_THROW(run("INSERT INTO EMP (EMPNO, ENAME, SAL) VALUES (2, 'LOW', -5)"));
+    EXPECT_EQ(errorOf("ALTER TABLE EMP ENABLE CONSTRAINT CK_SAL").message(),
+              "ORA-02293: cannot validate (SCOTT.CK_SAL) - check constraint violated");
+    EXPECT_EQ(rows("SELECT STATUS FROM USER_CONSTRAINTS WHERE CONSTRAINT_NAME = 'CK_SAL'"),
+              (Rows{{"DISABLED"}}));
+    run("DELETE FROM EMP WHERE EMPNO = 2");
+    run("ALTER TABLE EMP ENABLE CONSTRAINT CK_SAL");
+    EXPECT_EQ(rows("SELECT STATUS FROM USER_CONSTRAINTS WHERE CONSTRAINT_NAME = 'CK_SAL'"),
+              (Rows{{"ENABLED"}}));
+
+    run("ALTER TABLE EMP DISABLE CONSTRAINT PK_EMP CASCADE");
+    EXPECT_EQ(rows("SELECT STATUS FROM USER_CONSTRAINTS WHERE CONSTRAINT_NAME = 'FK_MGR'"),
+              (Rows{{"DISABLED"}}));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM USER_INDEXES WHERE INDEX_NAME = 'PK_EMP'"), (Rows{{"0"}}));
+    run("INSERT INTO EMP (EMPNO, ENAME) VALUES (7839, 'TWIN')");
+    EXPECT_EQ(errorOf("ALTER TABLE EMP ENABLE CONSTRAINT PK_EMP").message(),
+              "ORA-02437: cannot validate (SCOTT.PK_EMP) - primary key violated");
+    run("DELETE FROM EMP WHERE ENAME = 'TWIN'");
+    run("ALTER TABLE EMP ENABLE CONSTRAINT PK_EMP");
+    run("INSERT INTO EMP (EMPNO, ENAME, MGR) VALUES (3, 'ORPHAN', 4444)");
+    EXPECT_EQ(errorOf("ALTER TABLE EMP ENABLE CONSTRAINT FK_MGR").message(),
+              "ORA-02298: cannot validate (SCOTT.FK_MGR) - parent keys not found");
+}
+
+TEST_F(DdlTest, DdlErrors) {
+    runAll({"CREATE TABLE DEPT (DEPTNO NUMBER(2) CONSTRAINT PK_DEPT PRIMARY KEY, DNAME VARCHAR2(14))",
+            "CREATE TABLE EMP (EMPNO NUMBER(4), DEPTNO NUMBER(2) CONSTRAINT FK_DEPTNO REFERENCES DEPT)",
+            "CREATE INDEX EMP_DEPT_IX ON EMP (DEPTNO)"});
+    struct Case {
+        std::string sql;
+        int code;
+        int line;
+    };
+    const std::vector<Case> cases = {
+        {"CREATE TABLE DEPT (X NUMBER)", 955, 1},
+        {"CREATE TABLE T (X NUMBER, X DATE)", 957, 1},
+        {"CREATE TABLE T (X STRING)", 902, 1},
+        {"CREATE TABLE T (X VARCHAR2)", 906, 1},
+        {"CREATE TABLE T (X NUMBER PRIMARY KEY, Y NUMBER PRIMARY KEY)", 2260, 1},
+        {"CREATE TABLE T (X NUMBER CONSTRAINT PK_DEPT PRIMARY KEY)", 2264, 1},
+        {"CREATE TABLE T (X NUMBER REFERENCES NOWHERE)", 942, 1},
+        {"CREATE TABLE T (X NUMBER REFERENCES DEPT (DNAME))", 2270, 1},
+        {"CREATE TABLE T (X NUMBER, CONSTRAINT PK_T PRIMARY KEY (Y))", 904, 1},
+        {"CREATE TABLE T (X NUMBER) TABLESPACE NOWHERE", 959, 1},
+        {"CREATE TABLE T (X NUMBER) BOGUS", 922, 1},
+        {"CREATE TABLE NOBODY.T (X NUMBER)", 1918, 1},
+        {"CREATE TABLE T (\n  X NUMBER,\n  Y NUMBER CHECK (Z > 0))", 904, 3},
+        {"ALTER TABLE NOWHERE ADD (X NUMBER)", 942, 1},
+        {"ALTER TABLE EMP ADD (EMPNO NUMBER)", 1430, 1},
+        {"ALTER TABLE EMP ADD CONSTRAINT PK_X PRIMARY KEY (NOPE)", 904, 1},
+        {"ALTER TABLE EMP DROP CONSTRAINT NOPE", 2443, 1},
+        {"ALTER TABLE EMP MODIFY (NOPE NUMBER)", 904, 1},
+        {"ALTER TABLE EMP MODIFY (EMPNO NULL)", 1451, 1},
+        {"ALTER TABLE EMP RENAME COLUMN NOPE TO X", 904, 1},
+        {"ALTER TABLE EMP RENAME COLUMN EMPNO TO DEPTNO", 957, 1},
+        {"ALTER TABLE DEPT DROP PRIMARY KEY", 2273, 1},
+        {"DROP TABLE DEPT", 2449, 1},
+        {"DROP TABLE NOWHERE", 942, 1},
+        {"TRUNCATE TABLE DEPT", 2266, 1},
+        {"DROP INDEX NOWHERE", 1418, 1},
+        {"DROP INDEX PK_DEPT", 2429, 1},
+        {"CREATE INDEX EMP_DEPT_IX ON DEPT (DNAME)", 955, 1},
+        {"CREATE INDEX EMP_IX2 ON EMP (DEPTNO)", 1408, 1},
+        {"COMMENT ON TABLE NOWHERE IS 'x'", 942, 1},
+        {"COMMENT ON COLUMN EMP.NOPE IS 'x'", 904, 1},
+        {"DROP VIEW EMP", 942, 1},
+        {"CREATE VIEW EMP AS SELECT * FROM DEPT", 955, 1},
+    };
+    for (const Case& c : cases) {
+        oracle::OracleError error = errorOf(c.sql);
+        EXPECT_EQ(error.code(), c.code) << c.sql << " -> " << error.message();
+        EXPECT_EQ(error.line(), c.line) << c.sql;
+    }
+    // A failed statement leaves nothing behind.
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM USER_OBJECTS WHERE OBJECT_NAME = 'T'"), (Rows{{"0"}}));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM USER_TAB_COLUMNS WHERE TABLE_NAME = 'EMP'"), (Rows{{"2"}}));
+}
+
+TEST_F(DdlTest, AlterTableKeepsTheRows) {
+    runAll({"CREATE TABLE T (A NUMBER(4) PRIMARY KEY, B VARCHAR2(5), C DATE)",
+            "INSERT INTO T (A, B) VALUES (1, 'one')", "INSERT INTO T (A, B) VALUES (2, 'two')",
+            "ALTER TABLE T ADD (D VARCHAR2(3) DEFAULT 'new' NOT NULL, E NUMBER)",
+            "ALTER TABLE T MODIFY (B VARCHAR2(20))", "ALTER TABLE T RENAME COLUMN B TO NAME",
+            "ALTER TABLE T DROP COLUMN C", "COMMENT ON COLUMN T.NAME IS 'the name'"});
+    EXPECT_EQ(rows("SELECT COLUMN_NAME, DATA_TYPE, DATA_LENGTH, NULLABLE, COLUMN_ID FROM USER_TAB_COLUMNS"
+                   " WHERE TABLE_NAME = 'T' ORDER BY COLUMN_ID"),
+              (Rows{{"A", "NUMBER", "22", "N", "1"},
+                    {"NAME", "VARCHAR2", "20", "Y", "2"},
+                    {"D", "VARCHAR2", "3", "N", "3"},
+                    {"E", "NUMBER", "22", "Y", "4"}}));
+    EXPECT_EQ(rows("SELECT A, NAME, D FROM T ORDER BY A"), (Rows{{"1", "one", "new"}, {"2", "two", "new"}}));
+    EXPECT_EQ(errorOf("INSERT INTO T (A, NAME) VALUES (1, 'again')").code(), 1);
+    EXPECT_EQ(errorOf("ALTER TABLE T MODIFY (NAME VARCHAR2(2))").code(), 1441);
+    EXPECT_EQ(errorOf("ALTER TABLE T MODIFY (NAME NUMBER)").code(), 1439);
+    EXPECT_EQ(errorOf("ALTER TABLE T ADD (F NUMBER NOT NULL)").code(), 1758);
+    EXPECT_EQ(errorOf("ALTER TABLE T MODIFY (E NOT NULL)").code(), 2296);
+    EXPECT_EQ(rows("SELECT NULLABLE FROM USER_TAB_COLUMNS WHERE TABLE_NAME = 'T' AND COLUMN_NAME = 'E'"),
+              (Rows{{"Y"}}));
+    run("UPDATE T SET E = 0");
+    run("ALTER TABLE T MODIFY (E NOT NULL)");
+    EXPECT_EQ(rows("SELECT NULLABLE FROM USER_TAB_COLUMNS WHERE TABLE_NAME = 'T' AND COLUMN_NAME = 'E'"),
+              (Rows{{"N"}}));
+    EXPECT_EQ(errorOf("ALTER TABLE T MODIFY (E NOT NULL)").code(), 1442);
+    run("ALTER TABLE T MODIFY (E NULL)");
+    run("ALTER TABLE T RENAME TO T2");
+    EXPECT_EQ(rows("SELECT A, NAME FROM T2 ORDER BY A"), (Rows{{"1", "one"}, {"2", "two"}}));
+    EXPECT_EQ(rows("SELECT COMMENTS FROM USER_COL_COMMENTS WHERE TABLE_NAME = 'T2' AND COLUMN_NAME = 'NAME'"),
+              (Rows{{"the name"}}));
+    EXPECT_EQ(errorOf("SELECT * FROM T").code(), 942);
+    EXPECT_EQ(errorOf("INSERT INTO T2 (A, NAME) VALUES (2, 'dup')").message(),
+              rows("SELECT 'ORA-00001: unique constraint (SCOTT.' || CONSTRAINT_NAME || ') violated'"
+                   " FROM USER_CONSTRAINTS WHERE TABLE_NAME = 'T2' AND CONSTRAINT_TYPE = 'P'")[0][0]);
+}
+
+TEST_F(DdlTest, CheckConditionsFollowARenamedColumn) {
+    runAll({"CREATE TABLE T (QTY NUMBER CONSTRAINT CK_QTY CHECK (QTY >= 0))",
+            "ALTER TABLE T RENAME COLUMN QTY TO AMOUNT"});
+    EXPECT_EQ(rows("SELECT SEARCH_CONDITION FROM USER_CONSTRAINTS WHERE CONSTRAINT_NAME = 'CK_QTY'"),
+              (Rows{{"AMOUNT >= 0"}}));
+    EXPECT_EQ(errorOf("INSERT INTO T VALUES (-1)").message(),
+              "ORA-02290: check constraint (SCOTT.CK_QTY) violated");
+}
+
+TEST_F(DdlTest, DropTruncateAndComments) {
+    runAll({"CREATE TABLE DEPT (DEPTNO NUMBER(2) CONSTRAINT PK_DEPT PRIMARY KEY)",
+            "CREATE TABLE EMP (EMPNO NUMBER(4), DEPTNO NUMBER(2) CONSTRAINT FK_DEPTNO REFERENCES DEPT)",
+            "INSERT INTO DEPT VALUES (10)", "INSERT INTO EMP VALUES (1, 10)",
+            "COMMENT ON TABLE DEPT IS 'Departamentos'", "COMMENT ON COLUMN DEPT.DEPTNO IS 'Número'"});
+    EXPECT_EQ(rows("SELECT TABLE_NAME, TABLE_TYPE, COMMENTS FROM USER_TAB_COMMENTS ORDER BY TABLE_NAME"),
+              (Rows{{"DEPT", "TABLE", "Departamentos"}, {"EMP", "TABLE", "<null>"}}));
+    EXPECT_EQ(rows("SELECT COLUMN_NAME, COMMENTS FROM USER_COL_COMMENTS WHERE TABLE_NAME = 'DEPT'"),
+              (Rows{{"DEPTNO", "Número"}}));
+    run("COMMENT ON TABLE DEPT IS ''");
+    EXPECT_EQ(rows("SELECT COMMENTS FROM USER_TAB_COMMENTS WHERE TABLE_NAME = 'DEPT'"), (Rows{{"<null>"}}));
+
+    run("TRUNCATE TABLE EMP");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM EMP"), (Rows{{"0"}}));
+    run("DROP TABLE DEPT CASCADE CONSTRAINTS PURGE");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM USER_CONSTRAINTS"), (Rows{{"0"}}));
+    EXPECT_EQ(rows("SELECT OBJECT_NAME FROM USER_OBJECTS"), (Rows{{"EMP"}}));
+    // The child no longer checks a parent that is gone.
+    EXPECT_NO_THROW(run("INSERT INTO EMP VALUES (2, 99)"));
+    run("DROP TABLE EMP");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM USER_TAB_COLUMNS"), (Rows{{"0"}}));
+}
+
+TEST_F(DdlTest, IndexesAndStorage) {
+    runAll(
+        {"CREATE TABLE T (A NUMBER, B VARCHAR2(10), C DATE) TABLESPACE USERS PCTFREE 20 PCTUSED 50 INITRANS 3"
+         " STORAGE (INITIAL 128K NEXT 1M MINEXTENTS 1 MAXEXTENTS UNLIMITED PCTINCREASE 0) NOLOGGING",
+         "CREATE UNIQUE INDEX T_AB ON T (A, B DESC) TABLESPACE USERS", "CREATE BITMAP INDEX T_C ON T (C)",
+         "CREATE INDEX T_B_REV ON T (B) REVERSE", "CREATE INDEX T_UPPER ON T (UPPER(B))"});
+    EXPECT_EQ(
+        rows("SELECT TABLESPACE_NAME, PCT_FREE, PCT_USED, INI_TRANS, INITIAL_EXTENT, NEXT_EXTENT, LOGGING,"
+             " TEMPORARY FROM USER_TABLES WHERE TABLE_NAME = 'T'"),
+        (Rows{{"USERS", "20", "50", "3", "131072", "1048576", "NO", "N"}}));
+    EXPECT_EQ(rows("SELECT INDEX_NAME, INDEX_TYPE, UNIQUENESS FROM USER_INDEXES ORDER BY INDEX_NAME"),
+              (Rows{{"T_AB", "NORMAL", "UNIQUE"},
+                    {"T_B_REV", "NORMAL/REV", "NONUNIQUE"},
+                    {"T_C", "BITMAP", "NONUNIQUE"},
+                    {"T_UPPER", "FUNCTION-BASED NORMAL", "NONUNIQUE"}}));
+    EXPECT_EQ(
+        rows("SELECT INDEX_NAME, COLUMN_NAME, COLUMN_POSITION, COLUMN_LENGTH, DESCEND FROM USER_IND_COLUMNS"
+             " WHERE INDEX_NAME = 'T_AB' ORDER BY COLUMN_POSITION"),
+        (Rows{{"T_AB", "A", "1", "22", "ASC"}, {"T_AB", "B", "2", "10", "DESC"}}));
+    run("INSERT INTO T (A, B) VALUES (1, 'x')");
+    EXPECT_EQ(errorOf("INSERT INTO T (A, B) VALUES (1, 'x')").message(),
+              "ORA-00001: unique constraint (SCOTT.T_AB) violated");
+    run("DROP INDEX T_AB");
+    EXPECT_NO_THROW(run("INSERT INTO T (A, B) VALUES (1, 'x')"));
+    EXPECT_EQ(errorOf("CREATE UNIQUE INDEX T_AB ON T (A, B)").code(), 1452);
+
+    run("CREATE GLOBAL TEMPORARY TABLE GT (X NUMBER) ON COMMIT PRESERVE ROWS");
+    EXPECT_EQ(rows("SELECT TEMPORARY, DURATION, TABLESPACE_NAME FROM USER_TABLES WHERE TABLE_NAME = 'GT'"),
+              (Rows{{"Y", "SYS$SESSION", "<null>"}}));
+}
+
+TEST_F(DdlTest, ViewsAndCreateTableAsSelect) {
+    runAll({"CREATE TABLE EMP (EMPNO NUMBER(4), ENAME VARCHAR2(10), SAL NUMBER(7,2), HIREDATE DATE)",
+            "INSERT INTO EMP VALUES (1, 'KING', 5000, DATE '1981-11-17')",
+            "INSERT INTO EMP VALUES (2, 'SMITH', 800, DATE '1980-12-17')",
+            "CREATE VIEW RICH (NAME, PAY) AS SELECT ENAME, SAL FROM EMP WHERE SAL > 1000",
+            "CREATE TABLE EMP_COPY AS SELECT EMPNO, ENAME, HIREDATE FROM EMP"});
+    EXPECT_EQ(rows("SELECT NAME, PAY FROM RICH"), (Rows{{"KING", "5000"}}));
+    EXPECT_EQ(rows("SELECT VIEW_NAME, TEXT, TEXT_LENGTH, READ_ONLY FROM USER_VIEWS"),
+              (Rows{{"RICH", "SELECT ENAME, SAL FROM EMP WHERE SAL > 1000", "43", "N"}}));
+    EXPECT_EQ(
+        rows("SELECT COLUMN_NAME, DATA_TYPE, DATA_LENGTH FROM USER_TAB_COLUMNS WHERE TABLE_NAME = 'RICH'"
+             " ORDER BY COLUMN_ID"),
+        (Rows{{"NAME", "VARCHAR2", "10"}, {"PAY", "NUMBER", "22"}}));
+    EXPECT_EQ(rows("SELECT TABLE_TYPE FROM USER_TAB_COMMENTS WHERE TABLE_NAME = 'RICH'"), (Rows{{"VIEW"}}));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM EMP_COPY"), (Rows{{"2"}}));
+    EXPECT_EQ(rows("SELECT COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION FROM USER_TAB_COLUMNS"
+                   " WHERE TABLE_NAME = 'EMP_COPY' ORDER BY COLUMN_ID"),
+              (Rows{{"EMPNO", "NUMBER", "22", "4"},
+                    {"ENAME", "VARCHAR2", "10", "<null>"},
+                    {"HIREDATE", "DATE", "7", "<null>"}}));
+
+    EXPECT_EQ(errorOf("CREATE VIEW RICH AS SELECT * FROM EMP").code(), 955);
+    run("CREATE OR REPLACE VIEW RICH AS SELECT * FROM EMP WITH READ ONLY");
+    EXPECT_EQ(rows("SELECT READ_ONLY FROM USER_VIEWS WHERE VIEW_NAME = 'RICH'"), (Rows{{"Y"}}));
+    EXPECT_EQ(rows("SELECT CONSTRAINT_TYPE FROM USER_CONSTRAINTS WHERE TABLE_NAME = 'RICH'"), (Rows{{"O"}}));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM RICH"), (Rows{{"2"}}));
+    EXPECT_EQ(errorOf("CREATE VIEW V2 (A, B) AS SELECT EMPNO FROM EMP").code(), 1730);
+    EXPECT_EQ(errorOf("CREATE VIEW V2 AS SELECT NOPE FROM EMP").code(), 904);
+    auto forced = run("CREATE FORCE VIEW V3 AS SELECT * FROM NOWHERE");
+    ASSERT_TRUE(forced.warning.has_value());
+    EXPECT_EQ(forced.warning->code(), 24344);
+    EXPECT_EQ(rows("SELECT STATUS FROM USER_OBJECTS WHERE OBJECT_NAME = 'V3'"), (Rows{{"INVALID"}}));
+    run("DROP VIEW RICH");
+    EXPECT_EQ(errorOf("SELECT * FROM RICH").code(), 942);
+}
+
+TEST_F(DdlTest, UsersAndNameResolution) {
+    runAll({"CREATE TABLE EMP (EMPNO NUMBER)", "INSERT INTO EMP VALUES (1)", "COMMIT"});
+    run(*sys,
+        "CREATE USER ALICE IDENTIFIED BY \"Secret1\" DEFAULT TABLESPACE USERS TEMPORARY TABLESPACE TEMP");
+    EXPECT_EQ(rowsOf(*sys,
+                     "SELECT USERNAME, ACCOUNT_STATUS, DEFAULT_TABLESPACE FROM DBA_USERS"
+                     " WHERE USERNAME = 'ALICE'"),
+              (Rows{{"ALICE", "OPEN", "USERS"}}));
+    auto alice = connect({"ALICE", "Secret1", path, oracle::ConnectAs::Normal});
+    EXPECT_EQ(rowsOf(*alice, "SELECT COUNT(*) FROM SCOTT.EMP"), (Rows{{"1"}}));
+    EXPECT_THROW(rowsOf(*alice, "SELECT COUNT(*) FROM EMP"), oracle::OracleError);
+    run(*alice, "CREATE TABLE EMP (ID NUMBER)");
+    EXPECT_EQ(rowsOf(*alice, "SELECT COUNT(*) FROM EMP"), (Rows{{"0"}}));
+    run(*alice, "CREATE SYNONYM SEMP FOR SCOTT.EMP");
+    EXPECT_EQ(rowsOf(*alice, "SELECT COUNT(*) FROM SEMP"), (Rows{{"1"}}));
+    EXPECT_EQ(rowsOf(*alice, "SELECT USERNAME FROM USER_USERS"), (Rows{{"ALICE"}}));
+    EXPECT_EQ(rowsOf(*alice, "SELECT * FROM DUAL"), (Rows{{"X"}}));
+    alice.reset();
+
+    run(*sys, "ALTER USER ALICE IDENTIFIED BY other");
+    EXPECT_THROW(connect({"ALICE", "Secret1", path, oracle::ConnectAs::Normal}), oracle::OracleError);
+    EXPECT_NO_THROW(connect({"ALICE", "other", path, oracle::ConnectAs::Normal}));
+    struct Case {
+        std::string sql;
+        int code;
+    };
+    const std::vector<Case> errors = {
+        {"CREATE USER ALICE IDENTIFIED BY x", 1920},
+        {"ALTER USER NOBODY IDENTIFIED BY x", 1918},
+        {"DROP USER NOBODY", 1918},
+        {"DROP USER ALICE", 1922},
+    };
+    for (const Case& c : errors) {
+        try {
+            run(*sys, c.sql);
+            ADD_FAILURE() << c.sql;
+        } catch (const oracle::OracleError& e) {
+            EXPECT_EQ(e.code(), c.code) << c.sql << " -> " << e.message();
+        }
+    }
+    run(*sys, "DROP USER ALICE CASCADE");
+    EXPECT_EQ(rowsOf(*sys, "SELECT COUNT(*) FROM DBA_OBJECTS WHERE OWNER = 'ALICE'"), (Rows{{"0"}}));
+    EXPECT_EQ(rowsOf(*sys, "SELECT COUNT(*) FROM ALL_USERS WHERE USERNAME = 'ALICE'"), (Rows{{"0"}}));
+}
+
+TEST_F(DdlTest, DictionaryViewsHaveOracleColumns) {
+    struct Case {
+        std::string view;
+        std::string firstColumns;
+        int columnCount;
+    };
+    const std::vector<Case> cases = {
+        {"USER_TABLES", "TABLE_NAME,TABLESPACE_NAME,CLUSTER_NAME", 54},
+        {"ALL_TABLES", "OWNER,TABLE_NAME,TABLESPACE_NAME", 55},
+        {"USER_TAB_COLUMNS", "TABLE_NAME,COLUMN_NAME,DATA_TYPE", 30},
+        {"USER_CONSTRAINTS", "OWNER,CONSTRAINT_NAME,CONSTRAINT_TYPE", 20},
+        {"USER_CONS_COLUMNS", "OWNER,CONSTRAINT_NAME,TABLE_NAME", 5},
+        {"USER_OBJECTS", "OBJECT_NAME,SUBOBJECT_NAME,OBJECT_ID", 14},
+        {"USER_INDEXES", "INDEX_NAME,INDEX_TYPE,TABLE_OWNER", 57},
+        {"USER_IND_COLUMNS", "INDEX_NAME,TABLE_NAME,COLUMN_NAME", 7},
+        {"USER_VIEWS", "VIEW_NAME,TEXT_LENGTH,TEXT", 12},
+        {"USER_TAB_COMMENTS", "TABLE_NAME,TABLE_TYPE,COMMENTS", 3},
+        {"ALL_COL_COMMENTS", "OWNER,TABLE_NAME,COLUMN_NAME", 4},
+        {"ALL_USERS", "USERNAME,USER_ID,CREATED", 3},
+        {"USER_USERS", "USERNAME,USER_ID,ACCOUNT_STATUS", 10},
+        {"NLS_SESSION_PARAMETERS", "PARAMETER,VALUE", 2},
+    };
+    for (const Case& c : cases) {
+        auto result = run("SELECT * FROM " + c.view + " WHERE 1 = 0");
+        ASSERT_TRUE(result.rows) << c.view;
+        EXPECT_EQ(result.rows->fieldCount(), c.columnCount) << c.view;
+        std::string first;
+        for (int i = 0; i < 3 && i < result.rows->fieldCount(); ++i)
+            first += (i ? "," : "") + result.rows->fields()[static_cast<std::size_t>(i)].name;
+        EXPECT_EQ(first, c.firstColumns) << c.view;
+    }
+    EXPECT_EQ(rows("SELECT VALUE FROM NLS_SESSION_PARAMETERS WHERE PARAMETER = 'NLS_DATE_FORMAT'"),
+              (Rows{{"DD-MON-RR"}}));
+    run("ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD'");
+    EXPECT_EQ(rows("SELECT VALUE FROM NLS_SESSION_PARAMETERS WHERE PARAMETER = 'NLS_DATE_FORMAT'"),
+              (Rows{{"YYYY-MM-DD"}}));
+}
+
+}  // namespace
+}  // namespace orv::localdb
