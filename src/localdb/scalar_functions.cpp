@@ -874,7 +874,7 @@ void fnToChar(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
     if (type == SQLITE_BLOB) return resultText(ctx, TextArg(argv[0], nls, false).str());
     const std::string_view text = rawText(argv[0]);
-    if (isCanonicalDate(text) || isCanonicalTimestamp(text)) {
+    if (isDateValue(argv[0])) {
         if (argc == 1) return resultText(ctx, displayDateTime(text, nls));
         return resultText(ctx, formatDate(text, fmt, nls));
     }
@@ -908,7 +908,8 @@ void fnToNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 std::string dateFromArgument(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool timestamp) {
     SessionState& s = session(ctx);
     const NlsSettings nls = argc > 2 ? withNlsParameters(s.nls, TextArg(argv[2], s.nls, false).str()) : s.nls;
-    if (isDateValue(argv[0]) && argc == 1) {
+    // A DATE argument is already a date; its text is not read again through the model.
+    if (isDateValue(argv[0])) {
         DateTime dt;
         readCanonical(rawText(argv[0]), dt);
         return timestamp ? canonicalTimestamp(dt) : canonicalDate(dt);

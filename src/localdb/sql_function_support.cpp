@@ -86,8 +86,8 @@ TextArg::TextArg(sqlite3_value* v, const NlsSettings& nls, bool showDates) {
             view_ = rawText(v);
             if (view_.empty()) {
                 null_ = true;
-            } else if (showDates && view_.size() >= 19 && view_.size() <= 29 &&
-                       (isCanonicalDate(view_) || isCanonicalTimestamp(view_))) {
+            } else if (DateTime dt;
+                       showDates && view_.size() >= 19 && view_.size() <= 29 && readCanonical(view_, dt)) {
                 storage_ = displayDateTime(view_, nls);
                 owned_ = true;
             }

@@ -45,13 +45,13 @@ inline std::string_view rawText(sqlite3_value* v) {
     return p ? std::string_view(p, static_cast<std::size_t>(n)) : std::string_view();
 }
 
-// A text value that is a canonical DATE or TIMESTAMP.
+// A text value that is a valid canonical DATE or TIMESTAMP.
 inline bool isDateValue(sqlite3_value* v) {
     if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
     const int n = sqlite3_value_bytes(v);
     if (n < 19 || n > 29) return false;
-    const std::string_view t = rawText(v);
-    return isCanonicalDate(t) || isCanonicalTimestamp(t);
+    DateTime dt;
+    return readCanonical(rawText(v), dt);
 }
 
 // A number as Oracle's NUMBER sees it: exact while it is a 64-bit integer.
