@@ -86,38 +86,36 @@ void setUp(sqlite3* db, const char* sql, const std::string& path) {
 // Opens a local database file for one session: WAL mode, so that readers and
 // the one writer do not block each other; functions trusted inside views and
 // triggers; SQLite's own foreign keys off (the catalog's triggers enforce them).
-sqlite3* openDatabaseFile(const std::string& path, bool create, int busyTimeoutMs) {
+sqlite3* openDatabaseFile(const std::string& path, bool create, int busyTimeoutMs,
+                          const std::string& shownPath) {
     sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         closeQuietly(db);
-        throw OracleError::ora(1157, "cannot identify/lock data file - the local database file \"" + path +
-                                         "\" cannot be opened");
+        throw OracleError::ora(1157, "cannot identify/lock data file - the local database file \"" +
+                                         shownPath + "\" cannot be opened");
     }
     try {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, busyTimeoutMs);
         if (sqlite3_db_readonly(db, "main") == 1) {
             throw OracleError::ora(16000, "database open for read-only access: the local database file \"" +
-                                              path + "\" cannot be written");
+                                              shownPath + "\" cannot be written");
         }
-        setUp(db, "PRAGMA journal_mode=WAL", path);
-        setUp(db, "PRAGMA trusted_schema=ON; PRAGMA foreign_keys=OFF; PRAGMA recursive_triggers=OFF", path);
+        setUp(db, "PRAGMA journal_mode=WAL", shownPath);
+        setUp(db, "PRAGMA trusted_schema=ON; PRAGMA foreign_keys=OFF", shownPath);
         // The journal mode is only known to be WAL once the file has been read.
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW) {
-            std::string mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            sqlite3_finalize(stmt);
-            if (mode != "wal") {
-                throw OracleError::ora(
-                    16000, "database open for read-only access: the local database file \"" + path +
-                               "\" cannot be written");
-            }
-        } else {
-            sqlite3_finalize(stmt);
-            throw notALocalDatabase(path);
+        int step = sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr);
+        if (step == SQLITE_OK) step = sqlite3_step(stmt);
+        std::string mode =
+            step == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)) : "";
+        sqlite3_finalize(stmt);
+        if (step != SQLITE_ROW) setUp(db, "PRAGMA journal_mode", shownPath);  // raises the error it meets
+        if (mode != "wal") {
+            throw OracleError::ora(16000, "database open for read-only access: the local database file \"" +
+                                              shownPath + "\" cannot be written");
         }
     } catch (...) {
         closeQuietly(db);
@@ -218,7 +216,7 @@ void removeDatabaseFiles(const std::string& path) {
 
 std::unique_ptr<LocalConnection> logon(const std::string& path, const LogonParams& params,
                                        int busyTimeoutMs) {
-    sqlite3* db = openDatabaseFile(path, false, busyTimeoutMs);
+    sqlite3* db = openDatabaseFile(path, false, busyTimeoutMs, path);
     try {
         if (!Catalog::isCatalogDatabase(db)) throw notALocalDatabase(path);
     } catch (const OracleError&) {
@@ -301,7 +299,7 @@ void createDemoDatabase(const LocalDatabaseOptions& options) {
         if (!options.demoScript.empty()) {
             script = substitutePasswords(readScript(options.demoScript), options.initialPasswords);
         }
-        sqlite3* db = openDatabaseFile(building, true, options.busyTimeoutMs);
+        sqlite3* db = openDatabaseFile(building, true, options.busyTimeoutMs, options.path);
         // Nothing needs to reach the disk before the end: a creation that
         // does not finish leaves only the temporary file, which is thrown away.
         sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);

@@ -388,6 +388,16 @@ TEST_F(EngineTest, TwoSessionsOnOneDatabase) {
     run(*a, "COMMIT");
     EXPECT_EQ(scalar(*b, "SELECT COUNT(*) FROM DEPT"), "5");
     EXPECT_EQ(run(*b, "UPDATE EMP SET SAL = 1 WHERE EMPNO = 7369").rowsProcessed, 1);
+    run(*b, "ROLLBACK");
+    // SELECT ... FOR UPDATE and LOCK TABLE hold the lock until the transaction ends.
+    EXPECT_EQ(rows(*a, "SELECT ENAME FROM EMP WHERE EMPNO = 7369 FOR UPDATE OF SAL NOWAIT"),
+              (Rows{{"SMITH"}}));
+    EXPECT_EQ(errorOf(*b, "DELETE FROM BONUS").code(), 54);
+    EXPECT_EQ(errorOf(*b, "LOCK TABLE DEPT IN EXCLUSIVE MODE NOWAIT").code(), 54);
+    run(*a, "ROLLBACK");
+    EXPECT_EQ(run(*b, "LOCK TABLE DEPT IN SHARE MODE").command, "LOCK TABLE");
+    EXPECT_EQ(errorOf(*a, "DELETE FROM BONUS").code(), 54);
+    run(*b, "UPDATE EMP SET SAL = 1 WHERE EMPNO = 7369");
     // Ending a session gives its lock up and loses what it did not commit.
     b.reset();
     EXPECT_EQ(run(*a, "DELETE FROM DEPT WHERE DEPTNO = 50").rowsProcessed, 1);
@@ -491,6 +501,18 @@ TEST_F(EngineTest, FileThatIsNotALocalDatabase) {
     EXPECT_EQ(first, "These are not the tables you are looking for.");
 }
 
+TEST_F(EngineTest, FileInAMissingFolderIsRefused) {
+    const std::string missing = folder_.file("no/such/folder/x.odb");
+    try {
+        connect(LogonParams{"scott", "tiger", missing, ConnectAs::Normal});
+        ADD_FAILURE() << "no error";
+    } catch (const OracleError& e) {
+        EXPECT_EQ(e.code(), 1157);
+        EXPECT_NE(e.message().find("\"" + missing + "\""), std::string::npos) << e.message();
+    }
+    EXPECT_FALSE(fs::exists(folder_.file("no")));
+}
+
 TEST_F(EngineTest, ReadOnlyFileIsRefused) {
     if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes read-only files";
     fs::permissions(path_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -572,6 +594,15 @@ TEST_F(EngineTest, BlockIsOneUnit) {
     EXPECT_NE(compile.message().find("PL/SQL: ORA-00942: table or view does not exist"), std::string::npos)
         << compile.message();
     EXPECT_EQ(scalar(*scott, "SELECT COUNT(*) FROM DEPT"), "6");
+    // Bind variables inside the block's statements.
+    std::vector<BindVariable> binds = {{"RAISE", BindVariable::Type::Integer, "100"},
+                                       {"ID", BindVariable::Type::Integer, "7369"}};
+    scott->execute(
+        "BEGIN\n  UPDATE EMP SET SAL = SAL + :RAISE WHERE EMPNO = :ID;\n"
+        "  SELECT SAL INTO :NEW_SAL FROM EMP WHERE EMPNO = :ID;\nEND;",
+        binds);
+    ASSERT_EQ(binds.size(), 3u);
+    EXPECT_EQ(binds[2].value, "900");
     // COMMIT inside the block.
     auto other = logon();
     run(*scott, "BEGIN DELETE FROM DEPT WHERE DEPTNO = 60; COMMIT; END;");
