@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_set>
 
 #include "oracle/oracle_error.h"
 
@@ -23,8 +24,9 @@ constexpr std::array<std::string_view, 52> kReserved = {
     "UNIQUE", "UPDATE", "USING",    "VALUES", "WHEN",    "WHERE",  "WITH"};
 
 bool isReserved(const Token& t) {
-    if (t.kind != Token::Kind::Identifier) return false;
-    return std::find(kReserved.begin(), kReserved.end(), t.value) != kReserved.end();
+    if (t.kind != Token::Kind::Identifier || t.value.size() < 2 || t.value.size() > 9) return false;
+    static const std::unordered_set<std::string_view> reserved(kReserved.begin(), kReserved.end());
+    return reserved.count(t.value) != 0;
 }
 
 bool isComparison(const Token& t) {

@@ -908,7 +908,8 @@ QuerySql Translator::emitBlock(const SelectBlock& b, const std::vector<OrderItem
     std::string W;
     if (wrapRows) {
         // ROWNUM numbers the rows before sorting, grouping and DISTINCT: limit
-        // the rows in a derived table and do the rest over it.
+        // the rows in a derived table and do the rest over it. Its OFFSET keeps
+        // SQLite from merging it into the outer query, which would sort first.
         W = internalName("__W");
         for (Source& s : scope.sources)
             s.wrapAlias = W;
@@ -1001,7 +1002,7 @@ QuerySql Translator::emitBlock(const SelectBlock& b, const std::vector<OrderItem
         }
         if (inner.empty()) inner = "1 AS \"__X\"";
         out.sql = select + " FROM (SELECT " + inner + " FROM " + fromSql + whereSql + " LIMIT " + limit +
-                  ") AS " + quoteIdentifier(W) + tail;
+                  " OFFSET 0" + ") AS " + quoteIdentifier(W) + tail;
     } else {
         out.sql = select + " FROM " + fromSql + whereSql + tail;
         if (!limit.empty()) out.sql += " LIMIT " + limit;
@@ -1487,28 +1488,52 @@ ObjectRef Translator::resolveTable(const std::vector<NamePart>& name, std::size_
 
 std::string Translator::storeValue(const ObjectRef& table, const ColumnDesc& column,
                                    const std::string& value) {
+    // Built by appending: this runs for every value of every INSERT.
     std::string type = baseType(column.dataType);
+    std::string out;
+    out.reserve(value.size() + table.owner.size() + table.name.size() + column.name.size() + 48);
+    auto call = [&](const char* function) {
+        out.append(function);
+        out.push_back('(');
+        out.append(value);
+    };
     if (isNumberType(type)) {
-        std::string precision = column.precision ? std::to_string(*column.precision) : "NULL";
-        std::string scale = column.scale ? std::to_string(*column.scale) : "NULL";
-        if (type == "FLOAT" || type == "BINARY_FLOAT" || type == "BINARY_DOUBLE") precision = scale = "NULL";
-        return "ORA_STORE_NUMBER(" + value + ", " + precision + ", " + scale + ")";
+        call("ORA_STORE_NUMBER");
+        bool binary = type == "FLOAT" || type == "BINARY_FLOAT" || type == "BINARY_DOUBLE";
+        out.append(", ");
+        out.append(column.precision && !binary ? std::to_string(*column.precision) : "NULL");
+        out.append(", ");
+        out.append(column.scale && !binary ? std::to_string(*column.scale) : "NULL");
+        out.push_back(')');
+        return out;
     }
-    std::string qualified = "\"" + table.owner + "\".\"" + table.name + "\".\"" + column.name + "\"";
-    int length = column.charSemantics ? column.charLength : column.dataLength;
-    if (length <= 0) length = column.charLength > 0 ? column.charLength : column.dataLength;
-    std::string semantics = column.charSemantics ? "1" : "0";
-    if (type == "VARCHAR2" || type == "NVARCHAR2" || type == "VARCHAR")
-        return "ORA_STORE_VARCHAR2(" + value + ", " + std::to_string(length) + ", " + semantics + ", " +
-               quoteLiteral(qualified) + ")";
-    if (type == "CHAR" || type == "NCHAR")
-        return "ORA_STORE_CHAR(" + value + ", " + std::to_string(length) + ", " + semantics + ", " +
-               quoteLiteral(qualified) + ")";
-    if (type == "DATE") return "ORA_STORE_DATE(" + value + ")";
-    if (isTimestampType(type)) return "ORA_STORE_TIMESTAMP(" + value + ")";
-    if (type == "RAW") return "ORA_STORE_RAW(" + value + ")";
-    if (type == "CLOB" || type == "NCLOB" || type == "LONG") return "NULLIF(" + value + ", '')";
-    return value;
+    bool varchar = type == "VARCHAR2" || type == "NVARCHAR2" || type == "VARCHAR";
+    if (varchar || type == "CHAR" || type == "NCHAR") {
+        int length = column.charSemantics ? column.charLength : column.dataLength;
+        if (length <= 0) length = column.charLength > 0 ? column.charLength : column.dataLength;
+        call(varchar ? "ORA_STORE_VARCHAR2" : "ORA_STORE_CHAR");
+        out.append(", ");
+        out.append(std::to_string(length));
+        out.append(column.charSemantics ? ", 1, " : ", 0, ");
+        // The column as the error message names it: '"OWNER"."TABLE"."COLUMN"'.
+        out.append(quoteLiteral("\"" + table.owner + "\".\"" + table.name + "\".\"" + column.name + "\""));
+        out.push_back(')');
+        return out;
+    }
+    if (type == "DATE") {
+        call("ORA_STORE_DATE");
+    } else if (isTimestampType(type)) {
+        call("ORA_STORE_TIMESTAMP");
+    } else if (type == "RAW") {
+        call("ORA_STORE_RAW");
+    } else if (type == "CLOB" || type == "NCLOB" || type == "LONG") {
+        call("NULLIF");
+        out.append(", ''");
+    } else {
+        return value;
+    }
+    out.push_back(')');
+    return out;
 }
 
 std::string Translator::defaultValue(const ObjectRef& table, const ColumnDesc& column) {

@@ -52,7 +52,7 @@ class Scanner {
 
     std::vector<Token> run() {
         std::vector<Token> tokens;
-        tokens.reserve(sql_.size() / 4 + 4);
+        tokens.reserve(sql_.size() / 3 + 4);
         for (;;) {
             skipBlanksAndComments();
             if (pos_ >= sql_.size()) break;
