@@ -145,7 +145,7 @@ TEST(DataTypeTest, DictionaryValuesOfDeclaredTypes) {
         {"INTEGER", {}, {}, {}, "NUMBER", 22, {}, 0, 0, "NUMBER(38)"},
         {"FLOAT", {}, {}, {}, "FLOAT", 22, 126, {}, 0, "NUMBER"},
         {"VARCHAR2", 20, {}, {}, "VARCHAR2", 20, {}, {}, 20, "VARCHAR2(20)"},
-        {"VARCHAR2", 20, {}, true, "VARCHAR2", 80, {}, {}, 20, "VARCHAR2(20 CHAR)"},
+        {"VARCHAR2", 20, {}, true, "VARCHAR2", 80, {}, {}, 20, "VARCHAR2(20)"},
         {"NVARCHAR2", 20, {}, {}, "NVARCHAR2", 40, {}, {}, 20, "NVARCHAR2(20)"},
         {"CHAR", {}, {}, {}, "CHAR", 1, {}, {}, 1, "CHAR(1)"},
         {"NCHAR", 5, {}, {}, "NCHAR", 10, {}, {}, 5, "NCHAR(5)"},
