@@ -256,6 +256,8 @@ void LocalConnection::setBusyTimeout(int milliseconds) {
 
 StatementResult LocalConnection::execute(const std::string& sql, std::vector<BindVariable>& binds) {
     try {
+        // Every row of one statement sees the same SYSDATE.
+        session_.statementTime = canonicalTimestamp(currentDateTime());
         std::vector<Token> tokens = tokenize(sql);
         return dispatch(tokens, sql, binds);
     } catch (const OracleError&) {
@@ -1055,6 +1057,7 @@ StatementResult LocalConnection::runBlock(const std::vector<Token>& tokens, std:
     try {
         for (const Step& step : steps) {
             current = &step;
+            session_.statementTime = canonicalTimestamp(currentDateTime());
             switch (step.statement->kind) {
                 case BlockStatement::Kind::Null:
                     break;
