@@ -281,6 +281,8 @@ class Translator {
     bool containsAggregate(const Expr& e) const;
     bool containsRownum(const Expr& e) const;
     bool containsPrior(const Expr& e) const;
+    void requireGrouped(const Expr& e, Scope& scope, const std::vector<std::string>& groupSql,
+                        bool hasGroupBy);
     std::string bind(const std::string& name);
     Emitted emitHierarchyFunction(const Expr& e, Scope& scope, const std::string& kind);
 
@@ -673,6 +675,50 @@ bool Translator::containsPrior(const Expr& e) const {
     return false;
 }
 
+// In a grouped query, every column of the block outside an aggregate must be
+// part of a GROUP BY expression, as Oracle requires (SQLite would pick a row).
+void Translator::requireGrouped(const Expr& e, Scope& scope, const std::vector<std::string>& groupSql,
+                                bool hasGroupBy) {
+    switch (e.kind) {
+        case Expr::Kind::Number:
+        case Expr::Kind::String:
+        case Expr::Kind::Null:
+        case Expr::Kind::Bind:
+        case Expr::Kind::DateLiteral:
+        case Expr::Kind::TimestampLiteral:
+        case Expr::Kind::Star:
+        case Expr::Kind::Subquery:
+        case Expr::Kind::Exists:
+            return;
+        case Expr::Kind::Function:
+            if (e.over || isAggregateName(e.text) || e.text == "STDDEV" || e.text == "VARIANCE") return;
+            break;
+        default:
+            break;
+    }
+    if (!groupSql.empty() && e.kind != Expr::Kind::Name) {
+        std::string sql = emit(e, scope).sql;
+        if (std::find(groupSql.begin(), groupSql.end(), sql) != groupSql.end()) return;
+    }
+    if (e.kind == Expr::Kind::Name) {
+        if (e.names.size() == 1 && !e.names[0].quoted && isPseudoName(e.names[0].value) &&
+            e.names[0].value != "ROWID")
+            return;
+        if (e.names.size() == 1 && !e.names[0].quoted && e.names[0].value == "ROWID") {
+            fail(e.first, hasGroupBy ? 979 : 937,
+                 hasGroupBy ? "not a GROUP BY expression" : "not a single-group group function");
+        }
+        std::optional<ColumnHit> hit = lookup(e.names, scope, e.first);
+        if (hit->scope != &scope) return;  // a correlated column of an outer block
+        std::string sql = emitColumn(*hit).sql;
+        if (std::find(groupSql.begin(), groupSql.end(), sql) != groupSql.end()) return;
+        fail(e.first, hasGroupBy ? 979 : 937,
+             hasGroupBy ? "not a GROUP BY expression" : "not a single-group group function");
+    }
+    for (const ExprPtr& a : e.args)
+        if (a) requireGrouped(*a, scope, groupSql, hasGroupBy);
+}
+
 void Translator::collectSources(const Expr& e, Scope& scope, std::set<int>& used, std::set<int>& marked) {
     if (e.kind == Expr::Kind::Name) {
         if (e.names.size() == 1 && !e.names[0].quoted && isPseudoName(e.names[0].value)) return;
@@ -916,6 +962,13 @@ QuerySql Translator::emitBlock(const SelectBlock& b, const std::vector<OrderItem
         scope.exports = &exports;
     }
 
+    std::vector<std::string> groupSql;
+    for (const ExprPtr& g : b.groupBy)
+        groupSql.push_back(emit(*g, scope).sql);
+    auto checkGrouped = [&](const Expr& e) {
+        if (aggregate) requireGrouped(e, scope, groupSql, !b.groupBy.empty());
+    };
+
     scope.allowRownum = true;
     std::vector<ResultColumn> columns;
     std::string items;
@@ -944,22 +997,29 @@ QuerySql Translator::emitBlock(const SelectBlock& b, const std::vector<OrderItem
                 }
             }
             if (!any) fail(item.first, 904, invalidIdentifier(item.star));
+            if (aggregate)
+                fail(item.first, b.groupBy.empty() ? 937 : 979,
+                     b.groupBy.empty() ? "not a single-group group function" : "not a GROUP BY expression");
             continue;
         }
         Emitted e = emit(*item.expr, scope);
+        checkGrouped(*item.expr);
         addItem(e.sql, nameOf(item), e.type);
     }
     scope.allowRownum = false;
 
     std::string tail;
-    if (!b.groupBy.empty()) {
+    if (!groupSql.empty()) {
         tail += " GROUP BY ";
-        for (std::size_t i = 0; i < b.groupBy.size(); ++i) {
+        for (std::size_t i = 0; i < groupSql.size(); ++i) {
             if (i) tail += ", ";
-            tail += emit(*b.groupBy[i], scope).sql;
+            tail += groupSql[i];
         }
     }
-    if (b.having) tail += " HAVING " + emit(*b.having, scope).sql;
+    if (b.having) {
+        tail += " HAVING " + emit(*b.having, scope).sql;
+        checkGrouped(*b.having);
+    }
     if (!orderBy.empty()) {
         tail += " ORDER BY ";
         for (std::size_t i = 0; i < orderBy.size(); ++i) {
@@ -982,7 +1042,10 @@ QuerySql Translator::emitBlock(const SelectBlock& b, const std::vector<OrderItem
                 }
                 if (pos) key = std::to_string(pos);
             }
-            if (key.empty()) key = emit(e, scope).sql;
+            if (key.empty()) {
+                key = emit(e, scope).sql;
+                checkGrouped(e);
+            }
             if (i) tail += ", ";
             tail += emitOrderItem(orderBy[i], key);
         }
