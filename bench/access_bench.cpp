@@ -254,6 +254,36 @@ void benchInserts(orv::oracle::Session& session, long long count, Spawner& spawn
         script.output().size(), peakRssKb() / 1024.0, sqlite.peakRssKb / 1024.0);
 }
 
+// A connection that does nothing: what the access layer alone costs.
+class NullConnection : public orv::oracle::Connection {
+  public:
+    orv::oracle::StatementResult execute(const std::string&,
+                                         std::vector<orv::oracle::BindVariable>&) override {
+        orv::oracle::StatementResult result;
+        result.kind = orv::oracle::StatementResult::Kind::Dml;
+        result.command = "INSERT";
+        result.rowsProcessed = 1;
+        return result;
+    }
+    void commit() override {}
+    void rollback() override {}
+    std::string username() const override { return "NADIE"; }
+    orv::oracle::ConnectAs connectAs() const override { return orv::oracle::ConnectAs::Normal; }
+};
+
+void benchScriptAlone(long long count) {
+    orv::oracle::Session session;
+    session.setConnectionOpener(
+        [](const orv::oracle::LogonParams&) { return std::make_unique<NullConnection>(); });
+    session.logOn();
+    orv::oracle::Script script(&session);
+    script.lines() = insertLines(count);
+    double cpuBefore = selfCpuSeconds();
+    script.execute();
+    std::printf("    of which the access layer alone (splitting, output): CPU %.3f s\n",
+                selfCpuSeconds() - cpuBefore);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -286,6 +316,7 @@ int main(int argc, char** argv) {
         session.logOn();
         benchFetch(session, file, fetchRows, spawner);
         benchInserts(session, insertRows, spawner);
+        benchScriptAlone(insertRows);
         session.logOff();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());
