@@ -10,7 +10,9 @@ OracleError::OracleError(int code, const std::string& message, int line)
 OracleError OracleError::ora(int code, const std::string& text, int line) {
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "ORA-%05d: ", code);
-    return OracleError(code, prefix + text, line);
+    std::string message(prefix);
+    message += text;
+    return OracleError(code, message, line);
 }
 
 }  // namespace orv::oracle
