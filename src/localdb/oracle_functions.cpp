@@ -5,6 +5,9 @@
 namespace orv::localdb {
 
 void registerOracleFunctions(sqlite3* db, SessionState* session) {
+    // A connection without a session (tools, schema set-up) sees a default one.
+    static SessionState defaultSession;
+    if (!session) session = &defaultSession;
     sqlfn::registerScalarFunctions(db, session);
     sqlfn::registerStoreCoercions(db, session);
     sqlfn::registerAggregates(db, session);
