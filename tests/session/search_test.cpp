@@ -170,10 +170,14 @@ TEST(SearchTextTest, WholeTextAndSelectedOnlyScopes) {
     EXPECT_EQ(searchText(target, r, nullptr).found, 1u);
     EXPECT_EQ(target.caret(), 3u);
 
-    target.setSelection(4, 12);
+    // The selection is searched whole, wherever the caret stands in it.
     r.options.selectedOnly = true;
-    EXPECT_EQ(searchText(target, r, nullptr).found, 1u);
-    EXPECT_EQ(target.anchor(), 9u);
+    for (bool fromCursor : {false, true}) {
+        r.options.fromCursor = fromCursor;
+        target.setSelection(4, 12);
+        EXPECT_EQ(searchText(target, r, nullptr).found, 1u) << fromCursor;
+        EXPECT_EQ(target.anchor(), 9u) << fromCursor;
+    }
     target.setSelection(0, 8);
     r.searchText = "dept emp";
     EXPECT_EQ(searchText(target, r, nullptr).found, 0u);

@@ -104,9 +104,11 @@ TextSearchResult searchText(SearchTarget& target, const TextSearchRequest& reque
     const std::size_t selectionEnd = std::max(caret, anchor);
     const SearchOptions& options = request.options;
 
+    // The selection is searched whole; otherwise the search runs from the
+    // caret's side of the selection to the end (or the start) of the text.
     std::size_t from = options.selectedOnly ? selectionStart : 0;
     std::size_t to = options.selectedOnly ? selectionEnd : text.size();
-    if (options.fromCursor) {
+    if (options.fromCursor && !options.selectedOnly) {
         if (request.backwards)
             to = std::min(to, selectionStart);
         else

@@ -89,10 +89,10 @@ struct TextSearchResult {
     bool cancelled = false;    // "Cancelar" in the confirmation
 };
 
-// One search-and-replace on an editor. The scope is the selection with
-// selectedOnly, else the whole text; with fromCursor a forward search starts
-// at the end of the selection (the caret when there is none) and a backward
-// search ends at its start; without it the whole scope is searched.
+// One search-and-replace on an editor. With selectedOnly the whole selection
+// is searched. Otherwise, with fromCursor a forward search starts at the end
+// of the selection (the caret when there is none) and a backward search ends
+// at its start; without it the whole text is searched.
 // A search selects the occurrence found, with the caret at its end (forwards)
 // or its start (backwards). A replacement goes through every occurrence in
 // the direction: one whose text already equals the replacement is skipped
