@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ struct SqliteErrorCase {
     int code;
     const char* message;
 };
+
+void PrintTo(const SqliteErrorCase& c, std::ostream* os) {
+    *os << c.sqliteMessage;
+}
 
 class SqliteErrorMapping : public ::testing::TestWithParam<SqliteErrorCase> {};
 
@@ -95,6 +100,10 @@ struct ClassifyCase {
     StatementType type;
 };
 
+void PrintTo(const ClassifyCase& c, std::ostream* os) {
+    *os << c.sql;
+}
+
 class Classification : public ::testing::TestWithParam<ClassifyCase> {};
 
 TEST_P(Classification, ByLeadingKeywords) {
@@ -154,6 +163,10 @@ struct BlockErrorCase {
     int code;
     int line;
 };
+
+void PrintTo(const BlockErrorCase& c, std::ostream* os) {
+    *os << c.sql;
+}
 
 class AnonymousBlockErrors : public ::testing::TestWithParam<BlockErrorCase> {};
 

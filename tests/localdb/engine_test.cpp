@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -131,6 +132,10 @@ struct LogonCase {
     int code;              // 0: logged on
     const char* username;  // the session's user when logged on
 };
+
+void PrintTo(const LogonCase& c, std::ostream* os) {
+    *os << c.user << "/" << c.password;
+}
 
 class EngineLogon : public EngineTest, public ::testing::WithParamInterface<LogonCase> {};
 
@@ -447,6 +452,10 @@ struct ErrorCase {
     int code;
     int line;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.sql;
+}
 
 class EngineErrors : public EngineTest, public ::testing::WithParamInterface<ErrorCase> {};
 
