@@ -435,6 +435,16 @@ std::vector<ConstraintDesc> Catalog::constraintsOf(const std::string& owner, con
     return result;
 }
 
+std::vector<std::string> Catalog::transactionTemporaryTables() const {
+    Statement query(db_,
+                    "SELECT o.OWNER, o.NAME FROM \"SYS.OBJ$\" o JOIN \"SYS.TAB$\" t ON t.OBJ_ID = o.OBJ_ID"
+                    " WHERE o.TEMPORARY = 'Y' AND t.DURATION = 'SYS$TRANSACTION'");
+    std::vector<std::string> names;
+    while (query.step())
+        names.push_back(physicalName(query.text(0), query.text(1)));
+    return names;
+}
+
 long long Catalog::nextObjectId() {
     return catalog_internal::nextCounter(db_, "NEXT_OBJECT_ID");
 }

@@ -97,6 +97,11 @@ class Catalog {
     // directions, checks).
     void rebuildEnforcement(const std::string& owner, const std::string& table);
 
+    // Physical names of the global temporary tables whose rows last one
+    // transaction (ON COMMIT DELETE ROWS): the engine empties them when a
+    // transaction ends.
+    std::vector<std::string> transactionTemporaryTables() const;
+
     sqlite3* db() const { return db_; }
 
   private:

@@ -216,7 +216,8 @@ FROM "SYS.OBJ$" o JOIN "SYS.TAB$" t ON t.OBJ_ID = o.OBJ_ID WHERE o.TYPE = 'TABLE
   c.DATA_SCALE, c.NULLABLE, c.COL_ID, length(c.DATA_DEFAULT), c.DATA_DEFAULT, NULL, NULL, NULL, NULL, NULL,
   NULL, NULL, NULL, c.CHARACTER_SET_NAME, c.CHAR_COL_DECL_LENGTH, 'NO', 'NO', NULL, c.CHAR_LENGTH,
   c.CHAR_USED, 'NO', 'YES', 'NONE'
-FROM "SYS.OBJ$" o JOIN "SYS.COL$" c ON c.OBJ_ID = o.OBJ_ID WHERE o.TYPE IN ('TABLE', 'VIEW'))",
+FROM "SYS.OBJ$" o JOIN "SYS.COL$" c ON c.OBJ_ID = o.OBJ_ID WHERE o.TYPE IN ('TABLE', 'VIEW')
+ORDER BY o.OBJ_ID, c.COL_ID)",
                  "OWNER",
                  {"OWNER"}});
     f.push_back(
@@ -256,7 +257,8 @@ FROM "SYS.CON$" c JOIN "SYS.OBJ$" o ON o.OBJ_ID = c.OBJ_ID
                   {"COLUMN_NAME", "VARCHAR2(4000)"},
                   {"POSITION", "NUMBER"}},
                  R"(SELECT c.OWNER, c.NAME, o.NAME, cc.COLUMN_NAME, cc.POSITION
-FROM "SYS.CCOL$" cc JOIN "SYS.CON$" c ON c.CON_ID = cc.CON_ID JOIN "SYS.OBJ$" o ON o.OBJ_ID = c.OBJ_ID)",
+FROM "SYS.CCOL$" cc JOIN "SYS.CON$" c ON c.CON_ID = cc.CON_ID JOIN "SYS.OBJ$" o ON o.OBJ_ID = c.OBJ_ID
+ORDER BY cc.CON_ID, cc.POSITION)",
                  "OWNER",
                  {}});
     f.push_back(
@@ -380,7 +382,8 @@ FROM "SYS.IND$" i JOIN "SYS.OBJ$" io ON io.OBJ_ID = i.OBJ_ID JOIN "SYS.OBJ$" t O
   coalesce(c.DATA_LENGTH, 22), coalesce(c.CHAR_LENGTH, 0), ic.DESCEND
 FROM "SYS.ICOL$" ic JOIN "SYS.IND$" i ON i.OBJ_ID = ic.OBJ_ID JOIN "SYS.OBJ$" io ON io.OBJ_ID = i.OBJ_ID
   JOIN "SYS.OBJ$" t ON t.OBJ_ID = i.TABLE_OBJ_ID
-  LEFT JOIN "SYS.COL$" c ON c.OBJ_ID = i.TABLE_OBJ_ID AND c.NAME = ic.COLUMN_NAME)",
+  LEFT JOIN "SYS.COL$" c ON c.OBJ_ID = i.TABLE_OBJ_ID AND c.NAME = ic.COLUMN_NAME
+ORDER BY ic.OBJ_ID, ic.POSITION)",
                  "TABLE_OWNER",
                  {"INDEX_OWNER", "TABLE_OWNER"}});
     f.push_back(
@@ -454,6 +457,47 @@ FROM "SYS.USER$" WHERE TYPE = 1)"});
                  R"(SELECT NAME, USER_ID, ACCOUNT_STATUS, LOCK_DATE, EXPIRY_DATE, DEFAULT_TABLESPACE,
   TEMPORARY_TABLESPACE, CREATED, 'DEFAULT_CONSUMER_GROUP', NULL
 FROM "SYS.USER$" WHERE TYPE = 1 AND NAME = ORA_SESSION_USER())"});
+    const Cols tablespaceColumns = {{"TABLESPACE_NAME", N},
+                                    {"BLOCK_SIZE", "NUMBER"},
+                                    {"INITIAL_EXTENT", "NUMBER"},
+                                    {"NEXT_EXTENT", "NUMBER"},
+                                    {"MIN_EXTENTS", "NUMBER"},
+                                    {"MAX_EXTENTS", "NUMBER"},
+                                    {"MAX_SIZE", "NUMBER"},
+                                    {"PCT_INCREASE", "NUMBER"},
+                                    {"MIN_EXTLEN", "NUMBER"},
+                                    {"STATUS", "VARCHAR2(9)"},
+                                    {"CONTENTS", "VARCHAR2(9)"},
+                                    {"LOGGING", "VARCHAR2(9)"},
+                                    {"FORCE_LOGGING", "VARCHAR2(3)"},
+                                    {"EXTENT_MANAGEMENT", "VARCHAR2(10)"},
+                                    {"ALLOCATION_TYPE", "VARCHAR2(9)"},
+                                    {"PLUGGED_IN", "VARCHAR2(3)"},
+                                    {"SEGMENT_SPACE_MANAGEMENT", "VARCHAR2(6)"},
+                                    {"DEF_TAB_COMPRESSION", "VARCHAR2(8)"},
+                                    {"RETENTION", "VARCHAR2(11)"},
+                                    {"BIGFILE", "VARCHAR2(3)"},
+                                    {"PREDICATE_EVALUATION", "VARCHAR2(7)"},
+                                    {"ENCRYPTED", "VARCHAR2(3)"},
+                                    {"COMPRESS_FOR", "VARCHAR2(12)"}};
+    v.push_back(
+        {"DBA_TABLESPACES", tablespaceColumns,
+         R"(SELECT NAME, BLOCK_SIZE, 65536, CASE WHEN CONTENTS = 'TEMPORARY' THEN 1048576 END, 1, 2147483645,
+  2147483645, CASE WHEN CONTENTS = 'TEMPORARY' THEN 0 END, 65536, STATUS, CONTENTS, LOGGING, 'NO', 'LOCAL',
+  CASE WHEN CONTENTS = 'TEMPORARY' THEN 'UNIFORM' ELSE 'SYSTEM' END, 'NO',
+  CASE WHEN CONTENTS = 'PERMANENT' AND NAME <> 'SYSTEM' THEN 'AUTO' ELSE 'MANUAL' END, 'DISABLED',
+  CASE WHEN CONTENTS = 'UNDO' THEN 'NOGUARANTEE' ELSE 'NOT APPLY' END, 'NO', 'HOST', 'NO', NULL
+FROM "SYS.TS$" ORDER BY TS_ID)"});
+    {
+        Cols userColumns;
+        std::string list;
+        for (const auto& column : tablespaceColumns) {
+            if (column.first == "PLUGGED_IN") continue;
+            userColumns.push_back(column);
+            list += (list.empty() ? "" : ", ") + quoteIdentifier(column.first);
+        }
+        v.push_back({"USER_TABLESPACES", userColumns, "SELECT " + list + " FROM \"SYS.DBA_TABLESPACES\""});
+    }
     v.push_back({"NLS_SESSION_PARAMETERS",
                  {{"PARAMETER", N}, {"VALUE", "VARCHAR2(40)"}},
                  R"(SELECT NAME, ORA_NLS_SESSION_PARAMETER(NAME) FROM "SYS.NLS_PARAMETER$" ORDER BY POS)"});

@@ -1362,13 +1362,20 @@ void DdlExecutor::alterDrop(ObjectRef& table) {
             Statement removeComment(db_, "DELETE FROM \"SYS.COM$\" WHERE OBJ_ID = ?1 AND COL_NAME = ?2");
             removeComment.bind(1, table.objectId).bind(2, column).run();
         }
-        // Renumber COLUMN_ID.
-        exec(db_,
-             "UPDATE \"SYS.COL$\" SET COL_ID = -COL_ID WHERE OBJ_ID = " + std::to_string(table.objectId));
-        exec(db_,
-             "UPDATE \"SYS.COL$\" SET COL_ID = (SELECT count(*) FROM \"SYS.COL$\" c2 WHERE c2.OBJ_ID ="
-             " \"SYS.COL$\".OBJ_ID AND c2.COL_ID >= \"SYS.COL$\".COL_ID) WHERE OBJ_ID = " +
-                 std::to_string(table.objectId));
+        // Renumber COLUMN_ID 1..n in the old order.
+        {
+            std::vector<std::string> remaining;
+            Statement order(db_, "SELECT NAME FROM \"SYS.COL$\" WHERE OBJ_ID = ?1 ORDER BY COL_ID");
+            order.bind(1, table.objectId);
+            while (order.step())
+                remaining.push_back(order.text(0));
+            Statement renumber(db_, "UPDATE \"SYS.COL$\" SET COL_ID = ?3 WHERE OBJ_ID = ?1 AND NAME = ?2");
+            int position = 0;
+            for (const std::string& column : remaining) {
+                renumber.bind(1, table.objectId).bind(2, column).bind(3, ++position).run();
+                renumber.reset();
+            }
+        }
         std::vector<std::pair<std::string, std::string>> copies;
         for (const ColumnDesc& column : table.columns)
             if (!dropping.count(column.name)) copies.emplace_back(column.name, quoteIdentifier(column.name));

@@ -410,8 +410,15 @@ TEST_F(DdlTest, IndexesAndStorage) {
     EXPECT_EQ(errorOf("CREATE UNIQUE INDEX T_AB ON T (A, B)").code(), 1452);
 
     run("CREATE GLOBAL TEMPORARY TABLE GT (X NUMBER) ON COMMIT PRESERVE ROWS");
-    EXPECT_EQ(rows("SELECT TEMPORARY, DURATION, TABLESPACE_NAME FROM USER_TABLES WHERE TABLE_NAME = 'GT'"),
-              (Rows{{"Y", "SYS$SESSION", "<null>"}}));
+    run("CREATE GLOBAL TEMPORARY TABLE GT2 (X NUMBER)");
+    EXPECT_EQ(rows("SELECT TABLE_NAME, TEMPORARY, DURATION, TABLESPACE_NAME FROM USER_TABLES"
+                   " WHERE TEMPORARY = 'Y' ORDER BY TABLE_NAME"),
+              (Rows{{"GT", "Y", "SYS$SESSION", "<null>"}, {"GT2", "Y", "SYS$TRANSACTION", "<null>"}}));
+    EXPECT_EQ(rows("SELECT TABLESPACE_NAME, CONTENTS FROM USER_TABLESPACES"), (Rows{{"SYSTEM", "PERMANENT"},
+                                                                                    {"SYSAUX", "PERMANENT"},
+                                                                                    {"UNDOTBS1", "UNDO"},
+                                                                                    {"TEMP", "TEMPORARY"},
+                                                                                    {"USERS", "PERMANENT"}}));
 }
 
 TEST_F(DdlTest, ViewsAndCreateTableAsSelect) {
