@@ -28,9 +28,15 @@ void setDefaultDatabase(LocalDatabaseOptions options);
 LocalDatabaseOptions defaultDatabase();
 
 // Logs on to a local database: params.database empty means the default
-// database, otherwise it is the path of a local database file (created when it
-// does not exist). Throws OracleError (ORA-01017 for a wrong user or password,
-// a clear error for a file that is not a local database, read-only or locked).
+// database, otherwise it is the path of a local database file. A file that does
+// not exist yet is created as createDemoDatabase does, with the default
+// database's script and initial passwords. Every session waits the default
+// options' busyTimeoutMs for another session's lock. Throws OracleError:
+// ORA-01017 for a wrong user or password (the same whether the user exists or
+// not), ORA-01031 for SYSDBA/SYSOPER by a user other than SYS, ORA-01507 for a
+// file that is not a local database, ORA-16000 for a read-only file, ORA-00054
+// for a file another program holds locked, ORA-01157 for a file that cannot be
+// opened.
 std::unique_ptr<oracle::Connection> connect(const oracle::LogonParams& params);
 
 // Creates a new database at options.path and runs the script of
