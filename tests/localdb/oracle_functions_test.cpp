@@ -593,6 +593,21 @@ TEST_F(OracleFunctions, RowidTextFindsTheRowAgain) {
         std::vector<std::string>{"'b'"});
 }
 
+TEST(OracleFunctionsWithoutSession, UseDefaultSettings) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    orv::localdb::registerOracleFunctions(db, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT ORA_TO_CHAR('2024-01-15 00:00:00'), ORA_USER()", -1, &stmt, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "15-ENE-24");
+    EXPECT_EQ(sqlite3_column_type(stmt, 1), SQLITE_NULL);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
 TEST_F(OracleFunctions, WrongArgumentCountsAreOracleErrors) {
     EXPECT_EQ(eval("ORA_TO_CHAR(1, '9', 'NLS_DATE_LANGUAGE=SPANISH', 4)"),
               "ORA-00939: too many arguments for function");
