@@ -57,8 +57,9 @@ struct Expr {
         Subquery,          // query: a scalar subquery
         Cast,              // args[0]; text: the target type as written
         Extract,           // text: the field; args[0]
-        Trim,   // text: "BOTH", "LEADING", "TRAILING"; args: [char], value (hasOperand: char given)
-        Tuple,  // args: the elements of (a, b)
+        Trim,        // text: "BOTH", "LEADING", "TRAILING"; args: [char], value (hasOperand: char given)
+        Tuple,       // args: the elements of (a, b)
+        Quantified,  // text: comparison; args[0] op ANY/ALL (query) or (args[1..]); negated: ALL
     };
     Kind kind = Kind::Null;
     std::string text;

@@ -612,7 +612,21 @@ ExprPtr SqlParser::parseComparison() {
         std::string op = take().value;
         if (op == "!=" || op == "^=" || op == "~=") op = "<>";
         if (peek().isWord("ANY") || peek().isWord("SOME") || peek().isWord("ALL")) {
-            fail(3001, "unimplemented feature");
+            auto node = makeNode(Expr::Kind::Quantified, start);
+            node->text = op;
+            node->negated = take().value == "ALL";
+            node->args.push_back(std::move(left));
+            expectOp("(", 906);
+            if (peek().isWord("SELECT") || peek().isWord("WITH")) {
+                node->query = parseQuery();
+            } else {
+                do
+                    node->args.push_back(parseAdditive());
+                while (acceptOp(","));
+            }
+            expectOp(")", 907);
+            node->last = pos_;
+            return node;
         }
         auto node = makeNode(Expr::Kind::Binary, start);
         node->text = op;

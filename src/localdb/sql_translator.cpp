@@ -1525,6 +1525,32 @@ Emitted Translator::emit(const Expr& e, Scope& scope) {
             Emitted v = emit(*e.args.back(), scope);
             return {"ORA_TRIM(" + quoteLiteral(e.text) + ", " + character + ", " + v.sql + ")", "VARCHAR2"};
         }
+        case Expr::Kind::Quantified: {
+            // x op ANY (...) holds when one comparison holds; x op ALL (...)
+            // when none fails or is unknown.
+            Emitted v = emit(*e.args[0], scope);
+            bool all = e.negated;
+            if (!e.query) {
+                std::string sql = "(";
+                for (std::size_t i = 1; i < e.args.size(); ++i) {
+                    Emitted x = emit(*e.args[i], scope);
+                    coerceForComparison(x, *e.args[i], v.type);
+                    if (i > 1) sql += all ? " AND " : " OR ";
+                    sql += "(" + v.sql + " " + e.text + " " + x.sql + ")";
+                }
+                return {sql + ")", ""};
+            }
+            QuerySql q = emitQuery(*e.query, &scope, nullptr);
+            if (q.columns.size() > 1) fail(e.query->token, 913, "too many values");
+            std::string alias = quoteIdentifier(internalName("__Q"));
+            Emitted item{alias + "." + quoteIdentifier(q.columns[0].name), q.columns[0].oracleType};
+            std::string test = "(" + v.sql + " " + e.text + " " + item.sql + ")";
+            if (all)
+                return {"(NOT EXISTS (SELECT 1 FROM (" + q.sql + ") AS " + alias + " WHERE " + test +
+                            " IS NOT 1))",
+                        ""};
+            return {"(EXISTS (SELECT 1 FROM (" + q.sql + ") AS " + alias + " WHERE " + test + "))", ""};
+        }
         case Expr::Kind::Tuple: {
             std::string sql = "(";
             for (std::size_t i = 0; i < e.args.size(); ++i) {
