@@ -567,6 +567,20 @@ const RunCase queryCases[] = {
      "0"},
     {"AnyOverList",
      "select count(*) from emp where job = any ('CLERK', 'ANALYST') and sal >= all (1000, 1100)", "4"},
+    {"CommentsQuotesAndForUpdate",
+     "select /* hint */ q'[it's]' -- trailing\n from dual where dummy = 'X' for update nowait", "it's"},
+    {"ParenthesizedJoinAndConnectByFirst",
+     "select count(*) from (emp e join dept d on e.deptno = d.deptno) connect by prior e.empno = e.mgr "
+     "start with e.mgr is null",
+     "14"},
+    {"RightAndFullJoins",
+     "select d.deptno, count(e.empno) from emp e right join dept d on e.deptno = d.deptno group by d.deptno "
+     "order by 1",
+     "10,3;20,5;30,6;40,0"},
+    {"ChainedOuterJoins",
+     "select d.dname, e.ename, m.ename from dept d, emp e, emp m where e.deptno(+) = d.deptno "
+     "and m.empno(+) = e.mgr and d.deptno in (10, 40) order by 1, 2",
+     "ACCOUNTING,CLARK,KING;ACCOUNTING,KING,~;ACCOUNTING,MILLER,CLARK;OPERATIONS,~,~"},
     {"TupleIn", "select ename from emp where (deptno, job) in (select 10, 'PRESIDENT' from dual)", "KING"},
     {"RowidRoundTrip", "select count(*) from emp where rowid = (select rowid from emp where empno = 7788)",
      "1"},
