@@ -753,7 +753,7 @@ QuerySql Translator::emitBlock(const SelectBlock& b, const std::vector<OrderItem
     std::vector<std::set<int>> outerDeps(b.from.size());
     std::vector<bool> outer(b.from.size(), false);
     for (const Expr* c : conjuncts) {
-        if (c->kind == Expr::Kind::Binary && c->args.size() == 2 && !b.connectBy) {
+        if (c->kind == Expr::Kind::Binary && c->args.size() == 2) {
             const Expr* l = c->args[0].get();
             const Expr* r = c->args[1].get();
             std::string op = c->text;
@@ -860,7 +860,8 @@ QuerySql Translator::emitBlock(const SelectBlock& b, const std::vector<OrderItem
         for (std::size_t i = 1; i < limits.size(); ++i)
             limit = "min(" + limit + ", " + limits[i] + ")";
     }
-    bool wrapRows = !limit.empty() && (!orderBy.empty() || aggregate || b.distinct);
+    // (A hierarchical query limits the rows of its tree.)
+    bool wrapRows = !limit.empty() && !b.connectBy && (!orderBy.empty() || aggregate || b.distinct);
 
     std::string whereSql;
     auto appendWhere = [&](const std::vector<const Expr*>& list) {
@@ -1339,6 +1340,15 @@ Emitted Translator::emitFunction(const Expr& e, Scope& scope) {
         Emitted x = emit(*a, scope);
         argSql.push_back(std::move(x.sql));
         argTypes.push_back(std::move(x.type));
+    }
+    if ((name == "NVL" || name == "COALESCE" || name == "GREATEST" || name == "LEAST" || name == "NULLIF") &&
+        !argTypes.empty()) {
+        // The other arguments take the type of the first, as Oracle converts them.
+        for (std::size_t i = 1; i < argSql.size(); ++i) {
+            Emitted x{argSql[i], argTypes[i]};
+            coerceForComparison(x, *e.args[i], argTypes[0]);
+            argSql[i] = std::move(x.sql);
+        }
     }
     std::string args;
     for (std::size_t i = 0; i < argSql.size(); ++i) {

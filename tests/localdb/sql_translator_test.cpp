@@ -581,6 +581,12 @@ const RunCase queryCases[] = {
      "select d.dname, e.ename, m.ename from dept d, emp e, emp m where e.deptno(+) = d.deptno "
      "and m.empno(+) = e.mgr and d.deptno in (10, 40) order by 1, 2",
      "ACCOUNTING,CLARK,KING;ACCOUNTING,KING,~;ACCOUNTING,MILLER,CLARK;OPERATIONS,~,~"},
+    {"NvlConvertsToTheFirstType", "select count(*) from emp where nvl(hiredate, '01-ENE-90') > '01-ENE-87'",
+     "2"},
+    {"HierarchyWithRownum",
+     "select ename from emp where rownum <= 2 start with mgr is null "
+     "connect by prior empno = mgr order siblings by ename",
+     "KING;BLAKE"},
     {"TupleIn", "select ename from emp where (deptno, job) in (select 10, 'PRESIDENT' from dual)", "KING"},
     {"RowidRoundTrip", "select count(*) from emp where rowid = (select rowid from emp where empno = 7788)",
      "1"},
