@@ -275,7 +275,13 @@ TEST_F(QueryFilesTest, FoldersShowOwnObjectsByNameOthersQualifiedAndSysdbaAllQua
             EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << c.user << " " << text;
         for (const std::string& text : c.absent)
             EXPECT_EQ(std::find(texts.begin(), texts.end(), text), texts.end()) << c.user << " " << text;
-        EXPECT_TRUE(std::is_sorted(texts.begin(), texts.end())) << c.user;
+        // Rows come ordered by owner and name.
+        std::vector<std::pair<std::string, std::string>> keys;
+        const bool ownerFirst = dataSet.field(0).name() == "OWNER";
+        for (dataSet.first(); !dataSet.eof(); dataSet.next())
+            keys.emplace_back(ownerFirst ? dataSet.field(0).text() : std::string(),
+                              dataSet.field(ownerFirst ? 1 : 0).text());
+        EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end())) << c.user;
     }
 }
 
@@ -402,6 +408,17 @@ TEST_F(QueryFilesTest, SessionInformationOfTheDemoUsers) {
     EXPECT_EQ(info.userData[2], "USERS");
     ASSERT_TRUE(info.roles && info.privileges && info.limits);
     EXPECT_EQ(info.limits->fieldCount(), 2);
+}
+
+// Query files are read from the program folder as editors read any text
+// file: line ends of either kind, UTF-8 or else Windows-1252.
+TEST(QueryFileLoading, LinesOfEitherEncodingAndAnErrorForAMissingFile) {
+    test::TempProgramFolder folder;
+    config::ProgramFolder::setPath(folder.path());
+    folder.writeFile(QString(kQueryFolder) + "/PRUEBA.SQL", QByteArray("SELECT 'A\xd1O'\r\nFROM DUAL\r\n"));
+    EXPECT_EQ(loadQueryFile("PRUEBA"), (std::vector<std::string>{"SELECT 'A\xc3\x91O'", "FROM DUAL"}));
+    EXPECT_THROW(loadQueryFile("NO_EXISTE"), QueryFileError);
+    config::ProgramFolder::setPath(QString());
 }
 
 }  // namespace
