@@ -9,7 +9,9 @@
 #include "browser/logic/folder_query.h"
 #include "browser/logic/object_kinds.h"
 #include "browser/logic/personal_filter.h"
+#include "browser/logic/query_files.h"
 #include "browser/logic/tree_text.h"
+#include "config/program_folder.h"
 #include "support/temp_program_folder.h"
 
 namespace orv::browser {
@@ -223,6 +225,106 @@ TEST(PersonalFilter, ValueEditorsShownPerProperty) {
     PersonalFilterEditors status = personalFilterEditors(3);
     EXPECT_TRUE(status.status);
     EXPECT_FALSE(status.owner || status.date || status.comparison);
+}
+
+// The first two selected columns of a query file, read from its text: the
+// outer select list, or the inner one when the outer query selects "*".
+std::vector<std::string> firstColumns(const std::vector<std::string>& lines) {
+    std::string list;
+    for (const std::string& line : lines) {
+        std::size_t at = line.find("SELECT ");
+        if (at == std::string::npos) continue;
+        list = line.substr(at + 7);
+        if (list != "*") break;
+    }
+    std::vector<std::string> columns;
+    std::size_t start = 0;
+    while (columns.size() < 2 && start < list.size()) {
+        std::size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        std::string column = list.substr(start, end - start);
+        column.erase(0, column.find_first_not_of(' '));
+        if (column.size() > 2 && column[1] == '.') column.erase(0, 2);  // table alias
+        columns.push_back(column);
+        start = end + 1;
+    }
+    return columns;
+}
+
+// Lines that begin outside every parenthesis, after the first.
+std::vector<std::string> outerLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> outer;
+    int depth = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0 && depth == 0) outer.push_back(lines[i].substr(lines[i].find_first_not_of(' ')));
+        for (char c : lines[i])
+            depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+    }
+    return outer;
+}
+
+class ShippedQueryFiles : public ::testing::Test {
+  protected:
+    void SetUp() override { config::ProgramFolder::setPath(test::sourceDataFolder()); }
+    void TearDown() override { config::ProgramFolder::setPath(QString()); }
+};
+
+// Checked on the text so that files whose views the local database lacks are
+// covered too.
+TEST_F(ShippedQueryFiles, TreeFilesGiveOwnerAndNameOrTheDisplayTextFirst) {
+    for (const ObjectKindInfo& info : objectKinds()) {
+        for (const char* file : {info.allObjectsQuery, info.myObjectsQuery, info.adminQuery}) {
+            if (file == std::string(kEmptyQuery)) continue;
+            std::vector<std::string> columns = firstColumns(loadQueryFile(file));
+            ASSERT_FALSE(columns.empty()) << file;
+            const bool userFile = std::string(file).rfind("USER_", 0) == 0;
+            switch (info.kind) {
+                case ObjectKind::Jobs:
+                    EXPECT_EQ(columns[0], "JOB") << file;
+                    break;
+                case ObjectKind::Users:
+                    EXPECT_EQ(columns[0], "USERNAME") << file;
+                    break;
+                case ObjectKind::Profiles:
+                    EXPECT_EQ(columns[0], "PROFILE") << file;
+                    break;
+                case ObjectKind::Tablespaces:
+                    EXPECT_EQ(columns[0], "TABLESPACE_NAME") << file;
+                    break;
+                case ObjectKind::Sequences:
+                    EXPECT_EQ(columns[0], userFile ? "SEQUENCE_NAME" : "SEQUENCE_OWNER") << file;
+                    break;
+                default:
+                    if (userFile) {
+                        EXPECT_NE(columns[0], "OWNER") << file;
+                        EXPECT_TRUE(columns[0].ends_with("_NAME")) << file << " " << columns[0];
+                    } else {
+                        EXPECT_EQ(columns[0], "OWNER") << file;
+                        ASSERT_EQ(columns.size(), 2u) << file;
+                        EXPECT_TRUE(columns[1].ends_with("_NAME")) << file << " " << columns[1];
+                    }
+            }
+        }
+    }
+}
+
+// The properties window appends "AND ..." lines to the files of functions,
+// procedures and packages and "WHERE ..." lines to the others it reads.
+TEST_F(ShippedQueryFiles, FilesThePropertiesWindowExtendsEndReadyForItsLines) {
+    for (const char* file : {"ALL_FUNCTIONS", "ALL_PROCEDURES", "ALL_PACKAGES"}) {
+        std::vector<std::string> outer = outerLines(loadQueryFile(file));
+        ASSERT_FALSE(outer.empty()) << file;
+        EXPECT_EQ(outer.back().rfind("WHERE ", 0), 0u) << file;
+    }
+    for (const char* file : {"ALL_SEQUENCES", "ALL_SYNONYMS", "ALL_TYPES", "ALL_LIBRARIES", "ALL_INDEXES",
+                             "ALL_TABLES", "ALL_VIEWS", "ALL_MVIEWS", "ALL_JOBS", "ALL_TRIGGERS", "ALL_USERS",
+                             "USER_TABLESPACES", "ALL_CLUSTERS"}) {
+        for (const std::string& line : outerLines(loadQueryFile(file))) {
+            EXPECT_NE(line.rfind("WHERE", 0), 0u) << file;
+            EXPECT_NE(line.rfind("ORDER BY", 0), 0u) << file;
+            EXPECT_NE(line.rfind("GROUP BY", 0), 0u) << file;
+        }
+    }
 }
 
 }  // namespace
