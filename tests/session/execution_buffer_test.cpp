@@ -17,7 +17,7 @@ Lines runText(int run) {
 // The texts of the slots in position order.
 std::vector<Lines> slotTexts(const ExecutionBuffer& buffer) {
     std::vector<Lines> texts;
-    for (const ExecutionSlot& slot : buffer.slots())
+    for (const ExecutionSlot& slot : buffer.slotList())
         texts.push_back(slot.text);
     return texts;
 }
@@ -69,8 +69,8 @@ TEST(ExecutionBufferTest, LoweringTheCapacityWrapsAtTheNewOneAndKeepsTheSlotsBey
     for (int run = 8; run <= 13; ++run)
         buffer.record(runText(run), false, 10);
     EXPECT_EQ(buffer.index(), 6);
-    EXPECT_EQ(buffer.slots().size(), 7u);
-    EXPECT_EQ(buffer.slots()[6].text, runText(13));
+    EXPECT_EQ(buffer.slotList().size(), 7u);
+    EXPECT_EQ(buffer.slotList()[6].text, runText(13));
 }
 
 TEST(ExecutionBufferTest, KeepsTheTextAsTypedWithItsTimeAndErrorFlag) {
@@ -107,7 +107,7 @@ TEST(ExecutionBufferTest, ClearForgetsEverySlot) {
     ExecutionBuffer buffer;
     buffer.record(runText(1), false, 5);
     buffer.clear();
-    EXPECT_TRUE(buffer.slots().empty());
+    EXPECT_TRUE(buffer.slotList().empty());
     EXPECT_EQ(buffer.index(), -1);
     buffer.record(runText(2), false, 5);
     EXPECT_EQ(buffer.index(), 0);

@@ -39,9 +39,9 @@ std::string localTimeOfDay(std::chrono::system_clock::time_point time) {
 std::vector<ExecutionBufferRow> executionBufferRows(const ExecutionBuffer& buffer,
                                                     const TimeOfDayFormatter& formatTime) {
     std::vector<ExecutionBufferRow> rows;
-    rows.reserve(buffer.slots().size());
+    rows.reserve(buffer.slotList().size());
     int position = 0;
-    for (const ExecutionSlot& slot : buffer.slots())
+    for (const ExecutionSlot& slot : buffer.slotList())
         rows.push_back({std::to_string(++position), formatTime(slot.time), slot.error ? "Si" : "No"});
     return rows;
 }

@@ -40,7 +40,7 @@ class ExecutionBuffer {
 
     // Position of the slot written last; -1 while nothing has been recorded.
     int index() const { return index_; }
-    const std::vector<ExecutionSlot>& slots() const { return slots_; }
+    const std::vector<ExecutionSlot>& slotList() const { return slots_; }
 
     // The slot shown in row `row` of the dialog (rows follow positions); null
     // for no row (-1) or a row past the list.
