@@ -502,6 +502,51 @@ TEST_F(DdlTest, UsersAndNameResolution) {
     EXPECT_EQ(rowsOf(*sys, "SELECT COUNT(*) FROM ALL_USERS WHERE USERNAME = 'ALICE'"), (Rows{{"0"}}));
 }
 
+// Dictionary queries as the program's windows send them, over a SCOTT-like schema.
+TEST_F(DdlTest, ClientDictionaryQueries) {
+    runAll({"CREATE TABLE DEPT (DEPTNO NUMBER(2) CONSTRAINT PK_DEPT PRIMARY KEY, DNAME VARCHAR2(14))",
+            "CREATE TABLE EMP (EMPNO NUMBER(4) CONSTRAINT PK_EMP PRIMARY KEY, ENAME VARCHAR2(10),"
+            " SAL NUMBER(7,2), DEPTNO NUMBER(2) CONSTRAINT FK_DEPTNO REFERENCES DEPT)",
+            "COMMENT ON TABLE EMP IS 'Empleados'"});
+    auto query = [&](const std::string& sql) {
+        std::vector<oracle::BindVariable> binds = {{"TABLA", oracle::BindVariable::Type::String, "emp"}};
+        auto result = scott->execute(sql, binds);
+        Rows out;
+        for (std::size_t r = 0; r < result.rows->rowCount(); ++r) {
+            std::vector<std::string> row;
+            for (int c = 0; c < result.rows->fieldCount(); ++c)
+                row.push_back(result.rows->isNull(r, c) ? "<null>" : std::string(result.rows->raw(r, c)));
+            out.push_back(row);
+        }
+        return out;
+    };
+    const std::string primaryKey =
+        "SELECT Enlace.COLUMN_NAME\n"
+        "FROM USER_CONS_COLUMNS Enlace, USER_CONSTRAINTS Restriccion\n"
+        "WHERE (UPPER(Restriccion.TABLE_NAME) = UPPER(:TABLA))\n"
+        "  AND (Enlace.TABLE_NAME = Restriccion.TABLE_NAME)\n"
+        "  AND (Enlace.CONSTRAINT_NAME = Restriccion.CONSTRAINT_NAME)\n";
+    EXPECT_EQ(query(primaryKey + "  AND (CONSTRAINT_TYPE = 'P')"), (Rows{{"EMPNO"}}));
+    EXPECT_EQ(
+        query("SELECT COLUMN_NAME\nFROM USER_TAB_COLUMNS\nWHERE UPPER(TABLE_NAME) = UPPER(:TABLA)\nMINUS\n" +
+              primaryKey + "  AND ((CONSTRAINT_TYPE = 'R') OR (CONSTRAINT_TYPE = 'P'))"),
+        (Rows{{"ENAME"}, {"SAL"}}));
+    EXPECT_EQ(query("SELECT C.R_CONSTRAINT_NAME, C.CONSTRAINT_NAME, RC.COLUMN_NAME\n"
+                    "FROM USER_CONS_COLUMNS RC, USER_CONSTRAINTS C\n"
+                    "WHERE (RC.CONSTRAINT_NAME = C.CONSTRAINT_NAME)\n"
+                    "  AND (RC.TABLE_NAME = UPPER(:TABLA))\n"
+                    "  AND (RC.TABLE_NAME = C.TABLE_NAME)\n"
+                    "  AND (C.R_CONSTRAINT_NAME IS NOT NULL)\n"
+                    "GROUP BY C.R_CONSTRAINT_NAME, C.CONSTRAINT_NAME, RC.COLUMN_NAME"),
+              (Rows{{"PK_DEPT", "FK_DEPTNO", "DEPTNO"}}));
+    EXPECT_EQ(query("SELECT COMMENTS FROM ALL_TAB_COMMENTS WHERE UPPER(TABLE_NAME) = UPPER(:TABLA)"),
+              (Rows{{"Empleados"}}));
+    // Without ORDER BY, the columns come in the table's order.
+    EXPECT_EQ(query("Select DATA_TYPE, DATA_LENGTH\nFROM ALL_TAB_COLUMNS\nWHERE TABLE_NAME LIKE 'EMP'\n"
+                    "AND OWNER LIKE 'SCOTT'"),
+              (Rows{{"NUMBER", "22"}, {"VARCHAR2", "10"}, {"NUMBER", "22"}, {"NUMBER", "22"}}));
+}
+
 TEST_F(DdlTest, DictionaryViewsHaveOracleColumns) {
     struct Case {
         std::string view;
