@@ -145,7 +145,7 @@ TEST(FolderQuery, FixedFiltersUseTheKindsTable) {
 
 TEST(FolderQuery, PersonalisedFilterRestrictsToTheTypeOrLoadsTheEmptyQuery) {
     PersonalFilter filter;
-    filter.ownerPattern = "SCOTT";
+    filter.owner = "SCOTT";
     for (ObjectKind kind : {ObjectKind::Users, ObjectKind::Jobs, ObjectKind::MaterializedViews,
                             ObjectKind::Profiles, ObjectKind::Tablespaces, ObjectKind::Clusters})
         EXPECT_EQ(folderQuery(kind, ObjectFilter::Personalised, filter), (FolderQuery{"VACIA", {}}));
@@ -191,8 +191,8 @@ TEST(PersonalFilter, WhereLineOfEachPropertyWithValuesAsData) {
         f.property = property;
         f.comparison = comparison;
         f.status = status;
-        f.date = date;
-        f.ownerPattern = owner;
+        f.dateText = QString::fromUtf8(date);
+        f.owner = QString::fromUtf8(owner);
         return f;
     };
     const Case cases[] = {

@@ -309,8 +309,8 @@ TEST_F(QueryFilesTest, PersonalisedQueriesRunWithAnyTypedValue) {
         PersonalFilter f;
         f.property = property;
         f.comparison = comparison;
-        f.date = date;
-        f.ownerPattern = owner;
+        f.dateText = QString::fromUtf8(date);
+        f.owner = QString::fromUtf8(owner);
         f.status = status;
         return f;
     };

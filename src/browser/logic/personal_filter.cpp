@@ -23,15 +23,15 @@ const std::vector<std::string>& personalFilterStates() {
 PersonalFilterEditors personalFilterEditors(int property) {
     PersonalFilterEditors editors;
     switch (property) {
-        case PersonalFilter::Owner:
+        case kOwnerProperty:
             editors.owner = true;
             break;
-        case PersonalFilter::Created:
-        case PersonalFilter::LastDdl:
+        case kCreatedProperty:
+        case kLastDdlProperty:
             editors.comparison = true;
             editors.date = true;
             break;
-        case PersonalFilter::Status:
+        case kStatusProperty:
             editors.status = true;
             break;
         default:
@@ -49,8 +49,8 @@ std::string dateCondition(const char* column, const PersonalFilter& filter) {
     const std::string& op = filter.comparison >= 0 && filter.comparison < static_cast<int>(comparisons.size())
                                 ? comparisons[static_cast<std::size_t>(filter.comparison)]
                                 : comparisons[0];
-    return std::string("WHERE TRUNC(") + column + ") " + op + " TO_DATE('" + escapeSqlLiteral(filter.date) +
-           "', 'DD/MM/RR')";
+    return std::string("WHERE TRUNC(") + column + ") " + op + " TO_DATE('" +
+           escapeSqlLiteral(filter.dateText.toStdString()) + "', 'DD/MM/RR')";
 }
 
 }  // namespace
@@ -58,18 +58,18 @@ std::string dateCondition(const char* column, const PersonalFilter& filter) {
 std::vector<std::string> personalisedQueryLines(const PersonalFilter& filter) {
     std::vector<std::string> lines = {"SELECT * FROM ALL_OBJECTS"};
     switch (filter.property) {
-        case PersonalFilter::Created:
+        case kCreatedProperty:
             lines.push_back(dateCondition("CREATED", filter));
             break;
-        case PersonalFilter::LastDdl:
+        case kLastDdlProperty:
             lines.push_back(dateCondition("LAST_DDL_TIME", filter));
             break;
-        case PersonalFilter::Status:
+        case kStatusProperty:
             lines.push_back(std::string("WHERE STATUS = '") + (filter.status == 1 ? "INVALID" : "VALID") +
                             "'");
             break;
         default:
-            lines.push_back("WHERE OWNER LIKE '" + escapeSqlLiteral(filter.ownerPattern) + "'");
+            lines.push_back("WHERE OWNER LIKE '" + escapeSqlLiteral(filter.owner.toStdString()) + "'");
             break;
     }
     return lines;

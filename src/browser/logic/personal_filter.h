@@ -3,20 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "config/settings.h"
+
 namespace orv::browser {
 
-// The settings of the personalised object filter, as its dialog holds them
-// and the settings file keeps them (section "FILTRO PERSONALIZADO").
-struct PersonalFilter {
-    enum Property { Owner = 0, Created = 1, LastDdl = 2, Status = 3 };
-
-    std::string name = "(Ninguno)";  // Nombre
-    int property = Owner;            // Propiedad: index of the property list
-    int comparison = 0;              // Igualdad: index of "=", "<", ">", "<=", ">="
-    int status = 0;                  // Valor1: 0 "VÁLIDO", 1 "INVÁLIDO"
-    std::string date = "  /  /  ";   // Valor2: dd/mm/yy as typed
-    std::string ownerPattern;        // Valor3: LIKE pattern of the owner
-};
+// The personalised object filter's settings are config::PersonalFilter.
+using PersonalFilter = config::PersonalFilter;
+inline constexpr int kOwnerProperty = 0;
+inline constexpr int kCreatedProperty = 1;
+inline constexpr int kLastDdlProperty = 2;
+inline constexpr int kStatusProperty = 3;
 
 // The texts of the dialog's lists.
 const std::vector<std::string>& personalFilterProperties();
