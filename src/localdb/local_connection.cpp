@@ -183,6 +183,36 @@ std::optional<std::string> cellText(sqlite3_stmt* stmt, int col) {
 
 }  // namespace
 
+// Remembers the objects a session's statements name, so that a script of many
+// statements on one table looks the table up once. The answers hold while the
+// schema stays as it is: the engine forgets them when the database schema
+// changes and after the session's own DDL.
+class CachingResolver final : public NameResolver {
+  public:
+    explicit CachingResolver(const NameResolver& inner) : inner_(inner) {}
+
+    std::optional<ObjectRef> resolve(const std::optional<std::string>& owner,
+                                     const std::string& name) const override {
+        std::string key = owner ? *owner : "\x1f" + inner_.currentSchema();
+        key += '\x1e';
+        key += name;
+        auto found = cache_.find(key);
+        if (found != cache_.end()) return found->second;
+        std::optional<ObjectRef> object = inner_.resolve(owner, name);
+        if (object) {  // what does not exist yet may be created by anyone
+            if (cache_.size() >= 1024) cache_.clear();
+            cache_.emplace(std::move(key), *object);
+        }
+        return object;
+    }
+    std::string currentSchema() const override { return inner_.currentSchema(); }
+    void clear() { cache_.clear(); }
+
+  private:
+    const NameResolver& inner_;
+    mutable std::unordered_map<std::string, ObjectRef> cache_;
+};
+
 struct LocalConnection::PreparedStatement {
     Translation translation;
     sqlite3_stmt* stmt = nullptr;
@@ -229,6 +259,7 @@ LocalConnection::LocalConnection(sqlite3* db, SessionState session, oracle::Conn
         Catalog::registerSessionFunctions(db_, &session_);
         catalog_ = std::make_unique<Catalog>(db_);
         resolver_ = catalog_->resolverFor(session_);
+        cachedResolver_ = std::make_unique<CachingResolver>(*resolver_);
     } catch (...) {
         sqlite3_close_v2(db_);
         throw;
@@ -240,6 +271,7 @@ LocalConnection::~LocalConnection() {
     sqlite3_finalize(schemaVersionStatement_);
     // A session that ends without COMMIT loses its open transaction.
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    cachedResolver_.reset();
     resolver_.reset();
     catalog_.reset();
     sqlite3_close_v2(db_);
@@ -400,7 +432,7 @@ LocalConnection::PreparedStatement& LocalConnection::prepare(const std::vector<T
     if (found != statements_.end()) return *found->second;
 
     auto prepared = std::make_unique<PreparedStatement>();
-    prepared->translation = translateStatement(tokens, *resolver_);
+    prepared->translation = translateStatement(tokens, *cachedResolver_);
     const std::string& sql = prepared->translation.sql;
     int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
                                 &prepared->stmt, nullptr);

@@ -17,6 +17,7 @@ struct sqlite3_stmt;
 namespace orv::localdb {
 
 class Catalog;
+class CachingResolver;
 
 // One session of a local database: its own SQLite connection with the Oracle
 // functions registered over its session state. Runs Oracle statements with
@@ -98,6 +99,7 @@ class LocalConnection final : public oracle::Connection {
     oracle::ConnectAs connectAs_;
     std::unique_ptr<Catalog> catalog_;
     std::unique_ptr<NameResolver> resolver_;
+    std::unique_ptr<CachingResolver> cachedResolver_;  // resolver_ with its answers kept
     std::vector<UserSavepoint> savepoints_;
     std::unordered_map<std::string, std::unique_ptr<PreparedStatement>> statements_;
     sqlite3_stmt* schemaVersionStatement_ = nullptr;
