@@ -124,6 +124,34 @@ TEST_F(DdlTest, ColumnTypesAsTheDictionaryShowsThem) {
               (Rows{{"N", "SET"}}));
 }
 
+TEST_F(DdlTest, DefaultExpressions) {
+    struct Case {
+        std::string declaration;
+        std::string dataDefault;
+        std::string value;
+    };
+    const std::vector<Case> cases = {
+        {"NUMBER DEFAULT -1", "-1", "-1"},
+        {"VARCHAR2(10) DEFAULT 'A' || 'B'", "'A' || 'B'", "AB"},
+        {"VARCHAR2(30) DEFAULT USER", "USER", "SCOTT"},
+        {"NUMBER DEFAULT (2 * 3)", "(2 * 3)", "6"},
+        {"DATE DEFAULT TO_DATE('2024-01-15', 'YYYY-MM-DD')", "TO_DATE('2024-01-15', 'YYYY-MM-DD')",
+         "2024-01-15 00:00:00"},
+        {"VARCHAR2(5) DEFAULT NULL", "NULL", "<null>"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string table = "TD" + std::to_string(++n);
+        SCOPED_TRACE(c.declaration);
+        ASSERT_NO_THROW(run("CREATE TABLE " + table + " (ID NUMBER, V " + c.declaration + ")"));
+        EXPECT_EQ(rows("SELECT DATA_DEFAULT FROM USER_TAB_COLUMNS WHERE TABLE_NAME = '" + table +
+                       "' AND COLUMN_NAME = 'V'"),
+                  (Rows{{c.dataDefault}}));
+        run("INSERT INTO " + table + " (ID) VALUES (1)");
+        EXPECT_EQ(rows("SELECT V FROM " + table), (Rows{{c.value}}));
+    }
+}
+
 TEST_F(DdlTest, ConstraintsAsTheDictionaryShowsThem) {
     runAll(
         {"CREATE TABLE DEPT (DEPTNO NUMBER(2) CONSTRAINT PK_DEPT PRIMARY KEY, DNAME VARCHAR2(14) NOT NULL,"
