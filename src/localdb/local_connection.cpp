@@ -420,6 +420,7 @@ void LocalConnection::checkSchemaVersion() {
 
 void LocalConnection::clearStatementCache() {
     statements_.clear();
+    cachedResolver_->clear();
 }
 
 LocalConnection::PreparedStatement& LocalConnection::prepare(const std::vector<Token>& tokens,

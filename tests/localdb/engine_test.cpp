@@ -428,6 +428,24 @@ TEST_F(EngineTest, DdlCommitsBeforeAndAfter) {
     EXPECT_EQ(errorOf(*a, "ROLLBACK TO S1").code(), 1086);
 }
 
+TEST_F(EngineTest, StatementsSeeTheSchemaAsItIsNow) {
+    auto a = logon();
+    auto b = logon();
+    run(*a, "CREATE TABLE T1 (A NUMBER, B VARCHAR2(5))");
+    run(*a, "INSERT INTO T1 (A, B) VALUES (1, 'x')");
+    run(*a, "COMMIT");
+    EXPECT_EQ(rows(*b, "SELECT A, B FROM T1"), (Rows{{"1", "x"}}));
+    // The session's own DDL, then another session's.
+    run(*a, "ALTER TABLE T1 RENAME COLUMN B TO C");
+    EXPECT_EQ(rows(*a, "SELECT A, C FROM T1"), (Rows{{"1", "x"}}));
+    EXPECT_EQ(errorOf(*a, "SELECT A, B FROM T1").code(), 904);
+    EXPECT_EQ(rows(*b, "SELECT A, C FROM T1"), (Rows{{"1", "x"}}));
+    EXPECT_EQ(errorOf(*b, "SELECT A, B FROM T1").code(), 904);
+    run(*b, "DROP TABLE T1");
+    EXPECT_EQ(errorOf(*a, "SELECT A, C FROM T1").code(), 942);
+    EXPECT_EQ(errorOf(*a, "INSERT INTO T1 (A, C) VALUES (2, 'y')").code(), 942);
+}
+
 TEST_F(EngineTest, FailedDdlLeavesNoTrace) {
     auto scott = logon();
     run(*scott, "INSERT INTO DEPT VALUES (50, 'NEW', 'X')");
