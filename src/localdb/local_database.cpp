@@ -104,7 +104,7 @@ sqlite3* openDatabaseFile(const std::string& path, bool create, int busyTimeoutM
                                               shownPath + "\" cannot be written");
         }
         setUp(db, "PRAGMA journal_mode=WAL", shownPath);
-        setUp(db, "PRAGMA trusted_schema=ON; PRAGMA foreign_keys=OFF", shownPath);
+        setUp(db, "PRAGMA trusted_schema=ON; PRAGMA foreign_keys=OFF; PRAGMA case_sensitive_like=ON", shownPath);
         // The journal mode is only known to be WAL once the file has been read.
         sqlite3_stmt* stmt = nullptr;
         int step = sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr);

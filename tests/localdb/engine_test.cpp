@@ -271,6 +271,14 @@ TEST_F(EngineTest, QueryDescribesItsColumns) {
     EXPECT_EQ(result.rows->text(0, 2), "19-ABR-87");
 }
 
+TEST_F(EngineTest, LikeComparesCaseAsOracleDoes) {
+    auto scott = logon();
+    std::vector<BindVariable> none;
+    EXPECT_EQ(rows(*scott, "SELECT COUNT(*) FROM EMP WHERE ENAME LIKE 's%'", none), (Rows{{"0"}}));
+    EXPECT_EQ(rows(*scott, "SELECT COUNT(*) FROM EMP WHERE ENAME LIKE 'S%'", none), (Rows{{"2"}}));
+    EXPECT_EQ(rows(*scott, "SELECT COUNT(*) FROM USER_TABLES WHERE TABLE_NAME LIKE 'emp'", none), (Rows{{"0"}}));
+}
+
 TEST_F(EngineTest, BindVariablesByName) {
     auto scott = logon();
     std::vector<BindVariable> binds = {{"DEPT", BindVariable::Type::Integer, "30"},
