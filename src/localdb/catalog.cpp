@@ -302,9 +302,13 @@ bool Catalog::checkPassword(const std::string& name, const std::string& password
     if (sodium_init() < 0) return false;
     Statement query(db_, "SELECT PASSWORD FROM \"SYS.USER$\" WHERE NAME = ?1 AND TYPE = 1");
     query.bind(1, name);
-    if (!query.step() || query.isNull(0)) return false;
-    std::string hash = query.text(0);
-    return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+    bool known = query.step() && !query.isNull(0);
+    // An unknown user costs the same hash check as a known one, so the time a
+    // refused logon takes does not tell whether the account exists.
+    static const std::string unknownUserHash = hashPassword("unknown user");
+    std::string hash = known ? query.text(0) : unknownUserHash;
+    bool matches = crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+    return known && matches;
 }
 
 void Catalog::dropUser(const std::string& name, bool cascade) {
