@@ -25,7 +25,7 @@ struct ColumnSpec {
 };
 
 // A constraint as declared, before it is stored.
-struct ConstraintSpec {
+struct ConstraintDefinition {
     std::string name;  // empty: a system name is generated
     char type = 'C';   // 'P', 'U', 'R', 'C'; NOT NULL is 'C' with notNull
     bool notNull = false;
@@ -76,16 +76,16 @@ class DdlExecutor {
     DdlResult renameObject();
 
     // ddl_table.cpp
-    ColumnSpec parseColumn(const ObjectRef& table, std::vector<ConstraintSpec>& constraints);
+    ColumnSpec parseColumn(const ObjectRef& table, std::vector<ConstraintDefinition>& constraints);
     ColumnDesc parseDataType();
     void parseDefault(ColumnSpec& column, const ObjectRef& table);
-    bool parseInlineConstraint(const std::string& column, std::vector<ConstraintSpec>& constraints);
-    ConstraintSpec parseOutOfLineConstraint();
-    void parseReferences(ConstraintSpec& spec);
-    void parseConstraintState(ConstraintSpec& spec);
+    bool parseInlineConstraint(const std::string& column, std::vector<ConstraintDefinition>& constraints);
+    ConstraintDefinition parseOutOfLineConstraint();
+    void parseReferences(ConstraintDefinition& definition);
+    void parseConstraintState(ConstraintDefinition& definition);
     std::vector<std::string> parseColumnList();
     bool parseStorageClause(StorageSpec& storage, bool forIndex);
-    void addConstraint(ObjectRef& table, ConstraintSpec spec, bool validateRows);
+    void addConstraint(ObjectRef& table, ConstraintDefinition definition, bool validateRows);
     void validateConstraint(const ObjectRef& table, const ConstraintDesc& constraint, int line);
     void createKeyIndex(const ObjectRef& table, long long constraintId, const std::string& name,
                         bool generated, const std::vector<std::string>& columns);

@@ -214,45 +214,45 @@ std::vector<std::string> DdlExecutor::parseColumnList() {
     return names;
 }
 
-void DdlExecutor::parseReferences(ConstraintSpec& spec) {
+void DdlExecutor::parseReferences(ConstraintDefinition& definition) {
     DdlCursor& c = cursor_;
     QualifiedName parent = parseQualifiedName();
-    spec.refOwner = parent.owner;
-    spec.refTable = parent.name;
-    if (c.isOp("(")) spec.refColumns = parseColumnList();
+    definition.refOwner = parent.owner;
+    definition.refTable = parent.name;
+    if (c.isOp("(")) definition.refColumns = parseColumnList();
     if (c.acceptWord("ON")) {
         c.expectWord("DELETE");
         if (c.acceptWord("CASCADE")) {
-            spec.deleteRule = "CASCADE";
+            definition.deleteRule = "CASCADE";
         } else if (c.acceptWord("SET")) {
             c.expectWord("NULL");
-            spec.deleteRule = "SET NULL";
+            definition.deleteRule = "SET NULL";
         } else {
             throw c.error(905, "missing keyword");
         }
     }
 }
 
-void DdlExecutor::parseConstraintState(ConstraintSpec& spec) {
+void DdlExecutor::parseConstraintState(ConstraintDefinition& definition) {
     DdlCursor& c = cursor_;
     for (;;) {
         if (c.acceptWord("ENABLE")) {
-            spec.enabled = true;
+            definition.enabled = true;
         } else if (c.acceptWord("DISABLE")) {
-            spec.enabled = false;
-            spec.validate = false;
+            definition.enabled = false;
+            definition.validate = false;
         } else if (c.acceptWord("VALIDATE")) {
-            spec.validate = true;
+            definition.validate = true;
         } else if (c.acceptWord("NOVALIDATE")) {
-            spec.validate = false;
+            definition.validate = false;
         } else if (c.acceptWord("RELY") || c.acceptWord("NORELY")) {
         } else if (c.acceptWord("DEFERRABLE")) {
-            spec.deferrable = true;
+            definition.deferrable = true;
         } else if (c.acceptWords({"NOT", "DEFERRABLE"})) {
-            spec.deferrable = false;
+            definition.deferrable = false;
         } else if (c.acceptWord("INITIALLY")) {
             if (c.acceptWord("DEFERRED"))
-                spec.deferred = true;
+                definition.deferred = true;
             else
                 c.expectWord("IMMEDIATE");
         } else if (c.acceptWords({"USING", "INDEX"})) {
@@ -271,29 +271,30 @@ void DdlExecutor::parseConstraintState(ConstraintSpec& spec) {
     }
 }
 
-bool DdlExecutor::parseInlineConstraint(const std::string& column, std::vector<ConstraintSpec>& constraints) {
+bool DdlExecutor::parseInlineConstraint(const std::string& column,
+                                        std::vector<ConstraintDefinition>& constraints) {
     DdlCursor& c = cursor_;
-    ConstraintSpec spec;
-    spec.line = c.peek().line;
+    ConstraintDefinition definition;
+    definition.line = c.peek().line;
     std::size_t start = c.position();
-    if (c.acceptWord("CONSTRAINT")) spec.name = c.identifier();
-    spec.columns = {column};
+    if (c.acceptWord("CONSTRAINT")) definition.name = c.identifier();
+    definition.columns = {column};
     if (c.acceptWords({"NOT", "NULL"})) {
-        spec.type = 'C';
-        spec.notNull = true;
-        spec.condition = quoteIdentifier(column) + " IS NOT NULL";
+        definition.type = 'C';
+        definition.notNull = true;
+        definition.condition = quoteIdentifier(column) + " IS NOT NULL";
     } else if (c.acceptWord("NULL")) {
-        parseConstraintState(spec);
+        parseConstraintState(definition);
         return true;
     } else if (c.acceptWords({"PRIMARY", "KEY"})) {
-        spec.type = 'P';
+        definition.type = 'P';
     } else if (c.acceptWord("UNIQUE")) {
-        spec.type = 'U';
+        definition.type = 'U';
     } else if (c.acceptWord("REFERENCES")) {
-        spec.type = 'R';
-        parseReferences(spec);
+        definition.type = 'R';
+        parseReferences(definition);
     } else if (c.acceptWord("CHECK")) {
-        spec.type = 'C';
+        definition.type = 'C';
         c.expectOp("(");
         std::size_t begin = c.position();
         int depth = 1;
@@ -303,36 +304,36 @@ bool DdlExecutor::parseInlineConstraint(const std::string& column, std::vector<C
             if (c.isOp(")") && --depth == 0) break;
             c.next();
         }
-        spec.condition = trimmed(textBetween(begin, c.position()));
+        definition.condition = trimmed(textBetween(begin, c.position()));
         if (begin == c.position()) throw c.error(936, "missing expression");
         c.next();
     } else {
         if (c.position() != start) throw c.error(2253, "constraint specification not allowed here");
         return false;
     }
-    parseConstraintState(spec);
-    constraints.push_back(spec);
+    parseConstraintState(definition);
+    constraints.push_back(definition);
     return true;
 }
 
-ConstraintSpec DdlExecutor::parseOutOfLineConstraint() {
+ConstraintDefinition DdlExecutor::parseOutOfLineConstraint() {
     DdlCursor& c = cursor_;
-    ConstraintSpec spec;
-    spec.line = c.peek().line;
-    if (c.acceptWord("CONSTRAINT")) spec.name = c.identifier();
+    ConstraintDefinition definition;
+    definition.line = c.peek().line;
+    if (c.acceptWord("CONSTRAINT")) definition.name = c.identifier();
     if (c.acceptWords({"PRIMARY", "KEY"})) {
-        spec.type = 'P';
-        spec.columns = parseColumnList();
+        definition.type = 'P';
+        definition.columns = parseColumnList();
     } else if (c.acceptWord("UNIQUE")) {
-        spec.type = 'U';
-        spec.columns = parseColumnList();
+        definition.type = 'U';
+        definition.columns = parseColumnList();
     } else if (c.acceptWords({"FOREIGN", "KEY"})) {
-        spec.type = 'R';
-        spec.columns = parseColumnList();
+        definition.type = 'R';
+        definition.columns = parseColumnList();
         c.expectWord("REFERENCES");
-        parseReferences(spec);
+        parseReferences(definition);
     } else if (c.acceptWord("CHECK")) {
-        spec.type = 'C';
+        definition.type = 'C';
         c.expectOp("(");
         std::size_t begin = c.position();
         int depth = 1;
@@ -343,16 +344,16 @@ ConstraintSpec DdlExecutor::parseOutOfLineConstraint() {
             c.next();
         }
         if (begin == c.position()) throw c.error(936, "missing expression");
-        spec.condition = trimmed(textBetween(begin, c.position()));
+        definition.condition = trimmed(textBetween(begin, c.position()));
         c.next();
     } else {
         throw c.error(902, "invalid datatype");
     }
-    parseConstraintState(spec);
-    return spec;
+    parseConstraintState(definition);
+    return definition;
 }
 
-ColumnSpec DdlExecutor::parseColumn(const ObjectRef& table, std::vector<ConstraintSpec>& constraints) {
+ColumnSpec DdlExecutor::parseColumn(const ObjectRef& table, std::vector<ConstraintDefinition>& constraints) {
     DdlCursor& c = cursor_;
     ColumnSpec column;
     column.line = c.peek().line;
@@ -673,29 +674,30 @@ void DdlExecutor::validateConstraint(const ObjectRef& table, const ConstraintDes
     }
 }
 
-void DdlExecutor::addConstraint(ObjectRef& table, ConstraintSpec spec, bool validateRows) {
-    bool generated = spec.name.empty();
+void DdlExecutor::addConstraint(ObjectRef& table, ConstraintDefinition definition, bool validateRows) {
+    bool generated = definition.name.empty();
     if (generated) {
-        spec.name = catalog_internal::nextConstraintName(catalog_);
-    } else if (constraintIdByName(table.owner, spec.name)) {
-        throw OracleError::ora(2264, "name already used by an existing constraint", spec.line);
+        definition.name = catalog_internal::nextConstraintName(catalog_);
+    } else if (constraintIdByName(table.owner, definition.name)) {
+        throw OracleError::ora(2264, "name already used by an existing constraint", definition.line);
     }
-    for (const std::string& column : spec.columns)
+    for (const std::string& column : definition.columns)
         if (!hasColumn(table, column))
-            throw OracleError::ora(904, "\"" + column + "\": invalid identifier", spec.line);
+            throw OracleError::ora(904, "\"" + column + "\": invalid identifier", definition.line);
     std::vector<ConstraintDesc> existing = catalog_.constraintsOf(table.owner, table.name);
-    if (spec.type == 'P' || spec.type == 'U') {
+    if (definition.type == 'P' || definition.type == 'U') {
         for (const ConstraintDesc& other : existing) {
-            if (spec.type == 'P' && other.type == 'P')
-                throw OracleError::ora(2260, "table can have only one primary key", spec.line);
-            if ((other.type == 'P' || other.type == 'U') && other.columns == spec.columns)
+            if (definition.type == 'P' && other.type == 'P')
+                throw OracleError::ora(2260, "table can have only one primary key", definition.line);
+            if ((other.type == 'P' || other.type == 'U') && other.columns == definition.columns)
                 throw OracleError::ora(2261, "such unique or primary key already exists in the table",
-                                       spec.line);
+                                       definition.line);
         }
     }
     std::optional<long long> refId;
-    if (spec.type == 'R') {
-        QualifiedName parentName{spec.refOwner.value_or(table.owner), spec.refTable, spec.line};
+    if (definition.type == 'R') {
+        QualifiedName parentName{definition.refOwner.value_or(table.owner), definition.refTable,
+                                 definition.line};
         ObjectRef parent = (parentName.owner == table.owner && parentName.name == table.name)
                                ? table
                                : requireTable(parentName);
@@ -703,57 +705,60 @@ void DdlExecutor::addConstraint(ObjectRef& table, ConstraintSpec spec, bool vali
         const ConstraintDesc* key = nullptr;
         for (const ConstraintDesc& candidate : keys) {
             if (candidate.type != 'P' && candidate.type != 'U') continue;
-            if (spec.refColumns.empty() ? candidate.type == 'P' : candidate.columns == spec.refColumns) {
+            if (definition.refColumns.empty() ? candidate.type == 'P'
+                                              : candidate.columns == definition.refColumns) {
                 key = &candidate;
                 break;
             }
         }
-        if (!key && !spec.refColumns.empty()) {
+        if (!key && !definition.refColumns.empty()) {
             // The same columns in another order still name the key.
-            std::vector<std::string> wanted = spec.refColumns;
+            std::vector<std::string> wanted = definition.refColumns;
             std::sort(wanted.begin(), wanted.end());
             for (const ConstraintDesc& candidate : keys) {
                 if (candidate.type != 'P' && candidate.type != 'U') continue;
                 std::vector<std::string> have = candidate.columns;
                 std::sort(have.begin(), have.end());
-                if (have == wanted && spec.columns.size() == spec.refColumns.size()) {
+                if (have == wanted && definition.columns.size() == definition.refColumns.size()) {
                     std::vector<std::string> reordered;
                     for (const std::string& keyColumn : candidate.columns) {
-                        auto at = std::find(spec.refColumns.begin(), spec.refColumns.end(), keyColumn);
+                        auto at =
+                            std::find(definition.refColumns.begin(), definition.refColumns.end(), keyColumn);
                         reordered.push_back(
-                            spec.columns[static_cast<std::size_t>(at - spec.refColumns.begin())]);
+                            definition.columns[static_cast<std::size_t>(at - definition.refColumns.begin())]);
                     }
-                    spec.columns = reordered;
+                    definition.columns = reordered;
                     key = &candidate;
                     break;
                 }
             }
         }
         if (!key) {
-            if (spec.refColumns.empty())
-                throw OracleError::ora(2268, "referenced table does not have a primary key", spec.line);
-            for (const std::string& column : spec.refColumns)
+            if (definition.refColumns.empty())
+                throw OracleError::ora(2268, "referenced table does not have a primary key", definition.line);
+            for (const std::string& column : definition.refColumns)
                 if (!hasColumn(parent, column))
-                    throw OracleError::ora(904, "\"" + column + "\": invalid identifier", spec.line);
-            throw OracleError::ora(2270, "no matching unique or primary key for this column-list", spec.line);
+                    throw OracleError::ora(904, "\"" + column + "\": invalid identifier", definition.line);
+            throw OracleError::ora(2270, "no matching unique or primary key for this column-list",
+                                   definition.line);
         }
-        if (key->columns.size() != spec.columns.size())
+        if (key->columns.size() != definition.columns.size())
             throw OracleError::ora(2256, "number of referencing columns must match referenced columns",
-                                   spec.line);
+                                   definition.line);
         for (const ConstraintDesc& other : existing)
-            if (other.type == 'R' && other.columns == spec.columns && other.refOwner == key->owner &&
+            if (other.type == 'R' && other.columns == definition.columns && other.refOwner == key->owner &&
                 other.refConstraint == key->name)
                 throw OracleError::ora(2275, "such a referential constraint already exists in the table",
-                                       spec.line);
+                                       definition.line);
         refId = key->id;
     }
     std::vector<std::string> conditionColumns;
-    if (spec.type == 'C' && !spec.notNull) {
-        std::vector<Token> tokens = tokenize(spec.condition);
+    if (definition.type == 'C' && !definition.notNull) {
+        std::vector<Token> tokens = tokenize(definition.condition);
         try {
             translateCondition(tokens, 0, tokens.size() - 1, table, "NEW");
         } catch (const OracleError& e) {
-            throw e.withLine(spec.line);
+            throw e.withLine(definition.line);
         }
         for (const Token& token : tokens) {
             if ((token.kind == Token::Kind::Identifier || token.kind == Token::Kind::QuotedIdentifier) &&
@@ -768,44 +773,47 @@ void DdlExecutor::addConstraint(ObjectRef& table, ConstraintSpec spec, bool vali
         "INSERT INTO \"SYS.CON$\" (OWNER, NAME, TYPE, OBJ_ID, SEARCH_CONDITION, NOT_NULL, R_CON_ID,"
         " DELETE_RULE, STATUS, VALIDATED, GENERATED, IS_DEFERRABLE, IS_DEFERRED, LAST_CHANGE)"
         " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
-    insert.bind(1, table.owner).bind(2, spec.name).bind(3, std::string(1, spec.type)).bind(4, table.objectId);
-    if (spec.type == 'C')
-        insert.bind(5, spec.condition);
+    insert.bind(1, table.owner)
+        .bind(2, definition.name)
+        .bind(3, std::string(1, definition.type))
+        .bind(4, table.objectId);
+    if (definition.type == 'C')
+        insert.bind(5, definition.condition);
     else
         insert.bindNull(5);
-    insert.bind(6, spec.notNull ? 1 : 0);
+    insert.bind(6, definition.notNull ? 1 : 0);
     if (refId)
-        insert.bind(7, *refId).bind(8, spec.deleteRule);
+        insert.bind(7, *refId).bind(8, definition.deleteRule);
     else
         insert.bindNull(7).bindNull(8);
-    insert.bind(9, spec.enabled ? "ENABLED" : "DISABLED")
-        .bind(10, spec.enabled && spec.validate ? "VALIDATED" : "NOT VALIDATED")
+    insert.bind(9, definition.enabled ? "ENABLED" : "DISABLED")
+        .bind(10, definition.enabled && definition.validate ? "VALIDATED" : "NOT VALIDATED")
         .bind(11, generated ? "GENERATED NAME" : "USER NAME")
-        .bind(12, spec.deferrable ? "DEFERRABLE" : "NOT DEFERRABLE")
-        .bind(13, spec.deferred ? "DEFERRED" : "IMMEDIATE")
+        .bind(12, definition.deferrable ? "DEFERRABLE" : "NOT DEFERRABLE")
+        .bind(13, definition.deferred ? "DEFERRED" : "IMMEDIATE")
         .bind(14, catalog_internal::nowText())
         .run();
     long long id = sqlite3_last_insert_rowid(db_);
     const std::vector<std::string>& columns =
-        spec.type == 'C' && !spec.notNull ? conditionColumns : spec.columns;
+        definition.type == 'C' && !definition.notNull ? conditionColumns : definition.columns;
     int position = 0;
     for (const std::string& column : columns) {
         Statement ccol(
             db_, "INSERT OR IGNORE INTO \"SYS.CCOL$\" (CON_ID, COLUMN_NAME, POSITION) VALUES (?1, ?2, ?3)");
         ccol.bind(1, id).bind(2, column);
-        if (spec.type == 'C')
+        if (definition.type == 'C')
             ccol.bindNull(3);
         else
             ccol.bind(3, ++position);
         ccol.run();
     }
-    if (spec.enabled) {
+    if (definition.enabled) {
         if (validateRows) {
             for (const ConstraintDesc& desc : catalog_.constraintsOf(table.owner, table.name))
-                if (desc.id == id) validateConstraint(table, desc, spec.line);
+                if (desc.id == id) validateConstraint(table, desc, definition.line);
         }
-        if (spec.type == 'P' || spec.type == 'U')
-            createKeyIndex(table, id, spec.name, generated, spec.columns);
+        if (definition.type == 'P' || definition.type == 'U')
+            createKeyIndex(table, id, definition.name, generated, definition.columns);
     }
 }
 
@@ -884,7 +892,7 @@ DdlResult DdlExecutor::createTable(bool temporary) {
     table.objectType = "TABLE";
     table.physicalName = physicalName(name.owner, name.name);
     std::vector<ColumnSpec> columns;
-    std::vector<ConstraintSpec> constraints;
+    std::vector<ConstraintDefinition> constraints;
     if (c.acceptOp("(")) {
         do {
             if (isConstraintStart(c)) {
@@ -1023,14 +1031,14 @@ DdlResult DdlExecutor::createTable(bool temporary) {
     }
     // Keys first, so that a foreign key may reference a key of the same statement.
     std::stable_sort(constraints.begin(), constraints.end(),
-                     [](const ConstraintSpec& a, const ConstraintSpec& b) {
-                         auto rank = [](const ConstraintSpec& s) {
+                     [](const ConstraintDefinition& a, const ConstraintDefinition& b) {
+                         auto rank = [](const ConstraintDefinition& s) {
                              return s.notNull ? 0 : s.type == 'P' ? 1 : s.type == 'U' ? 2 : 3;
                          };
                          return rank(a) < rank(b);
                      });
-    for (const ConstraintSpec& spec : constraints)
-        addConstraint(table, spec, query.has_value());
+    for (const ConstraintDefinition& definition : constraints)
+        addConstraint(table, definition, query.has_value());
     rebuildRelatedEnforcement(table);
     return {"CREATE TABLE", std::nullopt};
 }
@@ -1094,7 +1102,7 @@ void DdlExecutor::alterAdd(ObjectRef& table) {
     DdlCursor& c = cursor_;
     bool list = c.acceptOp("(");
     std::vector<ColumnSpec> newColumns;
-    std::vector<ConstraintSpec> constraints;
+    std::vector<ConstraintDefinition> constraints;
     do {
         if (isConstraintStart(c)) {
             constraints.push_back(parseOutOfLineConstraint());
@@ -1114,12 +1122,12 @@ void DdlExecutor::alterAdd(ObjectRef& table) {
     if (list) c.expectOp(")");
     if (!newColumns.empty()) {
         bool hasRows = tableHasRows(db_, table.physicalName);
-        for (const ConstraintSpec& spec : constraints) {
-            if (!spec.notNull || !hasRows || !spec.enabled) continue;
+        for (const ConstraintDefinition& definition : constraints) {
+            if (!definition.notNull || !hasRows || !definition.enabled) continue;
             for (const ColumnSpec& column : newColumns)
-                if (column.desc.name == spec.columns.front() && column.defaultSql.empty())
+                if (column.desc.name == definition.columns.front() && column.defaultSql.empty())
                     throw OracleError::ora(1758, "table must be empty to add mandatory (NOT NULL) column",
-                                           spec.line);
+                                           definition.line);
         }
         std::vector<std::pair<std::string, std::string>> copies;
         for (const ColumnDesc& column : table.columns)
@@ -1132,13 +1140,15 @@ void DdlExecutor::alterAdd(ObjectRef& table) {
         }
         rebuildPhysicalTable(table, copies);
     }
-    std::stable_sort(
-        constraints.begin(), constraints.end(), [](const ConstraintSpec& a, const ConstraintSpec& b) {
-            auto rank = [](const ConstraintSpec& s) { return s.type == 'P' ? 0 : s.type == 'U' ? 1 : 2; };
-            return rank(a) < rank(b);
-        });
-    for (const ConstraintSpec& spec : constraints)
-        addConstraint(table, spec, true);
+    std::stable_sort(constraints.begin(), constraints.end(),
+                     [](const ConstraintDefinition& a, const ConstraintDefinition& b) {
+                         auto rank = [](const ConstraintDefinition& s) {
+                             return s.type == 'P' ? 0 : s.type == 'U' ? 1 : 2;
+                         };
+                         return rank(a) < rank(b);
+                     });
+    for (const ConstraintDefinition& definition : constraints)
+        addConstraint(table, definition, true);
 }
 
 void DdlExecutor::alterModify(ObjectRef& table) {
@@ -1148,7 +1158,7 @@ void DdlExecutor::alterModify(ObjectRef& table) {
         std::string constraintName = c.identifier();
         auto id = constraintIdByName(table.owner, constraintName);
         if (!id) throw OracleError::ora(2443, "Cannot drop constraint  - nonexistent constraint", line);
-        ConstraintSpec state;
+        ConstraintDefinition state;
         parseConstraintState(state);
         setConstraintEnabled(table, *id, state.enabled, false, line);
         return;
@@ -1158,7 +1168,7 @@ void DdlExecutor::alterModify(ObjectRef& table) {
     std::vector<std::pair<std::string, std::string>> copies;
     for (const ColumnDesc& column : table.columns)
         copies.emplace_back(column.name, quoteIdentifier(column.name));
-    std::vector<ConstraintSpec> constraints;
+    std::vector<ConstraintDefinition> constraints;
     do {
         int line = c.peek().line;
         std::string columnName = c.identifier();
@@ -1166,8 +1176,8 @@ void DdlExecutor::alterModify(ObjectRef& table) {
         for (const ColumnDesc& column : table.columns)
             if (column.name == columnName) current = &column;
         if (!current) throw OracleError::ora(904, "\"" + columnName + "\": invalid identifier", line);
-        ColumnSpec spec;
-        spec.desc = *current;
+        ColumnSpec definition;
+        definition.desc = *current;
         bool typeGiven = false, defaultGiven = false;
         if (!(c.isOp(",") || c.isOp(")") || c.atEnd() || isConstraintStart(c) || c.isWord("NOT") ||
               c.isWord("NULL") || c.isWord("DEFAULT"))) {
@@ -1204,13 +1214,13 @@ void DdlExecutor::alterModify(ObjectRef& table) {
                     throw OracleError::ora(
                         1440, "column to be modified must be empty to decrease precision or scale", typeLine);
             }
-            spec.desc = type;
+            definition.desc = type;
         }
         if (c.acceptWord("DEFAULT")) {
-            parseDefault(spec, table);
+            parseDefault(definition, table);
             defaultGiven = true;
         }
-        std::vector<ConstraintSpec> inline_;
+        std::vector<ConstraintDefinition> inline_;
         while (parseInlineConstraint(columnName, inline_)) {
         }
         bool explicitNull = c.tokens()[c.position() - 1].isWord("NULL") &&
@@ -1220,24 +1230,24 @@ void DdlExecutor::alterModify(ObjectRef& table) {
                              "UPDATE \"SYS.COL$\" SET DATA_TYPE = ?3, DATA_LENGTH = ?4, DATA_PRECISION = ?5,"
                              " DATA_SCALE = ?6, CHAR_LENGTH = ?7, CHAR_USED = ?8, DATA_DEFAULT = ?9,"
                              " DEFAULT_SQL = ?10 WHERE OBJ_ID = ?1 AND NAME = ?2");
-            bool character = isCharacterType(spec.desc.dataType);
+            bool character = isCharacterType(definition.desc.dataType);
             update.bind(1, table.objectId)
                 .bind(2, columnName)
-                .bind(3, spec.desc.dataType)
-                .bind(4, spec.desc.dataLength)
-                .bind(5, spec.desc.precision)
-                .bind(6, spec.desc.scale)
-                .bind(7, character ? spec.desc.charLength : 0);
+                .bind(3, definition.desc.dataType)
+                .bind(4, definition.desc.dataLength)
+                .bind(5, definition.desc.precision)
+                .bind(6, definition.desc.scale)
+                .bind(7, character ? definition.desc.charLength : 0);
             if (character)
-                update.bind(8, spec.desc.charSemantics ? "C" : "B");
+                update.bind(8, definition.desc.charSemantics ? "C" : "B");
             else
                 update.bindNull(8);
-            update.bind(9, spec.desc.defaultText);
+            update.bind(9, definition.desc.defaultText);
             if (defaultGiven) {
-                if (spec.defaultSql.empty())
+                if (definition.defaultSql.empty())
                     update.bindNull(10);
                 else
-                    update.bind(10, spec.defaultSql);
+                    update.bind(10, definition.defaultSql);
             } else {
                 Statement keep(db_, "SELECT DEFAULT_SQL FROM \"SYS.COL$\" WHERE OBJ_ID = ?1 AND NAME = ?2");
                 keep.bind(1, table.objectId).bind(2, columnName);
@@ -1248,7 +1258,7 @@ void DdlExecutor::alterModify(ObjectRef& table) {
             rebuild = true;
         }
         std::vector<ConstraintDesc> existing = catalog_.constraintsOf(table.owner, table.name);
-        for (const ConstraintSpec& constraint : inline_) {
+        for (const ConstraintDefinition& constraint : inline_) {
             if (constraint.notNull) {
                 for (const ConstraintDesc& desc : existing)
                     if (desc.notNullColumn == columnName && desc.enabled)
@@ -1275,8 +1285,8 @@ void DdlExecutor::alterModify(ObjectRef& table) {
         table = *catalog_.findObject(table.owner, table.name);
         rebuildPhysicalTable(table, copies);
     }
-    for (const ConstraintSpec& spec : constraints)
-        addConstraint(table, spec, true);
+    for (const ConstraintDefinition& definition : constraints)
+        addConstraint(table, definition, true);
 }
 
 void DdlExecutor::alterDrop(ObjectRef& table) {
