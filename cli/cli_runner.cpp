@@ -13,22 +13,12 @@
 #include "oracle/script.h"
 #include "oracle/script_output.h"
 #include "oracle/session.h"
+#include "oracle/sql_lines.h"
 #include "session/logic/run_text.h"
 
 namespace orv::cli {
 
 namespace {
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::istringstream stream(text);
-    while (std::getline(stream, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 std::string quoteLiteral(const std::string& value) {
     std::string quoted = "'";
@@ -157,7 +147,7 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
             alter.setSql("ALTER SESSION SET NLS_DATE_FORMAT = " + quoteLiteral(*options.nlsDateFormat));
             alter.open();
         }
-        std::vector<std::string> lines = splitLines(text);
+        std::vector<std::string> lines = oracle::splitSqlLines(text);
         return options.script ? runScript(session, lines, out, err)
                               : runStatement(session, lines, options.format, out, err);
     } catch (const oracle::OracleError& e) {

@@ -1,21 +1,12 @@
 #include "oracle/query.h"
 
 #include "oracle/session.h"
+#include "oracle/sql_lines.h"
 
 namespace orv::oracle {
 
 void Query::setSql(std::string_view text) {
-    sql_.clear();
-    std::size_t start = 0;
-    while (true) {
-        std::size_t end = text.find('\n', start);
-        std::string_view line =
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        sql_.emplace_back(line);
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
+    sql_ = splitSqlLines(text);
 }
 
 std::string Query::sqlText() const {
