@@ -1,9 +1,17 @@
 #include "shell/version_info.h"
 
 #include <QApplication>
+#include <memory>
+
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstring>
+#include "config/local_database_setup.h"
+#include "session/ui/frm_editor.h"
+#include "shell/dialogs.h"
+#include "shell/error_report.h"
+#include "shell/main_window.h"
+#include "shell/splash.h"
 
 namespace {
 
@@ -31,6 +39,19 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     QApplication::setOrganizationName(QStringLiteral("Orvane 2"));
-    QTextStream(stdout) << versionLine() << "\n";
-    return 0;
+
+    {
+        orv::shell::TFrmSplash splash;
+        splash.exec();
+    }
+    // An empty database name means the local database of the settings (the
+    // demo database, created on the first logon).
+    if (!orv::shell::runReportingErrors([] { orv::config::useConfiguredLocalDatabase(); })) return 1;
+
+    auto main = std::make_unique<orv::shell::TFrmPrincipal>();
+    orv::session::installSessionWindows(*main);
+    main->showMaximized();
+    int result = app.exec();
+    main.reset();
+    return result;
 }

@@ -91,8 +91,15 @@ TFrmPrincipal::TFrmPrincipal(QWidget* parent) : QMainWindow(parent) {
 }
 
 TFrmPrincipal::~TFrmPrincipal() {
-    bindings_.clear();
     closing_ = true;
+    // Session windows go while this window is still whole: they write into it.
+    disconnect(mdiArea_, nullptr, this, nullptr);
+    disconnect(tabs_, nullptr, this, nullptr);
+    for (const auto& [name, bar] : toolbars_)
+        disconnect(bar, nullptr, nullptr, nullptr);
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList())
+        delete sub;
+    bindings_.clear();
 }
 
 QAction* TFrmPrincipal::makeAction(const QString& name, const QString& caption, const QKeySequence& shortcut,
@@ -330,8 +337,8 @@ void TFrmPrincipal::buildToolBars() {
         toolbars_[name] = bar;
         QAction* toggle = item(QStringLiteral("MIVer") + name);
         connect(toggle, &QAction::toggled, bar, &QToolBar::setVisible);
-        connect(bar, &QToolBar::visibilityChanged, toggle, [this, toggle, bar](bool visible) {
-            if (!isHidden() && !closing_) toggle->setChecked(visible || bar->isHidden() == false);
+        connect(bar, &QToolBar::visibilityChanged, toggle, [this, toggle, bar](bool) {
+            if (!isHidden() && !closing_) toggle->setChecked(!bar->isHidden());
         });
         return bar;
     };
@@ -726,6 +733,7 @@ int TFrmPrincipal::indexOf(QMdiSubWindow* subWindow) const {
 }
 
 void TFrmPrincipal::subWindowActivated(QMdiSubWindow* subWindow) {
+    if (closing_) return;
     int i = indexOf(subWindow);
     if (i < 0) return;
     {

@@ -65,7 +65,8 @@ TFrmSplash::TFrmSplash(QWidget* parent) : QDialog(parent, Qt::SplashScreen | Qt:
 }
 
 int TFrmSplash::positionAfter(int ticks) {
-    return static_cast<int>(static_cast<double>(ticks) / kTicks * 100);
+    // The integer part of ticks / 60 * 100, computed without rounding errors.
+    return ticks * 100 / kTicks;
 }
 
 void TFrmSplash::showEvent(QShowEvent* event) {

@@ -113,3 +113,11 @@ TEST(StatusTexts, PanelsAndCaption) {
     EXPECT_EQ(mainCaptionForSession("SYS", ConnectAs::SysDba),
               "Orvane v 2.0 <<Cliente de Oracle>>-- SYS como SYSDBA");
 }
+
+TEST(Savepoints, OnlyPlainIdentifiersAreAcceptedAsNames) {
+    for (const char* good : {"A", "ANTES", "paso_1", "X$Y#Z"})
+        EXPECT_TRUE(isValidSavepointName(good)) << good;
+    for (const char* bad : {"", "1A", "A B", "A;drop table emp", "\"A\"", "A-B"})
+        EXPECT_FALSE(isValidSavepointName(bad)) << bad;
+    EXPECT_FALSE(isValidSavepointName(std::string(129, 'A')));
+}

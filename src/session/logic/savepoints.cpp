@@ -10,6 +10,14 @@ std::string savepointCaption(int number, const std::string& name) {
     return std::to_string(number) + "- " + name;
 }
 
+bool isValidSavepointName(const std::string& name) {
+    if (name.empty() || name.size() > 128) return false;
+    if (!std::isalpha(static_cast<unsigned char>(name[0]))) return false;
+    for (unsigned char c : name)
+        if (!std::isalnum(c) && c != '_' && c != '$' && c != '#') return false;
+    return true;
+}
+
 std::optional<SavepointEntry> parseSavepointCaption(const std::string& caption) {
     std::string text;
     for (char c : caption)

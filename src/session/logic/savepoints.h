@@ -9,6 +9,11 @@ namespace orv::session {
 // The caption of savepoint n of a session: n, "- " and the name ("1- ANTES").
 std::string savepointCaption(int number, const std::string& name);
 
+// True for a name that can follow "savepoint " as it is: an unquoted Oracle
+// identifier (a letter, then letters, digits, "_", "$" or "#"; at most 128
+// characters). Anything else would put foreign text into the statement.
+bool isValidSavepointName(const std::string& name);
+
 // A rollback menu entry read back from its caption.
 struct SavepointEntry {
     int number = 0;

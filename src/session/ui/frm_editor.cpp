@@ -1,0 +1,776 @@
+#include "session/ui/frm_editor.h"
+
+#include "session/logic/execution_buffer.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <chrono>
+
+#include "session/logic/logon_choice.h"
+#include "session/logic/run_text.h"
+#include "session/logic/session_title.h"
+#include "session/logic/status_texts.h"
+#include "session/ui/result_grid_model.h"
+#include "session/ui/savepoint_dialog.h"
+#include "session/ui/session_editor.h"
+#include "shell/dialogs.h"
+#include "shell/error_report.h"
+#include "shell/main_window.h"
+#include "shell/oracle_logon.h"
+#include "shell/text_file.h"
+
+namespace orv::session {
+
+namespace {
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+const QString kSaveFilter = QStringLiteral("Ficheros SQL (*.SQL *.sql);;Todos (*)");
+
+// The SQL-wait cursor for the length of a scope.
+class WaitCursor {
+  public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+const char* const kGridStyle =
+    "QHeaderView::section { background-color: #316AC5; color: white; font-weight: bold;"
+    " border: 1px solid #24508F; padding: 2px 4px; }"
+    "QTableView { gridline-color: #A0B8D8; selection-background-color: #0A246A; selection-color: white; }";
+
+}  // namespace
+
+TFrmEditor::TFrmEditor(shell::TFrmPrincipal& main)
+    : QWidget(nullptr), main_(main), buffer_(std::make_unique<ExecutionBuffer>()) {
+    setObjectName(QStringLiteral("TFrmEditor"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    dataSet_.setSession(&session_);
+    dataSetTV_.setSession(&session_);
+    script_.setSession(&session_);
+    script_.setOnError([this](oracle::Script& s) { scriptError(s); });
+    // New sessions go to the database the main session last logged on to.
+    session_.setLogonDatabase(main_.mainSession().logonDatabase());
+    session_.setConnectAs(main_.mainSession().connectAs());
+    listenerIds_.push_back(session_.addChangeListener([this] {
+        if (!session_.connected()) {
+            disconnected_ = true;
+            RefreshTitle();
+        }
+    }));
+    listenerIds_.push_back(session_.addAfterLogOnListener([this] {
+        if (isActive()) ShowConnectionPanel();
+        RefreshTitle();
+    }));
+
+    buildActions();
+    buildLayout();
+
+    // Creation steps: the tab, the number, the title, an empty editor.
+    sessionNumber_ = main_.attachSession(this);
+    disconnected_ = false;
+    fileName_ = QString::fromUtf8(kUntitledFileName);
+    RefreshTitle();
+    action(QStringLiteral("ActArchivoGuardar"))->setEnabled(false);
+    loading_ = true;
+    editor_->clear();
+    editor_->setModified(false);
+    loading_ = false;
+    savepoints_.clear();
+    main_.ResetRollbackMenu();
+    if (!main_.objectTreeVisible()) main_.showObjectTree(true);
+    gridModel_->setResult(nullptr);
+    editor_->setGutterVisible(main_.item(QStringLiteral("MIMostrarGutter"))->isChecked());
+    main_.setWindowNavigationEnabled(main_.sessionCount() > 1);
+    updateEditActions();
+}
+
+TFrmEditor::~TFrmEditor() {
+    for (int id : listenerIds_)
+        session_.removeListener(id);
+    if (!detached_) main_.detachSession(this);
+}
+
+QAction* TFrmEditor::makeAction(const QString& name, const QString& caption, const QString& hint,
+                                const QKeySequence& shortcut) {
+    auto* a = new QAction(caption, this);
+    a->setObjectName(name);
+    a->setToolTip(hint);
+    a->setStatusTip(hint);
+    // The shortcut is shown by the main window's items, which carry it.
+    if (!shortcut.isEmpty()) a->setShortcut(shortcut);
+    a->setShortcutContext(Qt::WidgetShortcut);
+    actions_[name] = a;
+    return a;
+}
+
+QAction* TFrmEditor::action(const QString& name) const {
+    auto it = actions_.find(name);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void TFrmEditor::buildActions() {
+    auto reporting = [this](void (TFrmEditor::*command)()) {
+        return [this, command] { shell::runReportingErrors([this, command] { (this->*command)(); }); };
+    };
+    connect(
+        makeAction(QStringLiteral("ActOracleConectarDesconectar"), QStringLiteral("Conectar"),
+                   QStringLiteral("Conecta / Desconecta la sesi\u00F3n"), QKeySequence(Qt::CTRL | Qt::Key_L)),
+        &QAction::triggered, this, reporting(&TFrmEditor::connectSession));
+    connect(makeAction(QStringLiteral("ActOracleReconectar"), QStringLiteral("Reconectar"),
+                       QStringLiteral("Reconectar la sesi\u00F3n con distinto usuario/pass")),
+            &QAction::triggered, this, reporting(&TFrmEditor::reconnectSession));
+    connect(makeAction(QStringLiteral("ActArchivoGuardar"), QStringLiteral("&Guardar"),
+                       QStringLiteral("Guarda el fichero"), QKeySequence(Qt::CTRL | Qt::Key_S)),
+            &QAction::triggered, this, [this] { shell::runReportingErrors([this] { save(); }); });
+    connect(
+        makeAction(QStringLiteral("ActArchivoGuardarComo"), QStringLiteral("Guardar &como"),
+                   QStringLiteral("Guarda con nuevo nombre"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)),
+        &QAction::triggered, this, [this] { shell::runReportingErrors([this] { saveAs(); }); });
+    connect(makeAction(QStringLiteral("ActArchivoCerrar"), QStringLiteral("&Cerrar"),
+                       QStringLiteral("Cierra la ventana"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)),
+            &QAction::triggered, this, [this] {
+                if (QMdiSubWindow* sub = main_.subWindowOf(this)) sub->close();
+            });
+    connect(makeAction(QStringLiteral("ActOracleEjecutarConsulta"), QStringLiteral("Ejecutar sentencia"),
+                       QStringLiteral("Ejecuci\u00F3n en modo sentencia"), QKeySequence(Qt::Key_F9)),
+            &QAction::triggered, this, reporting(&TFrmEditor::runStatement));
+    connect(makeAction(QStringLiteral("ActOracleEjecutarScript"), QStringLiteral("Ejecutar script"),
+                       QStringLiteral("Ejecuci\u00F3n en modo script"),
+                       QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)),
+            &QAction::triggered, this, reporting(&TFrmEditor::runScript));
+
+    connect(makeAction(QStringLiteral("ActEdicionDeshacer"), QStringLiteral("Deshacer"),
+                       QStringLiteral("Deshacer"), QKeySequence(Qt::CTRL | Qt::Key_Z)),
+            &QAction::triggered, this, [this] { editor_->undo(); });
+    connect(makeAction(QStringLiteral("ActEdicionRehacer"), QStringLiteral("Rehacer"),
+                       QStringLiteral("Rehacer"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)),
+            &QAction::triggered, this, [this] { editor_->redo(); });
+    connect(makeAction(QStringLiteral("ActEdicionCortar"), QStringLiteral("Cor&tar"),
+                       QStringLiteral("Cortar"), QKeySequence(Qt::CTRL | Qt::Key_X)),
+            &QAction::triggered, this, [this] { editor_->cut(); });
+    connect(makeAction(QStringLiteral("ActEdicionCopiar"), QStringLiteral("&Copiar"),
+                       QStringLiteral("Copiar"), QKeySequence(Qt::CTRL | Qt::Key_C)),
+            &QAction::triggered, this, [this] {
+                // Copies from the focused pane, the editor otherwise.
+                QWidget* focused = QApplication::focusWidget();
+                if (auto* pane = qobject_cast<QPlainTextEdit*>(focused); pane && isAncestorOf(pane))
+                    pane->copy();
+                else
+                    editor_->copy();
+            });
+    connect(makeAction(QStringLiteral("ActEdicionPegar"), QStringLiteral("&Pegar"), QStringLiteral("Pegar"),
+                       QKeySequence(Qt::CTRL | Qt::Key_V)),
+            &QAction::triggered, this, [this] { editor_->paste(); });
+    connect(makeAction(QStringLiteral("ActEdicionSeleccionarTodo"), QStringLiteral("Seleccion&ar todo"),
+                       QStringLiteral("Seleccionar todo"), QKeySequence(Qt::CTRL | Qt::Key_A)),
+            &QAction::triggered, this, [this] { editor_->selectAll(); });
+    connect(makeAction(QStringLiteral("ActEdicionLimpiar"), QStringLiteral("Limpiar"),
+                       QStringLiteral("Borra el texto del editor"), QKeySequence(Qt::CTRL | Qt::Key_L)),
+            &QAction::triggered, this, [this] {
+                if (editor_->isReadOnly()) return;
+                editor_->selectAll();
+                editor_->removeSelectedText();
+            });
+}
+
+void TFrmEditor::buildLayout() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("Splitter"));
+    editor_ = new SessionEditor(splitter);
+    editor_->setObjectName(QStringLiteral("SynEdit"));
+    connect(editor_, &QsciScintilla::textChanged, this, &TFrmEditor::editorChanged);
+    connect(editor_, &QsciScintilla::cursorPositionChanged, this, [this] {
+        if (isActive()) {
+            ShowCaretPanel();
+            ShowKeyboardPanel();
+        }
+    });
+    connect(editor_, &QsciScintilla::selectionChanged, this, &TFrmEditor::updateEditActions);
+    connect(editor_, &SessionEditor::filesDropped, this, &TFrmEditor::openDroppedFiles);
+    connect(&main_, &shell::TFrmPrincipal::gutterVisibilityChanged, editor_,
+            &SessionEditor::setGutterVisible);
+
+    lowerPane_ = new QTabWidget(splitter);
+    lowerPane_->setObjectName(QStringLiteral("PageControl"));
+    lowerPane_->setTabPosition(QTabWidget::South);
+
+    resultsTab_ = new QWidget;
+    resultsTab_->setObjectName(QStringLiteral("TbShtResultados"));
+    auto* resultsLayout = new QVBoxLayout(resultsTab_);
+    resultsLayout->setContentsMargins(0, 0, 0, 0);
+    grid_ = new QTableView(resultsTab_);
+    grid_->setObjectName(QStringLiteral("cxGrid"));
+    gridModel_ = new ResultGridModel(grid_);
+    grid_->setModel(gridModel_);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setStyleSheet(QString::fromLatin1(kGridStyle));
+    grid_->verticalHeader()->setDefaultSectionSize(20);
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->horizontalHeader()->setSectionsMovable(true);
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QFont gridFont = grid_->font();
+    gridFont.setPointSize(9);
+    grid_->setFont(gridFont);
+    resultsLayout->addWidget(grid_);
+
+    gridMenu_ = new QMenu(grid_);
+    gridMenu_->setObjectName(QStringLiteral("PpMnuGrid"));
+    QMenu* sizes = gridMenu_->addMenu(QStringLiteral("Tama\u00F1o de fuente"));
+    sizes->setObjectName(QStringLiteral("MITamanoFuente"));
+    auto* sizeGroup = new QActionGroup(sizes);
+    for (int size : {9, 10, 12, 14, 18}) {
+        QAction* a = sizes->addAction(QString::number(size));
+        a->setObjectName(QStringLiteral("MIFuente%1").arg(size));
+        a->setCheckable(true);
+        a->setChecked(size == 9);
+        sizeGroup->addAction(a);
+        connect(a, &QAction::triggered, this, [this, size] {
+            QFont f = grid_->font();
+            f.setPointSize(size);
+            grid_->setFont(f);
+            grid_->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 6);
+        });
+    }
+    connect(grid_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { gridMenu_->popup(grid_->viewport()->mapToGlobal(at)); });
+
+    auto makePane = [this](const QString& name) {
+        auto* pane = new QPlainTextEdit;
+        pane->setObjectName(name);
+        pane->setReadOnly(true);
+        pane->setLineWrapMode(QPlainTextEdit::NoWrap);
+        pane->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        return pane;
+    };
+    messagesTab_ = new QWidget;
+    messagesTab_->setObjectName(QStringLiteral("TbShtMensajes"));
+    auto* messagesLayout = new QVBoxLayout(messagesTab_);
+    messagesLayout->setContentsMargins(0, 0, 0, 0);
+    messages_ = makePane(QStringLiteral("RchEdtMensajes"));
+    messagesLayout->addWidget(messages_);
+    errorsTab_ = new QWidget;
+    errorsTab_->setObjectName(QStringLiteral("TbShtErrores"));
+    auto* errorsLayout = new QVBoxLayout(errorsTab_);
+    errorsLayout->setContentsMargins(0, 0, 0, 0);
+    errors_ = makePane(QStringLiteral("RchEdtErrores"));
+    errorsLayout->addWidget(errors_);
+
+    lowerPane_->addTab(resultsTab_, QStringLiteral("Resultados"));
+    lowerPane_->addTab(messagesTab_, QStringLiteral("Mensajes"));
+    lowerPane_->addTab(errorsTab_, QStringLiteral("Errores"));
+
+    splitter->addWidget(editor_);
+    splitter->addWidget(lowerPane_);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    layout->addWidget(splitter);
+}
+
+bool TFrmEditor::isActive() const {
+    return main_.activeSession() == this;
+}
+
+bool TFrmEditor::isModified() const {
+    return editor_->isModified();
+}
+
+QString TFrmEditor::userName() const {
+    if (session_.connected()) return q(session_.connectedUser());
+    return q(session_.logonUsername()).toUpper();
+}
+
+// --- Titles and status panels --------------------------------------------------
+
+void TFrmEditor::RefreshTitle() {
+    TitleParts parts;
+    parts.sessionNumber = sessionNumber_;
+    parts.fileName = fileName_.toStdString();
+    parts.modified = editor_ && editor_->isModified();
+    parts.connected = session_.connected();
+    parts.user = userName().toStdString();
+    title_ = q(sessionTitle(parts));
+    setWindowTitle(title_);
+    main_.setSessionCaption(this, title_);
+}
+
+void TFrmEditor::SetMainCaption() {
+    main_.setWindowTitle(q(mainCaptionForSession(userName().toStdString(), session_.connectAs())));
+}
+
+void TFrmEditor::ShowCaretPanel() {
+    int line = 0, column = 0;
+    editor_->getCursorPosition(&line, &column);
+    main_.setStatusPanel(0, q(caretPanelText(line + 1, column + 1)));
+}
+
+void TFrmEditor::ShowKeyboardPanel() {
+    main_.setStatusPanel(2, q(keyboardPanelText(editor_->isReadOnly(), !editor_->overwriteMode())));
+}
+
+void TFrmEditor::ShowConnectionPanel() {
+    main_.setStatusPanel(
+        3, q(connectionPanelText(session_.connected(), userName().toStdString(), session_.connectAs())));
+}
+
+void TFrmEditor::ShowRowsPanel() {
+    auto rows = gridModel_->result();
+    if (dataSet_.active() && rows)
+        main_.setStatusPanel(4, q(rowsPanelText(rows->rowCount())));
+    else
+        main_.setStatusPanel(4, QString());
+}
+
+void TFrmEditor::showStatusPanels() {
+    ShowCaretPanel();
+    main_.setStatusPanel(1, QString());
+    ShowKeyboardPanel();
+    ShowConnectionPanel();
+    ShowRowsPanel();
+}
+
+void TFrmEditor::RebuildRollbackMenu() {
+    main_.ResetRollbackMenu();
+    for (const std::string& caption : savepoints_.listed())
+        main_.addRollbackEntry(q(caption));
+}
+
+void TFrmEditor::rememberTreeUser() {
+    const QString user = userName();
+    if (main_.lastTreeUser().isEmpty() || main_.lastTreeUser() != user) main_.setLastTreeUser(user);
+    main_.setTreeCaption(user);
+}
+
+// --- Activation and binding ----------------------------------------------------
+
+void TFrmEditor::activate() {
+    editor_->setGutterVisible(main_.item(QStringLiteral("MIMostrarGutter"))->isChecked());
+    bindSessionControls(true);
+    showStatusPanels();
+    main_.rebuildRecentFilesMenu();
+    if (pendingConnection_) {
+        if (!shell::runReportingErrors([this] { connectSession(); })) return;
+        pendingConnection_ = false;
+    }
+    if (session_.connected() && (main_.lastTreeUser().isEmpty() || main_.lastTreeUser() != userName())) {
+        main_.refreshObjectTree();
+        main_.setLastTreeUser(userName());
+    }
+    RebuildRollbackMenu();
+    SetMainCaption();
+    main_.setTreeCaption(userName());
+    for (const char* name :
+         {"dxBarLargeButtonCommit", "dxBarLargeButtonRollback", "dxBarLargeButtonSavePoint"})
+        main_.item(QString::fromLatin1(name))->setEnabled(true);
+}
+
+void TFrmEditor::bindSessionControls(bool bind) {
+    if (!bind) {
+        main_.unbindAllItems();
+        return;
+    }
+    QAction* statement = action(QStringLiteral("ActOracleEjecutarConsulta"));
+    QAction* script = action(QStringLiteral("ActOracleEjecutarScript"));
+    main_.bindItem(QStringLiteral("TlBtnEjecutar"), main_.executionMode().runsScripts() ? script : statement);
+    main_.bindItem(QStringLiteral("MIEjecutarConsulta"), statement);
+    main_.bindItem(QStringLiteral("MIEjecutarScript"), script);
+    main_.bindItem(QStringLiteral("TlBtnGuardar"), action(QStringLiteral("ActArchivoGuardar")));
+    main_.bindItem(QStringLiteral("dxBarLargeButtonGuardarcomo"),
+                   action(QStringLiteral("ActArchivoGuardarComo")));
+    main_.bindItem(QStringLiteral("dxBarLargeButtonCerrar"), action(QStringLiteral("ActArchivoCerrar")));
+    main_.bindItem(QStringLiteral("dxBarLargeButtonLimpiar"), action(QStringLiteral("ActEdicionLimpiar")));
+    main_.bindItem(QStringLiteral("MISeleccionarTodo"), action(QStringLiteral("ActEdicionSeleccionarTodo")));
+    main_.bindItem(QStringLiteral("TlBtnConectarDesconectar"), action(QStringLiteral("ActOracleReconectar")));
+    main_.bindItem(QStringLiteral("TlBtnDeshacer"), action(QStringLiteral("ActEdicionDeshacer")));
+    main_.bindItem(QStringLiteral("TlBtnRehacer"), action(QStringLiteral("ActEdicionRehacer")));
+    main_.bindItem(QStringLiteral("TlBtnCortar"), action(QStringLiteral("ActEdicionCortar")));
+    main_.bindItem(QStringLiteral("TlBtnCopiar"), action(QStringLiteral("ActEdicionCopiar")));
+    main_.bindItem(QStringLiteral("TlBtnPegar"), action(QStringLiteral("ActEdicionPegar")));
+    main_.item(QStringLiteral("TlBtnCortar"))->setEnabled(isModified());
+    main_.item(QStringLiteral("TlBtnCopiar"))->setEnabled(isModified());
+    main_.item(QStringLiteral("TlBtnPegar"))->setEnabled(true);
+    main_.item(QStringLiteral("TlBtnEjecutar"))->setEnabled(true);
+    main_.setSessionMenusEnabled(true);
+    for (const char* name :
+         {"dxBarLargeButtonCommit", "dxBarLargeButtonRollback", "dxBarLargeButtonSavePoint"})
+        main_.item(QString::fromLatin1(name))->setEnabled(true);
+    main_.item(QStringLiteral("MIMostrarGutter"))->setChecked(editor_->gutterVisible());
+    main_.setWindowNavigationEnabled(main_.sessionCount() > 1);
+}
+
+void TFrmEditor::updateEditActions() {
+    action(QStringLiteral("ActEdicionDeshacer"))->setEnabled(editor_->isUndoAvailable());
+    action(QStringLiteral("ActEdicionRehacer"))->setEnabled(editor_->isRedoAvailable());
+    const bool writable = !editor_->isReadOnly();
+    action(QStringLiteral("ActEdicionCortar"))->setEnabled(writable);
+    action(QStringLiteral("ActEdicionPegar"))->setEnabled(writable);
+    action(QStringLiteral("ActEdicionLimpiar"))->setEnabled(writable);
+}
+
+void TFrmEditor::editorChanged() {
+    if (loading_) return;
+    RefreshTitle();
+    action(QStringLiteral("ActArchivoGuardar"))->setEnabled(true);
+    main_.setSessionTabImage(this, shell::TFrmPrincipal::kTabImageModified);
+    updateEditActions();
+}
+
+// --- Connection -----------------------------------------------------------------
+
+void TFrmEditor::connectSession() {
+    if (!disconnected_) {
+        config::OracleSettings& autoLogin = main_.autoLogin();
+        bool loggedOnByDialog = false;
+        switch (choosePasswordSource(main_.sessionCount(), autoLogin.rememberPassword)) {
+            case PasswordSource::LogonDialog:
+                session_.setLogonUsername(autoLogin.login.toStdString());
+                loggedOnByDialog = shell::runLogonDialog(session_);
+                break;
+            case PasswordSource::ConfiguredPassword:
+                session_.setLogonPassword(autoLogin.password.toStdString());
+                break;
+            case PasswordSource::PreviousWindow: {
+                std::vector<shell::SessionWindow*> order = main_.sessionsFrontToBack();
+                for (shell::SessionWindow* other : order) {
+                    if (other == this) continue;
+                    if (auto* previous = dynamic_cast<TFrmEditor*>(other)) {
+                        session_.setLogonPassword(previous->session_.logonPassword());
+                        break;
+                    }
+                }
+                break;
+            }
+        }
+        // A logon through the dialog already connected the user chosen there.
+        if (!loggedOnByDialog) {
+            session_.setLogonUsername(autoLogin.login.toStdString());
+            session_.logOn();
+        }
+    }
+    bindSessionControls(true);
+    ShowConnectionPanel();
+    rememberTreeUser();
+}
+
+void TFrmEditor::reconnectSession() {
+    bool loggedOn = shell::runLogonDialog(session_);
+    config::OracleSettings& autoLogin = main_.autoLogin();
+    autoLogin.login = q(session_.logonUsername());
+    autoLogin.password = q(session_.logonPassword());
+    ShowConnectionPanel();
+    rememberTreeUser();
+    SetMainCaption();
+    if (loggedOn) savepoints_.clear();
+    main_.ResetRollbackMenu();
+    gridModel_->setResult(nullptr);
+    dataSet_.close();
+    ShowRowsPanel();
+    main_.refreshObjectTree();
+    bindSessionControls(true);
+}
+
+// --- Execution -------------------------------------------------------------------
+
+void TFrmEditor::runStatement() {
+    main_.executionMode().statementRun();
+    gridModel_->setResult(nullptr);
+    messages_->clear();
+    errors_->clear();
+    ClearMarks(SessionEditor::kErrorMark);
+
+    const std::vector<std::string> typed = editor_->lineTexts();
+    std::vector<std::string> lines = trimStatementLines(typed);
+    if (lines.empty()) throw std::runtime_error("No hay ninguna sentencia que ejecutar");
+    dataSet_.sql() = lines;
+    bool errorFlag = false;
+    dataSet_.close();
+    try {
+        WaitCursor wait;
+        if (main_.timeStatements()) {
+            auto start = std::chrono::steady_clock::now();
+            dataSet_.open();
+            auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start);
+            showElapsedTime(elapsed.count());
+        } else {
+            dataSet_.open();
+        }
+        gridModel_->setResult(dataSet_.resultSet());
+        if (isActive()) ShowRowsPanel();
+        lowerPane_->setCurrentWidget(resultsTab_);
+    } catch (const oracle::OracleError& e) {
+        errorFlag = true;
+        int line = dataSet_.errorLine() > 0 ? dataSet_.errorLine() : e.line();
+        appendPaneLine(errors_, q(formatErrorLine(line, e.message())));
+        PlaceMark(line, SessionEditor::kErrorMark);
+        lowerPane_->setCurrentWidget(errorsTab_);
+        if (isActive()) ShowRowsPanel();
+    }
+    buffer_->record(typed, errorFlag, ExecutionBuffer::kDefaultCapacity);
+    main_.bindItem(QStringLiteral("TlBtnEjecutar"), action(QStringLiteral("ActOracleEjecutarConsulta")));
+    grid_->resizeColumnsToContents();
+}
+
+void TFrmEditor::runScript() {
+    main_.executionMode().scriptRun();
+    messages_->clear();
+    errors_->clear();
+    script_.clearOutput();
+    ClearMarks(SessionEditor::kErrorMark);
+    script_.lines() = editor_->lineTexts();
+    if (!script_.lines().empty()) {
+        WaitCursor wait;
+        if (main_.timeStatements()) {
+            auto start = std::chrono::steady_clock::now();
+            script_.execute();
+            auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start);
+            showElapsedTime(elapsed.count());
+        } else {
+            script_.execute();
+        }
+    }
+    const bool errorFlag = lowerPane_->currentWidget() == errorsTab_ && !errors_->document()->isEmpty();
+    buffer_->record(script_.lines(), errorFlag, ExecutionBuffer::kDefaultCapacity);
+    QStringList output;
+    for (const std::string& line : script_.output())
+        output << q(line);
+    if (!output.isEmpty()) messages_->appendPlainText(output.join(QLatin1Char('\n')));
+    if (!errorFlag) lowerPane_->setCurrentWidget(messagesTab_);
+    main_.bindItem(QStringLiteral("TlBtnEjecutar"), action(QStringLiteral("ActOracleEjecutarScript")));
+}
+
+void TFrmEditor::scriptError(oracle::Script& script) {
+    lowerPane_->setCurrentWidget(errorsTab_);
+    int line =
+        scriptErrorLine(script.lines(), static_cast<std::size_t>(std::max(0, script.errorFirstLine())));
+    appendPaneLine(errors_, q(formatErrorLine(line, trimBlanks(script.errorMessage()))));
+    PlaceMark(line, SessionEditor::kErrorMark);
+}
+
+void TFrmEditor::showElapsedTime(long long milliseconds) {
+    shell::dialogs().information(QString::fromUtf8(shell::kApplicationTitle),
+                                 q(elapsedTimeText(std::chrono::milliseconds(milliseconds))));
+}
+
+void TFrmEditor::appendPaneLine(QPlainTextEdit* pane, const QString& line) {
+    pane->appendPlainText(line);
+}
+
+void TFrmEditor::ClearMarks(int image) {
+    editor_->markerDeleteAll(image);
+}
+
+void TFrmEditor::PlaceMark(int line, int image) {
+    if (line < 1 || line > editor_->lines()) return;
+    editor_->markerDelete(line - 1, SessionEditor::kErrorMark);
+    editor_->markerDelete(line - 1, SessionEditor::kGutterMarker);
+    editor_->markerAdd(line - 1, image);
+}
+
+std::vector<int> TFrmEditor::markedLines(int image) const {
+    std::vector<int> out;
+    int line = editor_->markerFindNext(0, 1u << image);
+    while (line >= 0) {
+        out.push_back(line + 1);
+        line = editor_->markerFindNext(line + 1, 1u << image);
+    }
+    return out;
+}
+
+// --- Files ------------------------------------------------------------------------
+
+void TFrmEditor::loadFile(const QString& path) {
+    std::optional<QStringList> lines = shell::ReadTextFileLines(path);
+    if (!lines) throw std::runtime_error(("No se puede leer el fichero " + path).toStdString());
+    loading_ = true;
+    editor_->setReadOnly(false);
+    editor_->setText(lines->join(QLatin1Char('\n')));
+    editor_->setModified(false);
+    loading_ = false;
+    fileName_ = path;
+    const bool readOnly = !(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
+    editor_->setReadOnly(readOnly);
+    if (!readOnly) action(QStringLiteral("ActArchivoGuardar"))->setEnabled(false);
+    main_.setSessionTabImage(this, shell::TFrmPrincipal::kTabImageSaved);
+    const std::string user =
+        session_.connected() ? session_.connectedUser() : main_.mainSession().logonUsername();
+    title_ = q(loadedFileCaption(path.toStdString(), QString::fromStdString(user).toUpper().toStdString()));
+    setWindowTitle(title_);
+    main_.setSessionCaption(this, title_);
+    main_.addRecentFile(path);
+    updateEditActions();
+    if (isActive()) bindSessionControls(true);
+}
+
+void TFrmEditor::saveFile() {
+    QSaveFile file(fileName_);
+    QByteArray bytes = editor_->text().toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error(("No se puede escribir el fichero " + fileName_).toStdString());
+    editor_->setModified(false);
+    action(QStringLiteral("ActArchivoGuardar"))->setEnabled(false);
+    RefreshTitle();
+    main_.setSessionTabImage(this, shell::TFrmPrincipal::kTabImageSaved);
+    if (isActive()) bindSessionControls(true);
+}
+
+bool TFrmEditor::save() {
+    if (fileName_.startsWith(QString::fromUtf8(kUntitledFileName))) return saveAs();
+    saveFile();
+    return true;
+}
+
+bool TFrmEditor::saveAs() {
+    QString folder = fileName_.startsWith(QString::fromUtf8(kUntitledFileName))
+                         ? QString()
+                         : QFileInfo(fileName_).absolutePath();
+    QString path = shell::dialogs().saveFileName(QStringLiteral("Guardar como"), folder, kSaveFilter,
+                                                 QStringLiteral("sql"));
+    if (path.isEmpty()) return false;
+    const QString previous = fileName_;
+    fileName_ = path;
+    try {
+        saveFile();
+    } catch (...) {
+        fileName_ = previous;
+        throw;
+    }
+    editor_->setReadOnly(false);
+    return true;
+}
+
+void TFrmEditor::openDroppedFiles(const QStringList& paths) {
+    if (paths.isEmpty()) return;
+    const QString first = paths.first();
+    shell::runReportingErrors([this, first] { main_.openFile(first); });
+}
+
+// --- Transactions -------------------------------------------------------------------
+
+void TFrmEditor::commit() {
+    session_.commit();
+    savepoints_.clear();
+}
+
+void TFrmEditor::rollback() {
+    session_.rollback();
+    savepoints_.clear();
+}
+
+void TFrmEditor::rollbackToSavepoint(int number, const QString& name) {
+    session_.rollbackToSavepoint(name.toStdString());
+    savepoints_.truncateFrom(number);
+}
+
+void TFrmEditor::openSavepointDialog() {
+    TFrmSavePoint dialog(this);
+    if (dialog.exec() == QDialog::Accepted) setSavepoint(dialog.name());
+}
+
+void TFrmEditor::setSavepoint(const QString& name) {
+    const QString title = QStringLiteral("SavePoint");
+    if (name.isEmpty()) {
+        shell::dialogs().information(title,
+                                     QStringLiteral("Introduzca alg\u00FAn nombre para el punto de guarda"));
+        return;
+    }
+    if (!isValidSavepointName(name.toStdString())) {
+        shell::dialogs().information(title,
+                                     QStringLiteral("El nombre del punto de guarda no es v\u00E1lido"));
+        return;
+    }
+    const int number = main_.rollbackEntryCount();
+    main_.addRollbackEntry(q(savepointCaption(number, name.toStdString())));
+    try {
+        session_.savepoint(name.toStdString());
+    } catch (...) {
+        // A savepoint the server refused must not stay in the drop-down.
+        main_.removeLastRollbackEntry();
+        throw;
+    }
+    savepoints_.set(number, name.toStdString());
+}
+
+// --- Closing ----------------------------------------------------------------------------
+
+void TFrmEditor::closeForExit() {
+    exiting_ = true;
+    if (QMdiSubWindow* sub = main_.subWindowOf(this))
+        sub->close();
+    else
+        close();
+}
+
+void TFrmEditor::closeEvent(QCloseEvent* event) {
+    if (!exiting_ && isModified()) {
+        shell::Answer answer = shell::dialogs().question(
+            QString::fromUtf8(shell::kApplicationTitle),
+            QStringLiteral("El texto de %1 ha cambiado.\n\u00BFDesea guardarlo?").arg(title_));
+        if (answer == shell::Answer::Cancel) {
+            event->ignore();
+            return;
+        }
+        if (answer == shell::Answer::Yes) {
+            bool saved = false;
+            shell::runReportingErrors([&] { saved = save(); });
+            if (!saved) {
+                event->ignore();
+                return;
+            }
+        }
+    }
+    closeSession(exiting_);
+    event->accept();
+}
+
+void TFrmEditor::closeSession(bool exiting) {
+    const int counted = main_.sessionCount();
+    const bool last = counted == 1;
+    dataSet_.close();
+    if (last) {
+        main_.ResetStatusPanels();
+        if (!exiting) main_.logOnMainSessionAgain();
+        main_.showObjectTree(false);
+        session_.logOff();
+        bindSessionControls(false);
+        main_.ResetRollbackMenu();
+        main_.setWindowTitle(QString::fromUtf8(kMainCaption));
+        main_.setTreeCaption(QString());
+    } else if (exiting) {
+        session_.logOff();
+    }
+    buffer_->clear();
+    main_.detachSession(this);
+    detached_ = true;
+    main_.setWindowNavigationEnabled(counted > 2);
+}
+
+void installSessionWindows(shell::TFrmPrincipal& main) {
+    main.setSessionFactory(
+        [](shell::TFrmPrincipal& m) -> shell::SessionWindow* { return new TFrmEditor(m); });
+}
+
+}  // namespace orv::session

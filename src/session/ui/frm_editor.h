@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "oracle/data_set.h"
+#include "oracle/script.h"
+#include "oracle/session.h"
+#include "session/logic/savepoints.h"
+#include "shell/session_window.h"
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+class QTableView;
+
+namespace orv::shell {
+class TFrmPrincipal;
+}
+
+namespace orv::session {
+
+class ExecutionBuffer;
+class ResultGridModel;
+class SessionEditor;
+
+// A session window: one Oracle session, its SQL editor, the statement and
+// script runners with the "Resultados", "Mensajes" and "Errores" panes, and its
+// savepoints. It lives in the main window's multiple-document area and binds
+// the main window's items to its own actions while it is the active one.
+class TFrmEditor : public QWidget, public shell::SessionWindow {
+    Q_OBJECT
+  public:
+    explicit TFrmEditor(shell::TFrmPrincipal& main);
+    ~TFrmEditor() override;
+
+    // --- shell::SessionWindow ----------------------------------------------
+    QWidget* widget() override { return this; }
+    QString title() const override { return title_; }
+    bool isModified() const override;
+    bool isConnected() const override { return session_.connected(); }
+    QString userName() const override;
+    void activate() override;
+    void bindSessionControls(bool bind) override;
+    void loadFile(const QString& path) override;
+    void commit() override;
+    void rollback() override;
+    void rollbackToSavepoint(int number, const QString& name) override;
+    void openSavepointDialog() override;
+    void closeForExit() override;
+
+    // --- Commands -------------------------------------------------------------
+    void connectSession();    // ActOracleConectarDesconectar
+    void reconnectSession();  // ActOracleReconectar
+    void runStatement();      // ActOracleEjecutarConsulta
+    void runScript();         // ActOracleEjecutarScript
+    bool save();              // ActArchivoGuardar; false when nothing was written
+    bool saveAs();            // ActArchivoGuardarComo
+    void saveFile();          // writes the editor to the file name
+    // Sets a savepoint named so (the savepoint dialog's "Aceptar").
+    void setSavepoint(const QString& name);
+
+    void RefreshTitle();
+    void SetMainCaption();
+    void ClearMarks(int image);
+    void PlaceMark(int line, int image);
+    // 1-based lines that carry a mark of that image.
+    std::vector<int> markedLines(int image) const;
+
+    int sessionNumber() const { return sessionNumber_; }
+    const QString& fileName() const { return fileName_; }
+    bool disconnectedFlag() const { return disconnected_; }
+    oracle::Session& session() { return session_; }
+    oracle::DataSet& dataSet() { return dataSet_; }
+    SessionEditor* editor() const { return editor_; }
+    QAction* action(const QString& name) const;
+    const SavepointCaptions& savepointCaptions() const { return savepoints_; }
+    // The runs of this window.
+    const ExecutionBuffer& executionBuffer() const { return *buffer_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildActions();
+    void buildLayout();
+    QAction* makeAction(const QString& name, const QString& caption, const QString& hint,
+                        const QKeySequence& shortcut = {});
+    bool isActive() const;
+    void editorChanged();
+    void updateEditActions();
+    void showStatusPanels();
+    void ShowCaretPanel();
+    void ShowKeyboardPanel();
+    void ShowConnectionPanel();
+    void ShowRowsPanel();
+    void RebuildRollbackMenu();
+    void rememberTreeUser();
+    void scriptError(oracle::Script& script);
+    void showElapsedTime(long long milliseconds);
+    void appendPaneLine(QPlainTextEdit* pane, const QString& line);
+    void openDroppedFiles(const QStringList& paths);
+    void closeSession(bool exiting);
+
+    shell::TFrmPrincipal& main_;
+    oracle::Session session_;
+    oracle::DataSet dataSet_;
+    oracle::DataSet dataSetTV_;
+    oracle::Script script_;
+    std::vector<int> listenerIds_;
+
+    int sessionNumber_ = 0;
+    QString fileName_;
+    QString title_;
+    bool disconnected_ = false;
+    bool pendingConnection_ = true;
+    bool loading_ = false;
+    bool exiting_ = false;
+    bool detached_ = false;
+    SavepointCaptions savepoints_;
+    std::unique_ptr<ExecutionBuffer> buffer_;
+
+    SessionEditor* editor_ = nullptr;
+    QTabWidget* lowerPane_ = nullptr;
+    QWidget* resultsTab_ = nullptr;
+    QWidget* messagesTab_ = nullptr;
+    QWidget* errorsTab_ = nullptr;
+    QTableView* grid_ = nullptr;
+    ResultGridModel* gridModel_ = nullptr;
+    QPlainTextEdit* messages_ = nullptr;
+    QPlainTextEdit* errors_ = nullptr;
+    QMenu* gridMenu_ = nullptr;
+    std::map<QString, QAction*> actions_;
+};
+
+// Makes the main window create session windows of this kind.
+void installSessionWindows(shell::TFrmPrincipal& main);
+
+}  // namespace orv::session
