@@ -181,6 +181,130 @@ std::optional<std::string> cellText(sqlite3_stmt* stmt, int col) {
     }
 }
 
+// One literal of an INSERT ... VALUES list as the translated statement would
+// hold it: SQLite reads a number of digits alone as an integer when it fits
+// in 64 bits and any other number as a real; the empty string is NULL.
+struct LiteralValue {
+    enum class Kind { Null, Text, Integer, Real };
+    Kind kind = Kind::Null;
+    const std::string* text = nullptr;
+    long long integer = 0;
+    double real = 0;
+};
+
+bool numberLiteral(const std::string& digits, bool negative, LiteralValue& out) {
+    const char* first = digits.data();
+    const char* last = first + digits.size();
+    if (digits.find_first_not_of("0123456789") == std::string::npos) {
+        unsigned long long magnitude = 0;
+        auto [ptr, ec] = std::from_chars(first, last, magnitude);
+        constexpr unsigned long long largest = 9223372036854775807ULL;
+        if (ec == std::errc() && ptr == last && magnitude <= largest + (negative ? 1 : 0)) {
+            out.kind = LiteralValue::Kind::Integer;
+            out.integer =
+                negative ? static_cast<long long>(0ULL - magnitude) : static_cast<long long>(magnitude);
+            return true;
+        }
+    }
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || ptr != last) return false;  // out of range: left to SQLite's own reading
+    out.kind = LiteralValue::Kind::Real;
+    out.real = negative ? -value : value;
+    return true;
+}
+
+// Recognises INSERT INTO [owner.]table [(column, ...)] VALUES (value, ...)
+// where every value is a string literal, a number literal (maybe signed) or
+// NULL. Appends to key the statement with each literal replaced by a marker,
+// and collects the literals in order. Any other form gives false.
+bool insertShape(const std::vector<Token>& tokens, std::string& key, std::vector<LiteralValue>& literals) {
+    std::size_t i = 0;
+    auto name = [&] { return isName(tokens[i]); };
+    if (!tokens[i++].isWord("INSERT") || !tokens[i++].isWord("INTO") || !name()) return false;
+    ++i;
+    if (tokens[i].isOp(".")) {
+        ++i;
+        if (!name()) return false;
+        ++i;
+    }
+    if (tokens[i].isOp("(")) {
+        do {
+            ++i;
+            if (!name()) return false;
+            ++i;
+        } while (tokens[i].isOp(","));
+        if (!tokens[i++].isOp(")")) return false;
+    }
+    if (!tokens[i++].isWord("VALUES") || !tokens[i].isOp("(")) return false;
+    std::size_t valuesEnd = i;
+    do {
+        ++i;
+        const Token& t = tokens[i];
+        if (t.kind == Token::Kind::String) {
+            LiteralValue v;
+            if (!t.value.empty()) {
+                v.kind = LiteralValue::Kind::Text;
+                v.text = &t.value;
+            }
+            literals.push_back(v);
+        } else if (t.kind == Token::Kind::Number ||
+                   ((t.isOp("-") || t.isOp("+")) && tokens[i + 1].kind == Token::Kind::Number)) {
+            bool negative = t.isOp("-");
+            if (t.kind == Token::Kind::Operator) ++i;
+            LiteralValue v;
+            if (!numberLiteral(tokens[i].value, negative, v)) return false;
+            literals.push_back(v);
+        } else if (!t.isWord("NULL")) {
+            return false;
+        }
+        ++i;
+    } while (tokens[i].isOp(","));
+    if (!tokens[i++].isOp(")") || tokens[i].kind != Token::Kind::End) return false;
+    valuesEnd = i;
+    if (literals.empty()) return false;
+
+    std::size_t literal = 0;
+    for (std::size_t k = 0; k < valuesEnd; ++k) {
+        const Token& t = tokens[k];
+        const bool sign = (t.isOp("-") || t.isOp("+")) && tokens[k + 1].kind == Token::Kind::Number;
+        if (t.kind == Token::Kind::String || t.kind == Token::Kind::Number || sign) {
+            if (sign) ++k;
+            key += '\x01';
+            ++literal;
+            continue;
+        }
+        key += static_cast<char>('A' + static_cast<int>(t.kind));
+        key += t.value;
+        key += '\0';
+    }
+    return literal == literals.size();
+}
+
+// The statement with each literal of an insertShape() replaced by the
+// parameter :n (n counting the literals from 0).
+std::vector<Token> shapeTokens(const std::vector<Token>& tokens) {
+    std::vector<Token> out;
+    out.reserve(tokens.size());
+    std::size_t literal = 0;
+    bool inValues = false;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        const Token& t = tokens[k];
+        if (t.isWord("VALUES")) inValues = true;
+        const bool sign =
+            inValues && (t.isOp("-") || t.isOp("+")) && tokens[k + 1].kind == Token::Kind::Number;
+        if (inValues && (t.kind == Token::Kind::String || t.kind == Token::Kind::Number || sign)) {
+            if (sign) ++k;
+            Token parameter = tokens[k];
+            parameter.kind = Token::Kind::BindVariable;
+            parameter.value = std::to_string(literal++);
+            out.push_back(std::move(parameter));
+            continue;
+        }
+        out.push_back(t);
+    }
+    return out;
+}
 }  // namespace
 
 // Remembers the objects a session's statements name, so that a script of many
@@ -217,6 +341,7 @@ struct LocalConnection::PreparedStatement {
     Translation translation;
     sqlite3_stmt* stmt = nullptr;
     std::vector<FieldInfo> fields;  // queries: Unknown where neither the translation nor SQLite know the type
+    std::vector<std::size_t> literalOfParameter;  // insert shapes: the literal each parameter takes
 
     ~PreparedStatement() { sqlite3_finalize(stmt); }
 };
@@ -352,7 +477,7 @@ StatementResult LocalConnection::dispatch(const std::vector<Token>& tokens, std:
             rejectTrailingSemicolon(tokens);
             StatementScope scope;
             try {
-                StatementResult result = runDml(tokens, sql, binds, scope);
+                StatementResult result = runDml(tokens, sql, binds, scope, true);
                 endScope(scope, true);
                 return result;
             } catch (...) {
@@ -420,6 +545,7 @@ void LocalConnection::checkSchemaVersion() {
 
 void LocalConnection::clearStatementCache() {
     statements_.clear();
+    insertShapes_.clear();
     cachedResolver_->clear();
 }
 
@@ -469,6 +595,64 @@ LocalConnection::PreparedStatement& LocalConnection::prepare(const std::vector<T
     return result;
 }
 
+LocalConnection::PreparedStatement* LocalConnection::prepareInsertShape(const std::vector<Token>& tokens) {
+    thread_local std::vector<LiteralValue> literals;
+    literals.clear();
+    shapeKey_.assign(session_.currentSchema);
+    shapeKey_ += '\x1f';
+    if (!insertShape(tokens, shapeKey_, literals)) return nullptr;
+    checkSchemaVersion();  // may forget every shape
+    PreparedStatement* prepared = nullptr;
+    auto found = insertShapes_.find(shapeKey_);
+    if (found != insertShapes_.end()) {
+        prepared = found->second.get();
+    } else {
+        auto made = std::make_unique<PreparedStatement>();
+        try {
+            made->translation = translateStatement(shapeTokens(tokens), *cachedResolver_);
+        } catch (const OracleError&) {
+            return nullptr;  // the statement as written reports its own error
+        }
+        for (const std::string& name : made->translation.bindNames) {
+            std::size_t index = 0;
+            auto [ptr, ec] = std::from_chars(name.data(), name.data() + name.size(), index);
+            if (ec != std::errc() || ptr != name.data() + name.size() || index >= literals.size())
+                return nullptr;
+            made->literalOfParameter.push_back(index);
+        }
+        const std::string& sql = made->translation.sql;
+        if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                               &made->stmt, nullptr) != SQLITE_OK ||
+            !made->stmt)
+            return nullptr;
+        if (insertShapes_.size() >= kStatementCacheLimit) insertShapes_.clear();
+        prepared = made.get();
+        insertShapes_.emplace(shapeKey_, std::move(made));
+    }
+    for (std::size_t p = 0; p < prepared->literalOfParameter.size(); ++p) {
+        const LiteralValue& v = literals[prepared->literalOfParameter[p]];
+        const int index = static_cast<int>(p) + 1;
+        int rc = SQLITE_OK;
+        switch (v.kind) {
+            case LiteralValue::Kind::Null:
+                rc = sqlite3_bind_null(prepared->stmt, index);
+                break;
+            case LiteralValue::Kind::Text:
+                rc = sqlite3_bind_text(prepared->stmt, index, v.text->data(),
+                                       static_cast<int>(v.text->size()), SQLITE_TRANSIENT);
+                break;
+            case LiteralValue::Kind::Integer:
+                rc = sqlite3_bind_int64(prepared->stmt, index, v.integer);
+                break;
+            case LiteralValue::Kind::Real:
+                rc = sqlite3_bind_double(prepared->stmt, index, v.real);
+                break;
+        }
+        if (rc != SQLITE_OK) throw oracleErrorFromSqlite(rc, sqlite3_errstr(rc));
+    }
+    return prepared;
+}
+
 void LocalConnection::bindAll(PreparedStatement& prepared, const std::vector<BindVariable>& binds) {
     const auto& names = prepared.translation.bindNames;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -510,43 +694,52 @@ std::shared_ptr<ResultSet> LocalConnection::fetchAll(PreparedStatement& prepared
         hasDates = hasDates || f.type == FieldType::Date || f.type == FieldType::Timestamp;
     }
     auto rows = std::make_shared<ResultSet>(std::move(fields));
-    while (rc == SQLITE_ROW) {
-        rows->beginRow();
-        for (int i = 0; i < count; ++i) {
-            switch (sqlite3_column_type(stmt, i)) {
-                case SQLITE_NULL:
-                    rows->appendNull();
-                    break;
-                case SQLITE_TEXT: {
-                    int size = sqlite3_column_bytes(stmt, i);
-                    if (size == 0) {
+    {
+        // Holding the connection's lock for the whole fetch lets the values
+        // of a row be read without taking it again for every cell.
+        struct Lock {
+            sqlite3_mutex* mutex;
+            explicit Lock(sqlite3_mutex* m) : mutex(m) { sqlite3_mutex_enter(mutex); }
+            ~Lock() { sqlite3_mutex_leave(mutex); }
+        } lock(sqlite3_db_mutex(db_));
+        while (rc == SQLITE_ROW) {
+            rows->beginRow();
+            for (int i = 0; i < count; ++i) {
+                sqlite3_value* value = sqlite3_column_value(stmt, i);
+                switch (sqlite3_value_type(value)) {
+                    case SQLITE_NULL:
                         rows->appendNull();
-                    } else {
-                        rows->appendValue(
-                            std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                             static_cast<std::size_t>(size)));
+                        break;
+                    case SQLITE_TEXT: {
+                        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+                        int size = sqlite3_value_bytes(value);
+                        if (size == 0) {
+                            rows->appendNull();
+                        } else {
+                            rows->appendValue(std::string_view(text, static_cast<std::size_t>(size)));
+                        }
+                        break;
                     }
-                    break;
-                }
-                case SQLITE_INTEGER: {
-                    char buffer[32];
-                    auto [ptr, ec] =
-                        std::to_chars(buffer, buffer + sizeof buffer, sqlite3_column_int64(stmt, i));
-                    rows->appendValue(std::string_view(buffer, static_cast<std::size_t>(ptr - buffer)));
-                    break;
-                }
-                default: {
-                    std::optional<std::string> value = cellText(stmt, i);
-                    if (value)
-                        rows->appendValue(*value);
-                    else
-                        rows->appendNull();
-                    break;
+                    case SQLITE_INTEGER: {
+                        char buffer[32];
+                        auto [ptr, ec] =
+                            std::to_chars(buffer, buffer + sizeof buffer, sqlite3_value_int64(value));
+                        rows->appendValue(std::string_view(buffer, static_cast<std::size_t>(ptr - buffer)));
+                        break;
+                    }
+                    default: {
+                        std::optional<std::string> text = cellText(stmt, i);
+                        if (text)
+                            rows->appendValue(*text);
+                        else
+                            rows->appendNull();
+                        break;
+                    }
                 }
             }
+            rows->endRow();
+            rc = sqlite3_step(stmt);
         }
-        rows->endRow();
-        rc = sqlite3_step(stmt);
     }
     if (rc != SQLITE_DONE) {
         OracleError error = stepError(rc);
@@ -554,6 +747,7 @@ std::shared_ptr<ResultSet> LocalConnection::fetchAll(PreparedStatement& prepared
         throw error;
     }
     sqlite3_reset(stmt);
+    rows->shrinkToFit();
     if (hasDates) {
         NlsSettings nls = session_.nls;
         rows->setDateFormatter([nls](std::string_view canonical) -> std::string {
@@ -581,9 +775,11 @@ StatementResult LocalConnection::runQuery(const std::vector<Token>& tokens, std:
 }
 
 StatementResult LocalConnection::runDml(const std::vector<Token>& tokens, std::string_view key,
-                                        std::vector<BindVariable>& binds, StatementScope& scope) {
-    PreparedStatement& prepared = prepare(tokens, key);
-    bindAll(prepared, binds);
+                                        std::vector<BindVariable>& binds, StatementScope& scope,
+                                        bool literalShapes) {
+    PreparedStatement* shaped = literalShapes ? prepareInsertShape(tokens) : nullptr;
+    PreparedStatement& prepared = shaped ? *shaped : prepare(tokens, key);
+    if (!shaped) bindAll(prepared, binds);
     beginWrite(scope);
     sqlite3_stmt* stmt = prepared.stmt;
     int rc;

@@ -69,7 +69,8 @@ class LocalConnection final : public oracle::Connection {
     oracle::StatementResult runQuery(const std::vector<Token>& tokens, std::string_view key,
                                      std::vector<oracle::BindVariable>& binds);
     oracle::StatementResult runDml(const std::vector<Token>& tokens, std::string_view key,
-                                   std::vector<oracle::BindVariable>& binds, StatementScope& scope);
+                                   std::vector<oracle::BindVariable>& binds, StatementScope& scope,
+                                   bool literalShapes = false);
     oracle::StatementResult runDdl(const std::vector<Token>& tokens, std::string_view sql);
     oracle::StatementResult runCommit(const std::vector<Token>& tokens);
     oracle::StatementResult runRollback(const std::vector<Token>& tokens, StatementScope* scope);
@@ -81,6 +82,10 @@ class LocalConnection final : public oracle::Connection {
                                      std::vector<oracle::BindVariable>& binds);
 
     PreparedStatement& prepare(const std::vector<Token>& tokens, std::string_view key);
+    // An INSERT ... VALUES of literals only, prepared once per shape with its
+    // literals as parameters and bound to this statement's literals; nullptr
+    // when the statement has another form.
+    PreparedStatement* prepareInsertShape(const std::vector<Token>& tokens);
     void bindAll(PreparedStatement& prepared, const std::vector<oracle::BindVariable>& binds);
     std::shared_ptr<oracle::ResultSet> fetchAll(PreparedStatement& prepared);
     oracle::OracleError stepError(int rc);
@@ -102,6 +107,8 @@ class LocalConnection final : public oracle::Connection {
     std::unique_ptr<CachingResolver> cachedResolver_;  // resolver_ with its answers kept
     std::vector<UserSavepoint> savepoints_;
     std::unordered_map<std::string, std::unique_ptr<PreparedStatement>> statements_;
+    std::unordered_map<std::string, std::unique_ptr<PreparedStatement>> insertShapes_;
+    std::string shapeKey_;  // reused buffer
     sqlite3_stmt* schemaVersionStatement_ = nullptr;
     int schemaVersion_ = -1;
     int busyTimeoutMs_;

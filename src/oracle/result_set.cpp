@@ -27,39 +27,26 @@ int ResultSet::fieldIndex(std::string_view name) const {
     return -1;
 }
 
-bool ResultSet::isNull(std::size_t row, int col) const { return columns_.at(col).nulls.at(row); }
+bool ResultSet::isNull(std::size_t row, int col) const {
+    return columns_.at(col).nulls.at(row);
+}
 
 std::string_view ResultSet::raw(std::size_t row, int col) const {
     const Column& c = columns_.at(col);
-    std::uint32_t begin = row == 0 ? 0 : c.ends.at(row - 1);
-    std::uint32_t end = c.ends.at(row);
-    return std::string_view(c.data).substr(begin, end - begin);
+    if (row >= c.ends.size()) throw std::out_of_range("ResultSet: no such row");
+    std::uint32_t begin = row == 0 ? 0 : c.ends[row - 1];
+    std::uint32_t end = c.ends[row];
+    return std::string_view(c.data.data() + begin, end - begin);
 }
 
 std::string ResultSet::text(std::size_t row, int col) const {
     if (isNull(row, col)) return {};
     std::string_view value = raw(row, col);
     FieldType type = fields_.at(col).type;
-    if ((type == FieldType::Date || type == FieldType::Timestamp) && dateFormatter_) return dateFormatter_(value);
+    if ((type == FieldType::Date || type == FieldType::Timestamp) && dateFormatter_)
+        return dateFormatter_(value);
     return std::string(value);
 }
-
-void ResultSet::beginRow() { building_ = 0; }
-
-void ResultSet::appendNull() {
-    Column& c = columns_.at(building_++);
-    c.ends.push_back(static_cast<std::uint32_t>(c.data.size()));
-    c.nulls.push_back(true);
-}
-
-void ResultSet::appendValue(std::string_view value) {
-    Column& c = columns_.at(building_++);
-    c.data.append(value);
-    c.ends.push_back(static_cast<std::uint32_t>(c.data.size()));
-    c.nulls.push_back(false);
-}
-
-void ResultSet::endRow() { ++rows_; }
 
 void ResultSet::reserveRows(std::size_t n) {
     for (Column& c : columns_) {
@@ -68,9 +55,18 @@ void ResultSet::reserveRows(std::size_t n) {
     }
 }
 
+void ResultSet::shrinkToFit() {
+    for (Column& c : columns_) {
+        c.data.shrinkToFit();
+        c.ends.shrinkToFit();
+        c.nulls.shrink_to_fit();
+    }
+}
+
 std::size_t ResultSet::memoryUsage() const {
     std::size_t total = 0;
-    for (const Column& c : columns_) total += c.data.capacity() + c.ends.capacity() * sizeof(std::uint32_t) + c.nulls.capacity() / 8;
+    for (const Column& c : columns_)
+        total += c.data.capacity() + c.ends.capacity() * sizeof(std::uint32_t) + c.nulls.capacity() / 8;
     return total;
 }
 

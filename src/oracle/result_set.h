@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "oracle/growing_array.h"
 
 namespace orv::oracle {
 
@@ -12,10 +15,10 @@ namespace orv::oracle {
 enum class FieldType { Number, Varchar2, Char, Date, Timestamp, Clob, Blob, Raw, Long, RowId, Unknown };
 
 struct FieldInfo {
-    std::string name;           // as Oracle names the column ("EMPNO", "COUNT(*)", "Alias")
+    std::string name;  // as Oracle names the column ("EMPNO", "COUNT(*)", "Alias")
     FieldType type = FieldType::Unknown;
-    int size = 0;               // display size / data length
-    int precision = 0;          // NUMBER precision, 0 when not given
+    int size = 0;       // display size / data length
+    int precision = 0;  // NUMBER precision, 0 when not given
     int scale = 0;
     bool nullable = true;
 };
@@ -26,7 +29,7 @@ struct FieldInfo {
 // in the canonical form "YYYY-MM-DD HH24:MI:SS[.FF]" so they stay exact, and are
 // shown through the session's date formatter (NLS_DATE_FORMAT) by text().
 class ResultSet {
-public:
+  public:
     using DateFormatter = std::function<std::string(std::string_view canonical)>;
 
     explicit ResultSet(std::vector<FieldInfo> fields = {});
@@ -49,21 +52,37 @@ public:
     void setDateFormatter(DateFormatter f) { dateFormatter_ = std::move(f); }
 
     // Building: append one row's cells in field order.
-    void beginRow();
-    void appendNull();
-    void appendValue(std::string_view value);
-    void endRow();
+    void beginRow() { building_ = 0; }
+    void appendNull() {
+        Column& c = buildingColumn();
+        c.ends.push_back(static_cast<std::uint32_t>(c.data.size()));
+        c.nulls.push_back(true);
+    }
+    void appendValue(std::string_view value) {
+        Column& c = buildingColumn();
+        c.data.append(value.data(), value.size());
+        c.ends.push_back(static_cast<std::uint32_t>(c.data.size()));
+        c.nulls.push_back(false);
+    }
+    void endRow() { ++rows_; }
     void reserveRows(std::size_t n);
+    // Building done: gives back the room the buffers kept for more rows.
+    void shrinkToFit();
 
     // Bytes held by the cell buffers, offsets and null flags.
     std::size_t memoryUsage() const;
 
-private:
+  private:
     struct Column {
-        std::string data;
-        std::vector<std::uint32_t> ends;
+        GrowingArray<char> data;
+        GrowingArray<std::uint32_t> ends;
         std::vector<bool> nulls;
     };
+    Column& buildingColumn() {
+        if (static_cast<std::size_t>(building_) >= columns_.size())
+            throw std::out_of_range("ResultSet: more values than fields in a row");
+        return columns_[static_cast<std::size_t>(building_++)];
+    }
     std::vector<FieldInfo> fields_;
     std::vector<Column> columns_;
     std::size_t rows_ = 0;
