@@ -20,16 +20,16 @@ bool isDdlStatement(const std::vector<Token>& tokens) {
     if (tokens.empty()) return false;
     DdlCursor c(tokens);
     if (c.isWord("TRUNCATE") || c.isWord("COMMENT") || c.isWord("RENAME")) return true;
-    if (c.acceptWord("ALTER")) return c.isWord("TABLE") || c.isWord("USER");
+    if (c.acceptWord("ALTER")) return c.isWord("TABLE") || c.isWord("USER") || c.isWord("SEQUENCE");
     if (c.acceptWord("DROP"))
-        return c.isWord("TABLE") || c.isWord("VIEW") || c.isWord("INDEX") || c.isWord("USER") ||
-               c.isWord("SYNONYM") || (c.isWord("PUBLIC") && c.isWord("SYNONYM", 1));
+        return c.isWord("TABLE") || c.isWord("SEQUENCE") || c.isWord("VIEW") || c.isWord("INDEX") ||
+               c.isWord("USER") || c.isWord("SYNONYM") || (c.isWord("PUBLIC") && c.isWord("SYNONYM", 1));
     if (!c.acceptWord("CREATE")) return false;
     c.acceptWords({"OR", "REPLACE"});
     c.acceptWord("NOFORCE") || c.acceptWord("FORCE");
     return c.isWord("TABLE") || c.isWord("GLOBAL") || c.isWord("VIEW") || c.isWord("INDEX") ||
            c.isWord("UNIQUE") || c.isWord("BITMAP") || c.isWord("USER") || c.isWord("SYNONYM") ||
-           (c.isWord("PUBLIC") && c.isWord("SYNONYM", 1));
+           c.isWord("SEQUENCE") || (c.isWord("PUBLIC") && c.isWord("SYNONYM", 1));
 }
 
 DdlResult executeDdl(const std::vector<Token>& tokens, std::string_view sql, DdlContext& context) {
@@ -76,11 +76,13 @@ DdlResult DdlExecutor::run() {
         }
         if (c.acceptWord("INDEX")) return createIndex(false, false);
         if (c.acceptWord("USER")) return createUser();
+        if (c.acceptWord("SEQUENCE")) return createSequence();
         throw c.error(901, "invalid CREATE command");
     }
     if (c.acceptWord("ALTER")) {
         if (c.acceptWord("TABLE")) return alterTable();
         if (c.acceptWord("USER")) return alterUser();
+        if (c.acceptWord("SEQUENCE")) return alterSequence();
         throw c.error(940, "invalid ALTER command");
     }
     if (c.acceptWord("DROP")) {
@@ -88,6 +90,7 @@ DdlResult DdlExecutor::run() {
         if (c.acceptWord("VIEW")) return dropView();
         if (c.acceptWord("INDEX")) return dropIndex();
         if (c.acceptWord("USER")) return dropUser();
+        if (c.acceptWord("SEQUENCE")) return dropSequence();
         if (c.acceptWord("PUBLIC")) {
             c.expectWord("SYNONYM");
             return dropSynonym(true);
@@ -241,6 +244,8 @@ DdlResult DdlExecutor::createView(bool orReplace, bool force) {
         failure = e;
         translation.reset();
     }
+    if (translation && translation->usesSequence)
+        throw OracleError::ora(2287, "sequence number not allowed here", queryTokens.front().line);
     std::vector<ColumnDesc> columns;
     if (translation) {
         columns = columnsForQuery(queryTokens, translation->columns);

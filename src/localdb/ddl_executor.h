@@ -75,6 +75,11 @@ class DdlExecutor {
     DdlResult dropSynonym(bool isPublic);
     DdlResult renameObject();
 
+    // ddl_sequence.cpp
+    DdlResult createSequence();
+    DdlResult alterSequence();
+    DdlResult dropSequence();
+
     // ddl_table.cpp
     ColumnSpec parseColumn(const ObjectRef& table, std::vector<ConstraintDefinition>& constraints);
     ColumnDesc parseDataType();

@@ -1,5 +1,6 @@
 #include "localdb/oracle_functions.h"
 
+#include "localdb/sequence_values.h"
 #include "localdb/sql_function_support.h"
 
 namespace orv::localdb {
@@ -12,6 +13,7 @@ void registerOracleFunctions(sqlite3* db, SessionState* session) {
     sqlfn::registerStoreCoercions(db, session);
     sqlfn::registerAggregates(db, session);
     sqlfn::registerRegexpFunctions(db, session);
+    registerSequenceFunctions(db);
 }
 
 }  // namespace orv::localdb

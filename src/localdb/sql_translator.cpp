@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
+#include <utility>
 
+#include "localdb/sequence_values.h"
 #include "localdb/sql_ast.h"
 #include "localdb/sql_parser.h"
 #include "oracle/oracle_error.h"
@@ -253,6 +257,7 @@ class Translator {
 
     // Queries.
     QuerySql emitQuery(const Query& q, Scope* parent, const ItemWrapper* wrap);
+    QuerySql emitQueryWithClause(const Query& q, Scope* parent, const ItemWrapper* wrap);
     QuerySql emitQueryBody(const Query& q, Scope* parent, const ItemWrapper* wrap,
                            std::vector<std::string>& ctes);
     std::string emitMember(const Query& q, Scope* parent, std::vector<ResultColumn>* columns,
@@ -299,7 +304,58 @@ class Translator {
     std::vector<CommonTableInfo> commonTables_;
     int counter_ = 0;
     bool columnsAllowed_ = true;
+
+    // Sequences: NEXTVAL and CURRVAL are allowed only in the select list of
+    // the statement's own query block, in INSERT VALUES and in UPDATE SET.
+    struct SequenceUse {
+        std::string marker;  // placeholder for "group, references" in the SQL
+        int references = 0;
+        bool nextValue = false;
+    };
+    std::optional<Emitted> emitSequence(const Expr& e);
+    void finishSequences(Translation& t);
+    static bool allowsSequences(const Query& q);
+    bool sequenceAllowed_ = false;
+    const SelectBlock* sequenceBlock_ = nullptr;
+    std::map<long long, SequenceUse> sequences_;
 };
+
+bool Translator::allowsSequences(const Query& q) {
+    return q.block && q.with.empty() && q.setOperator.empty() && q.orderBy.empty() && !q.block->distinct &&
+           q.block->groupBy.empty();
+}
+
+std::optional<Emitted> Translator::emitSequence(const Expr& e) {
+    if (!resolver_ || (e.names.size() != 2 && e.names.size() != 3) || e.names.back().quoted)
+        return std::nullopt;
+    const std::string& pseudo = e.names.back().value;
+    if (pseudo != "NEXTVAL" && pseudo != "CURRVAL") return std::nullopt;
+    std::optional<std::string> owner;
+    if (e.names.size() == 3) owner = e.names[0].value;
+    std::optional<ObjectRef> object = resolver_->resolve(owner, e.names[e.names.size() - 2].value);
+    if (!object || object->objectType != "SEQUENCE") return std::nullopt;
+    if (!sequenceAllowed_) fail(e.first, 2287, "sequence number not allowed here");
+    SequenceUse& use = sequences_[object->objectId];
+    if (use.marker.empty()) use.marker = "\x01SEQ" + std::to_string(object->objectId) + "\x01";
+    ++use.references;
+    if (pseudo == "NEXTVAL") use.nextValue = true;
+    return Emitted{"ORA_SEQ_VALUE(" + std::to_string(object->objectId) + ", " + quoteLiteral(object->name) +
+                       ", " + use.marker + ")",
+                   "NUMBER"};
+}
+
+// Each row takes one value per sequence, however many times the statement
+// names it; CURRVAL in a statement that also takes NEXTVAL is that value.
+void Translator::finishSequences(Translation& t) {
+    t.usesSequence = !sequences_.empty();
+    for (const auto& [id, use] : sequences_) {
+        std::string args =
+            std::to_string(newSequenceGroup()) + ", " + std::to_string(use.nextValue ? use.references : 0);
+        for (std::size_t at = t.sql.find(use.marker); at != std::string::npos;
+             at = t.sql.find(use.marker, at + args.size()))
+            t.sql.replace(at, use.marker.size(), args);
+    }
+}
 
 std::string Translator::uniqueAlias(const std::string& wanted) {
     std::string alias = wanted;
@@ -327,17 +383,21 @@ Translation Translator::statement() {
     SqlParser parser(tokens_, 0, end);
     if (first.isWord("SELECT") || first.isWord("WITH") || first.isOp("(")) {
         auto q = parser.parseQueryStatement();
+        if (allowsSequences(*q)) sequenceBlock_ = q->block.get();
         QuerySql r = emitQuery(*q, nullptr, nullptr);
         Translation t;
         t.sql = std::move(r.sql);
         t.columns = std::move(r.columns);
         t.command = "SELECT";
         t.bindNames = std::move(bindNames_);
+        finishSequences(t);
         return t;
     }
     if (first.isWord("INSERT") || first.isWord("UPDATE") || first.isWord("DELETE")) {
         auto d = parser.parseDmlStatement();
-        return emitDml(*d);
+        Translation t = emitDml(*d);
+        finishSequences(t);
+        return t;
     }
     throw OracleError::ora(900, "invalid SQL statement", first.line);
 }
@@ -367,6 +427,13 @@ std::string Translator::condition(std::size_t begin, std::size_t end, const Obje
 // ---- queries ----
 
 QuerySql Translator::emitQuery(const Query& q, Scope* parent, const ItemWrapper* wrap) {
+    bool sequenceAllowed = std::exchange(sequenceAllowed_, false);
+    QuerySql result = emitQueryWithClause(q, parent, wrap);
+    sequenceAllowed_ = sequenceAllowed;
+    return result;
+}
+
+QuerySql Translator::emitQueryWithClause(const Query& q, Scope* parent, const ItemWrapper* wrap) {
     std::size_t visibleBefore = commonTables_.size();
     std::vector<std::string> ctes;
     for (const CommonTable& ct : q.with) {
@@ -1003,7 +1070,9 @@ QuerySql Translator::emitBlock(const SelectBlock& b, const std::vector<OrderItem
                      b.groupBy.empty() ? "not a single-group group function" : "not a GROUP BY expression");
             continue;
         }
+        bool sequenceAllowed = std::exchange(sequenceAllowed_, &b == sequenceBlock_);
         Emitted e = emit(*item.expr, scope);
+        sequenceAllowed_ = sequenceAllowed;
         checkGrouped(*item.expr);
         addItem(e.sql, nameOf(item), e.type);
     }
@@ -1220,7 +1289,16 @@ Emitted Translator::emitName(const Expr& e, Scope& scope) {
             fail(e.first, 904, "\"ROWID\": invalid identifier");
         }
     }
-    std::optional<ColumnHit> hit = lookup(e.names, scope, e.first);
+    if (std::optional<Emitted> sequence = emitSequence(e)) return *sequence;
+    std::optional<ColumnHit> hit;
+    try {
+        hit = lookup(e.names, scope, e.first);
+    } catch (const OracleError& error) {
+        bool pseudo = e.names.size() > 1 && !e.names.back().quoted &&
+                      (e.names.back().value == "NEXTVAL" || e.names.back().value == "CURRVAL");
+        if (error.code() == 904 && pseudo) fail(e.first, 2289, "sequence does not exist");
+        throw;
+    }
     Emitted out = emitColumn(*hit);
     if (hit->column == "rowid")
         out.sql =
@@ -1688,6 +1766,7 @@ Translation Translator::emitDml(const DmlStatement& d) {
             ItemWrapper w = [&](std::size_t i, const std::string& sql) {
                 return i < targets.size() ? storeValue(table, *targets[i], sql) : sql;
             };
+            if (allowsSequences(*d.query)) sequenceBlock_ = d.query->block.get();
             QuerySql q = emitQuery(*d.query, nullptr, &w);
             if (q.columns.size() > targets.size()) fail(d.query->token, 913, "too many values");
             if (q.columns.size() < targets.size()) fail(d.query->token, 947, "not enough values");
@@ -1718,8 +1797,10 @@ Translation Translator::emitDml(const DmlStatement& d) {
             Scope scope;
             std::string values;
             for (std::size_t i = 0; i < targets.size(); ++i) {
+                sequenceAllowed_ = true;
                 std::string v =
                     d.values[i] ? emit(*d.values[i], scope).sql : defaultValue(table, *targets[i]);
+                sequenceAllowed_ = false;
                 if (i) values += ", ";
                 values += storeValue(table, *targets[i], v);
             }
@@ -1758,7 +1839,9 @@ Translation Translator::emitDml(const DmlStatement& d) {
                 if (!sets.empty()) sets += ", ";
                 if (cols.size() == 1 &&
                     (!a.value || a.value->kind != Expr::Kind::Subquery || a.columns.size() == 1)) {
+                    sequenceAllowed_ = true;
                     std::string v = a.value ? emit(*a.value, scope).sql : defaultValue(table, *cols[0]);
+                    sequenceAllowed_ = false;
                     sets += quoteIdentifier(cols[0]->name) + " = " + storeValue(table, *cols[0], v);
                     continue;
                 }

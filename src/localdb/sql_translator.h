@@ -23,6 +23,7 @@ struct Translation {
     std::vector<ResultColumn> columns;   // the result columns of a query
     std::string command;                 // "SELECT", "INSERT", "UPDATE", "DELETE"
     std::optional<ObjectRef> target;     // the table a DML statement writes
+    bool usesSequence = false;           // names a sequence's NEXTVAL or CURRVAL
 };
 
 // Translates a SELECT, WITH ... SELECT, INSERT, UPDATE or DELETE statement.

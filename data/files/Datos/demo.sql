@@ -72,6 +72,10 @@ INSERT INTO SALGRADE VALUES (5, 3001, 9999);
 
 COMMIT;
 
+-- Secuencia para los números de los empleados nuevos (EMPNO es NUMBER(4)).
+
+CREATE SEQUENCE EMP_SEQ START WITH 8000 INCREMENT BY 1 MAXVALUE 9999 NOCACHE NOCYCLE;
+
 -- Comentarios de las tablas y columnas.
 
 COMMENT ON TABLE DEPT IS 'Departamentos de la empresa';
