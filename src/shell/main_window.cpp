@@ -513,7 +513,8 @@ void TFrmPrincipal::loadSettings() {
     if (!isMaximized()) setGeometry(rect);
 
     config::MainWindowSettings main = store.loadMainWindow();
-    item(QStringLiteral("MIMostrarGutter"))->setChecked(main.showGutter);
+    // The editor group of the settings has the final say on the gutter.
+    item(QStringLiteral("MIMostrarGutter"))->setChecked(store.loadEditor().showGutter);
     item(QStringLiteral("MIMostrarBarraEstado"))->setChecked(main.showStatusBar);
     statusBar()->setVisible(main.showStatusBar);
     item(QStringLiteral("MIVerBarArchivo"))->setChecked(main.showFileToolbar);

@@ -435,6 +435,10 @@ void TFrmEditor::editorChanged() {
     action(QStringLiteral("ActArchivoGuardar"))->setEnabled(true);
     main_.setSessionTabImage(this, shell::TFrmPrincipal::kTabImageModified);
     updateEditActions();
+    if (isActive()) {
+        main_.item(QStringLiteral("TlBtnCortar"))->setEnabled(true);
+        main_.item(QStringLiteral("TlBtnCopiar"))->setEnabled(true);
+    }
 }
 
 // --- Connection -----------------------------------------------------------------
