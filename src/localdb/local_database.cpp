@@ -12,7 +12,9 @@
 #include <sstream>
 
 #include "localdb/catalog.h"
+#include "localdb/catalog_dynamic_views.h"
 #include "localdb/local_connection.h"
+#include "localdb/session_registry.h"
 #include "localdb/sql_script.h"
 #include "localdb/sqlite_error_map.h"
 
@@ -117,6 +119,7 @@ sqlite3* openDatabaseFile(const std::string& path, bool create, int busyTimeoutM
             throw OracleError::ora(16000, "database open for read-only access: the local database file \"" +
                                               shownPath + "\" cannot be written");
         }
+        registerDynamicViewFunctions(db);
     } catch (...) {
         closeQuietly(db);
         throw;
@@ -214,8 +217,61 @@ void removeDatabaseFiles(const std::string& path) {
         fs::remove(path + extra, ignored);
 }
 
-std::unique_ptr<LocalConnection> logon(const std::string& path, const LogonParams& params,
-                                       int busyTimeoutMs) {
+// A session that stays in its database's session registry (V$SESSION) as
+// long as it is open.
+class RegisteredConnection final : public oracle::Connection {
+  public:
+    RegisteredConnection(SessionRegistration registration, std::unique_ptr<LocalConnection> connection)
+        : registration_(std::move(registration)), connection_(std::move(connection)) {}
+
+    oracle::StatementResult execute(const std::string& sql,
+                                    std::vector<oracle::BindVariable>& binds) override {
+        return connection_->execute(sql, binds);
+    }
+    void commit() override { connection_->commit(); }
+    void rollback() override { connection_->rollback(); }
+    std::string username() const override { return connection_->username(); }
+    ConnectAs connectAs() const override { return connection_->connectAs(); }
+
+  private:
+    SessionRegistration registration_;  // left after the connection has closed
+    std::unique_ptr<LocalConnection> connection_;
+};
+
+const char* connectAsName(ConnectAs as) {
+    switch (as) {
+        case ConnectAs::SysDba:
+            return "SYSDBA";
+        case ConnectAs::SysOper:
+            return "SYSOPER";
+        case ConnectAs::Normal:
+            break;
+    }
+    return "NORMAL";
+}
+
+// Enters the session in the registry of its database file, which gives it
+// its SID and, unless it is SYS's, its audit session id.
+SessionRegistration registerSession(sqlite3* db, SessionState& session, ConnectAs as) {
+    const char* file = sqlite3_db_filename(db, "main");
+    SessionRecord record;
+    record.auditSessionId = session.user == "SYS" ? session.sessionId : 0;
+    record.userId = session.userId;
+    record.username = session.user;
+    record.schemaName = session.currentSchema;
+    record.osUser = session.osUser;
+    record.machine = session.host;
+    record.terminal = session.terminal;
+    record.program = session.program;
+    record.connectAs = connectAsName(as);
+    record = SessionRegistry(file ? file : "").add(record);
+    session.sid = record.sid;
+    session.sessionId = record.auditSessionId;
+    return SessionRegistration(file ? file : "", record.sid, record.serial);
+}
+
+std::unique_ptr<oracle::Connection> logon(const std::string& path, const LogonParams& params,
+                                          int busyTimeoutMs) {
     sqlite3* db = openDatabaseFile(path, false, busyTimeoutMs, path);
     try {
         if (!Catalog::isCatalogDatabase(db)) throw notALocalDatabase(path);
@@ -245,7 +301,18 @@ std::unique_ptr<LocalConnection> logon(const std::string& path, const LogonParam
         closeQuietly(db);
         throw;
     }
-    return std::make_unique<LocalConnection>(db, sessionFor(user, userId), params.connectAs, busyTimeoutMs);
+    SessionState session = sessionFor(user, userId);
+    SessionRegistration registration;
+    try {
+        ensureDynamicViews(db);
+        registration = registerSession(db, session, params.connectAs);
+    } catch (...) {
+        closeQuietly(db);
+        throw;
+    }
+    auto connection =
+        std::make_unique<LocalConnection>(db, std::move(session), params.connectAs, busyTimeoutMs);
+    return std::make_unique<RegisteredConnection>(std::move(registration), std::move(connection));
 }
 
 }  // namespace
@@ -305,6 +372,7 @@ void createDemoDatabase(const LocalDatabaseOptions& options) {
         sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
         try {
             Catalog::createDatabase(db);
+            ensureDynamicViews(db);
             Catalog catalog(db);
             for (const char* account : {"SYS", "SYSTEM"}) {
                 auto found = options.initialPasswords.find(account);
