@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "localdb/catalog.h"
@@ -143,6 +144,45 @@ void bindValue(sqlite3_stmt* stmt, int index, const BindVariable& b) {
         }
     }
     if (rc != SQLITE_OK) throw oracleErrorFromSqlite(rc, sqlite3_errstr(rc));
+}
+
+// The canonical text of a real that is a short decimal (at most 15
+// significant digits, at most 6 after the point): the same text as
+// numberToText() gives, written without building a decimal expansion. 0 when
+// the value is of another kind.
+std::size_t shortRealText(double value, char* buffer) {
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    static constexpr long long kIntegerPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < 1e15)) return 0;  // also NaN
+    char* out = buffer;
+    if (magnitude == std::trunc(magnitude)) {
+        out = std::to_chars(out, out + 24, static_cast<long long>(value)).ptr;
+        return static_cast<std::size_t>(out - buffer);
+    }
+    for (int k = 1; k <= 6; ++k) {
+        const double scaled = magnitude * kPowers[k];
+        if (!(scaled < 1e15)) return 0;
+        const long long n = std::llround(scaled);
+        if (static_cast<double>(n) / kPowers[k] != magnitude) continue;
+        const long long whole = n / kIntegerPowers[k];
+        long long fraction = n % kIntegerPowers[k];
+        if (value < 0) *out++ = '-';
+        if (whole > 0) out = std::to_chars(out, out + 24, whole).ptr;
+        *out++ = '.';
+        int digits = k;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --digits;
+        }
+        for (int d = digits - 1; d >= 0; --d) {
+            out[d] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        out += digits;
+        return static_cast<std::size_t>(out - buffer);
+    }
+    return 0;
 }
 
 // A column value of the current row as the result set holds it: numbers in
@@ -725,6 +765,16 @@ std::shared_ptr<ResultSet> LocalConnection::fetchAll(PreparedStatement& prepared
                         auto [ptr, ec] =
                             std::to_chars(buffer, buffer + sizeof buffer, sqlite3_value_int64(value));
                         rows->appendValue(std::string_view(buffer, static_cast<std::size_t>(ptr - buffer)));
+                        break;
+                    }
+                    case SQLITE_FLOAT: {
+                        char buffer[64];
+                        const double real = sqlite3_value_double(value);
+                        if (std::size_t size = shortRealText(real, buffer)) {
+                            rows->appendValue(std::string_view(buffer, size));
+                        } else {
+                            rows->appendValue(numberToText(real));
+                        }
                         break;
                     }
                     default: {
