@@ -11,6 +11,11 @@
 #include <mutex>
 #include <sstream>
 
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 #include "localdb/catalog.h"
 #include "localdb/catalog_dynamic_views.h"
 #include "localdb/local_connection.h"
@@ -139,6 +144,15 @@ long long nextSessionNumber() {
     return next++;
 }
 
+// The name of this machine as the system gives it ("localhost" when it gives none).
+std::string localHostName() {
+#ifndef _WIN32
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) == 0 && name[0] != '\0') return name;
+#endif
+    return "localhost";
+}
+
 SessionState sessionFor(const std::string& user, int userId) {
     static std::atomic<int> nextSid{1};
     SessionState session;
@@ -152,10 +166,16 @@ SessionState sessionFor(const std::string& user, int userId) {
         session.osUser = os;
     else if (const char* win = std::getenv("USERNAME"))
         session.osUser = win;
+#ifndef _WIN32
+    else if (const passwd* account = ::getpwuid(::geteuid()))
+        session.osUser = account->pw_name;
+#endif
     if (const char* host = std::getenv("HOSTNAME"))
         session.host = host;
+    else if (const char* win = std::getenv("COMPUTERNAME"))
+        session.host = win;
     else
-        session.host = "localhost";
+        session.host = localHostName();
     session.program = "orvane";
     return session;
 }

@@ -142,6 +142,11 @@ TEST_F(DynamicViewsTest, SessionRowFollowsTheCurrentSchemaAndJoinsItsProcess) {
                        std::to_string(::getpid()) + "'"),
               (Rows{{"2", "2"}}));
     EXPECT_EQ(value(*sys, "SELECT COUNT(*) FROM V$PROCESS WHERE PGA_USED_MEM > 0"), "1");
+    // Who and where, as the client machine gives them.
+    EXPECT_EQ(value(*sys,
+                    "SELECT COUNT(*) FROM V$SESSION WHERE OSUSER = SYS_CONTEXT('USERENV', 'OS_USER')"
+                    " AND MACHINE = SYS_CONTEXT('USERENV', 'HOST') AND TERMINAL = USERENV('TERMINAL')"),
+              "2");
 }
 
 // A session held by another process shows until that process ends without
