@@ -850,7 +850,7 @@ DdlResult DdlExecutor::renameObject() {
         }
         Statement update(db_, "UPDATE \"SYS.OBJ$\" SET NAME = ?2, LAST_DDL_TIME = ?3 WHERE OBJ_ID = ?1");
         update.bind(1, object->objectId).bind(2, to).bind(3, catalog_internal::nowText()).run();
-    } else if (object->objectType == "SYNONYM") {
+    } else if (object->objectType == "SYNONYM" || object->objectType == "SEQUENCE") {
         Statement update(db_, "UPDATE \"SYS.OBJ$\" SET NAME = ?2, LAST_DDL_TIME = ?3 WHERE OBJ_ID = ?1");
         update.bind(1, object->objectId).bind(2, to).bind(3, catalog_internal::nowText()).run();
     } else {

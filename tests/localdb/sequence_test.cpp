@@ -278,6 +278,12 @@ TEST_F(SequenceTest, AlterChangesTheNextValues) {
     runAll({"ALTER SEQUENCE S NOMAXVALUE NOCYCLE"});
     EXPECT_EQ(rows("SELECT MAX_VALUE, CYCLE_FLAG FROM USER_SEQUENCES"), (Rows{{kMaxAscending, "N"}}));
     EXPECT_EQ(scalar("SELECT S.NEXTVAL FROM DUAL"), "41");
+
+    // RENAME keeps the sequence and where it stands.
+    runAll({"RENAME S TO S2"});
+    EXPECT_EQ(rows("SELECT SEQUENCE_NAME FROM USER_SEQUENCES"), (Rows{{"S2"}}));
+    EXPECT_EQ(scalar("SELECT S2.NEXTVAL FROM DUAL"), "51");
+    EXPECT_EQ(errorOf("SELECT S.NEXTVAL FROM DUAL").code(), 2289);
 }
 
 TEST_F(SequenceTest, WhereSequencesAreNotAllowed) {
