@@ -239,6 +239,9 @@ TEST_F(SequenceTest, NextvalInDml) {
     // Through a value too large for the column, the error is the column's.
     runAll({"CREATE SEQUENCE BIG START WITH 10000 NOCACHE"});
     EXPECT_EQ(errorOf("INSERT INTO T (ID) VALUES (BIG.NEXTVAL)").code(), 1438);
+    // Inside an anonymous block too.
+    runAll({"BEGIN\n  INSERT INTO T (ID, NAME) VALUES (S.NEXTVAL, 'F');\nEND;"});
+    EXPECT_EQ(scalar("SELECT ID FROM T WHERE NAME = 'F'"), "9");
 }
 
 TEST_F(SequenceTest, LimitsCycleAndDescending) {
