@@ -692,10 +692,30 @@ std::string canonicalDate(const DateTime& dt) {
 }
 
 std::string canonicalTimestamp(const DateTime& dt) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%06d", dt.year, dt.month, dt.day,
-                  dt.hour, dt.minute, dt.second, dt.nanosecond / 1000);
-    return buffer;
+    const int micro = dt.nanosecond / 1000;
+    const bool plain = dt.year >= 0 && dt.year <= 9999 && dt.month >= 0 && dt.month <= 99 && dt.day >= 0 &&
+                       dt.day <= 99 && dt.hour >= 0 && dt.hour <= 99 && dt.minute >= 0 && dt.minute <= 99 &&
+                       dt.second >= 0 && dt.second <= 99 && micro >= 0 && micro <= 999999;
+    if (!plain) {
+        char buffer[80];
+        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%06d", dt.year, dt.month, dt.day,
+                      dt.hour, dt.minute, dt.second, micro);
+        return buffer;
+    }
+    // Written digit by digit: this runs for every statement a session runs.
+    std::string out = "0000-00-00 00:00:00.000000";
+    auto put = [&out](std::size_t end, int value, int width) {
+        for (int k = 0; k < width; ++k, value /= 10)
+            out[end - static_cast<std::size_t>(k)] = static_cast<char>('0' + value % 10);
+    };
+    put(3, dt.year, 4);
+    put(6, dt.month, 2);
+    put(9, dt.day, 2);
+    put(12, dt.hour, 2);
+    put(15, dt.minute, 2);
+    put(18, dt.second, 2);
+    put(25, micro, 6);
+    return out;
 }
 
 std::string displayDateTime(std::string_view canonical, const NlsSettings& nls) {
