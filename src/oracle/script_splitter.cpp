@@ -9,8 +9,11 @@ namespace orv::oracle {
 namespace {
 
 bool isIdentifierChar(char c) {
+    // ASCII letters and digits by range: the same in every locale, and
+    // cheap on a script of many thousand lines.
     unsigned char u = static_cast<unsigned char>(c);
-    return std::isalnum(u) || c == '_' || c == '$' || c == '#' || u >= 0x80;
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '_' ||
+           c == '$' || c == '#' || u >= 0x80;
 }
 
 std::string upper(std::string_view s) {
