@@ -150,8 +150,10 @@ void TFrmPrincipal::buildActions() {
     makeAction(QStringLiteral("TlBtnEjecutar"), QStringLiteral("&Ejecutar"), {}, QStringLiteral("Ejecutar"));
     makeAction(QStringLiteral("MIEjecutarConsulta"), QStringLiteral("Ejecutar sentencia"),
                QKeySequence(Qt::Key_F9), QStringLiteral("Ejecuci\u00F3n en modo sentencia"));
-    makeAction(QStringLiteral("MIEjecutarScript"), QStringLiteral("Ejecutar script"),
-               QKeySequence(Qt::Key_F8), QStringLiteral("Ejecuci\u00F3n en modo script"));
+    a = makeAction(QStringLiteral("MIEjecutarScript"), QStringLiteral("Ejecutar script"),
+                   QKeySequence(Qt::Key_F8), QStringLiteral("Ejecuci\u00F3n en modo script"));
+    // The menu shows F8; the session's script action is also known by Ctrl+Alt+S.
+    a->setShortcuts({QKeySequence(Qt::Key_F8), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)});
     a = makeAction(QStringLiteral("dxBarLargeButtonCommit"), QStringLiteral("Commit"), {},
                    QStringLiteral("Confirma la transacci\u00F3n actual"));
     connect(a, &QAction::triggered, this, [this] { runReportingErrors([this] { commitActive(); }); });
