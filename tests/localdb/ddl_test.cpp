@@ -10,6 +10,7 @@
 #include "localdb/local_database.h"
 #include "oracle/connection.h"
 #include "oracle/oracle_error.h"
+#include "scott_database_test.h"
 
 namespace orv::localdb {
 namespace {
@@ -17,71 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using Rows = std::vector<std::vector<std::string>>;
 
-// A fresh local database with the account SCOTT, and a session of SCOTT on it.
-class DdlTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        folder = fs::temp_directory_path() /
-                 ("orvane-ddl-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        LocalDatabaseOptions options;
-        options.path = (folder / "test.db").string();
-        options.initialPasswords = {{"SYS", "sys_pw"}};
-        createDemoDatabase(options);
-        path = options.path;
-        sys = connect({"SYS", "sys_pw", path, oracle::ConnectAs::SysDba});
-        run(*sys, "CREATE USER SCOTT IDENTIFIED BY tiger");
-        scott = connect({"SCOTT", "tiger", path, oracle::ConnectAs::Normal});
-    }
-    void TearDown() override {
-        scott.reset();
-        sys.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
-    static oracle::StatementResult run(oracle::Connection& connection, const std::string& sql) {
-        std::vector<oracle::BindVariable> binds;
-        return connection.execute(sql, binds);
-    }
-    oracle::StatementResult run(const std::string& sql) { return run(*scott, sql); }
-
-    Rows rows(const std::string& sql) { return rowsOf(*scott, sql); }
-    static Rows rowsOf(oracle::Connection& connection, const std::string& sql) {
-        auto result = run(connection, sql);
-        Rows out;
-        if (!result.rows) return out;
-        for (std::size_t r = 0; r < result.rows->rowCount(); ++r) {
-            std::vector<std::string> row;
-            for (int c = 0; c < result.rows->fieldCount(); ++c)
-                row.push_back(result.rows->isNull(r, c) ? "<null>" : std::string(result.rows->raw(r, c)));
-            out.push_back(row);
-        }
-        return out;
-    }
-
-    // The error a statement raises (code 0 and empty text when it succeeds).
-    oracle::OracleError errorOf(const std::string& sql) {
-        try {
-            run(sql);
-        } catch (const oracle::OracleError& e) {
-            return e;
-        }
-        return oracle::OracleError(0, "");
-    }
-
-    void runAll(const std::vector<std::string>& statements) {
-        for (const std::string& sql : statements)
-            ASSERT_NO_THROW(run(sql)) << sql;
-    }
-
-    fs::path folder;
-    std::string path;
-    std::unique_ptr<oracle::Connection> sys;
-    std::unique_ptr<oracle::Connection> scott;
-};
+class DdlTest : public ScottDatabaseTest {};
 
 TEST_F(DdlTest, ColumnTypesAsTheDictionaryShowsThem) {
     run("CREATE TABLE T_TYPES (\n"

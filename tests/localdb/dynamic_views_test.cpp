@@ -16,6 +16,7 @@
 #include "localdb/session_registry.h"
 #include "oracle/connection.h"
 #include "oracle/oracle_error.h"
+#include "scott_database_test.h"
 
 namespace orv::localdb {
 namespace {
@@ -23,51 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 using Rows = std::vector<std::vector<std::string>>;
 
-// A fresh local database with the account SCOTT, and sessions of SYS and
-// SCOTT on it.
-class DynamicViewsTest : public ::testing::Test {
+class DynamicViewsTest : public ScottDatabaseTest {
   protected:
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        folder = fs::temp_directory_path() /
-                 ("orvane-vviews-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        LocalDatabaseOptions options;
-        options.path = (folder / "test.db").string();
-        options.initialPasswords = {{"SYS", "sys_pw"}};
-        createDemoDatabase(options);
-        path = options.path;
-        sys = connect({"SYS", "sys_pw", path, oracle::ConnectAs::SysDba});
-        run(*sys, "CREATE USER SCOTT IDENTIFIED BY tiger");
-        scott = connectScott();
-    }
-    void TearDown() override {
-        scott.reset();
-        sys.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
-    std::unique_ptr<oracle::Connection> connectScott() {
-        return connect({"SCOTT", "tiger", path, oracle::ConnectAs::Normal});
-    }
-
-    static oracle::StatementResult run(oracle::Connection& connection, const std::string& sql) {
-        std::vector<oracle::BindVariable> binds;
-        return connection.execute(sql, binds);
-    }
     static Rows rows(oracle::Connection& connection, const std::string& sql) {
-        auto result = run(connection, sql);
-        Rows out;
-        if (!result.rows) return out;
-        for (std::size_t r = 0; r < result.rows->rowCount(); ++r) {
-            std::vector<std::string> row;
-            for (int c = 0; c < result.rows->fieldCount(); ++c)
-                row.push_back(result.rows->isNull(r, c) ? "<null>" : std::string(result.rows->raw(r, c)));
-            out.push_back(row);
-        }
-        return out;
+        return rowsOf(connection, sql);
     }
     static std::string value(oracle::Connection& connection, const std::string& sql) {
         Rows result = rows(connection, sql);
@@ -77,11 +37,6 @@ class DynamicViewsTest : public ::testing::Test {
     Rows sessions(oracle::Connection& connection) {
         return rows(connection, "SELECT USERNAME, STATUS, TYPE FROM V$SESSION ORDER BY SID");
     }
-
-    fs::path folder;
-    std::string path;
-    std::unique_ptr<oracle::Connection> sys;
-    std::unique_ptr<oracle::Connection> scott;
 };
 
 TEST_F(DynamicViewsTest, OpenSessionsAppearAndAClosedOneDisappears) {

@@ -11,6 +11,7 @@
 #include "localdb/local_database.h"
 #include "oracle/connection.h"
 #include "oracle/oracle_error.h"
+#include "scott_database_test.h"
 #include "support/temp_program_folder.h"
 
 namespace orv::localdb {
@@ -22,79 +23,11 @@ using Rows = std::vector<std::vector<std::string>>;
 const std::string kMaxAscending = "999999999999999999999999999";
 const std::string kMinDescending = "-99999999999999999999999999";
 
-// A fresh local database with the account SCOTT, and a session of SCOTT on it.
-class SequenceTest : public ::testing::Test {
+class SequenceTest : public ScottDatabaseTest {
   protected:
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        folder = fs::temp_directory_path() /
-                 ("orvane-sequence-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        LocalDatabaseOptions options;
-        options.path = (folder / "test.db").string();
-        options.initialPasswords = {{"SYS", "sys_pw"}};
-        createDemoDatabase(options);
-        path = options.path;
-        sys = connect({"SYS", "sys_pw", path, oracle::ConnectAs::SysDba});
-        run(*sys, "CREATE USER SCOTT IDENTIFIED BY tiger");
-        scott = connect({"SCOTT", "tiger", path, oracle::ConnectAs::Normal});
-    }
-    void TearDown() override {
-        scott.reset();
-        sys.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
-    static oracle::StatementResult run(oracle::Connection& connection, const std::string& sql) {
-        std::vector<oracle::BindVariable> binds;
-        return connection.execute(sql, binds);
-    }
-    oracle::StatementResult run(const std::string& sql) { return run(*scott, sql); }
-
-    static Rows rowsOf(oracle::Connection& connection, const std::string& sql) {
-        auto result = run(connection, sql);
-        Rows out;
-        if (!result.rows) return out;
-        for (std::size_t r = 0; r < result.rows->rowCount(); ++r) {
-            std::vector<std::string> row;
-            for (int c = 0; c < result.rows->fieldCount(); ++c)
-                row.push_back(result.rows->isNull(r, c) ? "<null>" : std::string(result.rows->raw(r, c)));
-            out.push_back(row);
-        }
-        return out;
-    }
-    Rows rows(const std::string& sql) { return rowsOf(*scott, sql); }
-    static std::string scalarOf(oracle::Connection& connection, const std::string& sql) {
-        Rows r = rowsOf(connection, sql);
-        return r.empty() || r[0].empty() ? "<none>" : r[0][0];
-    }
-    std::string scalar(const std::string& sql) { return scalarOf(*scott, sql); }
-
-    static oracle::OracleError errorOf(oracle::Connection& connection, const std::string& sql) {
-        try {
-            run(connection, sql);
-        } catch (const oracle::OracleError& e) {
-            return e;
-        }
-        return oracle::OracleError(0, "");
-    }
-    oracle::OracleError errorOf(const std::string& sql) { return errorOf(*scott, sql); }
-
-    void runAll(const std::vector<std::string>& statements) {
-        for (const std::string& sql : statements)
-            ASSERT_NO_THROW(run(sql)) << sql;
-    }
-
     std::string lastNumber(const std::string& name) {
         return scalar("SELECT LAST_NUMBER FROM USER_SEQUENCES WHERE SEQUENCE_NAME = '" + name + "'");
     }
-
-    fs::path folder;
-    std::string path;
-    std::unique_ptr<oracle::Connection> sys;
-    std::unique_ptr<oracle::Connection> scott;
 };
 
 TEST_F(SequenceTest, CreateRecordsOracleDefaultsAndClausesInAnyOrder) {
