@@ -992,7 +992,7 @@ QuerySql Translator::emitBlock(const SelectBlock& b, const std::vector<OrderItem
         appendWhere(after);
 
         std::string R = quoteIdentifier(hierarchy.rows), H = quoteIdentifier(hierarchy.tree);
-        std::function<std::string()> treeDefinition = [&, start, siblingKeys, link, rowId]() {
+        std::function<std::string()> treeDefinition = [&, start, siblingKeys, link, rowId, R, H]() {
             std::string base =
                 "SELECT " + R + ".*, 1 AS \"__LEVEL\", '/' || " + R + ".\"__RID\" || '/' AS \"__PATH\"";
             std::string step = "SELECT " + R + ".*, " + H + ".\"__LEVEL\" + 1, " + H + ".\"__PATH\" || " + R +
