@@ -1008,33 +1008,28 @@ class DateParser {
 
     // Index of the month name or abbreviation at the current position; -1 when none.
     int matchMonth(bool allowFull, bool allowAbbreviation) {
-        std::size_t best = 0;
-        int found = -1;
-        for (int m = 0; m < 12; ++m) {
-            if (allowFull) {
-                const std::size_t n = matchName(text_, pos_, language_.months[m]);
-                if (n > best) best = n, found = m;
-            }
-            if (allowAbbreviation) {
-                const std::size_t n = matchName(text_, pos_, language_.monthAbbreviations[m]);
-                if (n > best) best = n, found = m;
-            }
-        }
-        pos_ += best;
-        return found;
+        return matchLongest(language_.months, language_.monthAbbreviations, allowFull, allowAbbreviation);
     }
 
     int matchDay(bool allowFull, bool allowAbbreviation) {
+        return matchLongest(language_.days, language_.dayAbbreviations, allowFull, allowAbbreviation);
+    }
+
+    // The index of the longest of the names (or abbreviations) that the text
+    // holds at the current position, moving past it; -1 when none matches.
+    template <std::size_t N>
+    int matchLongest(const std::array<const char*, N>& names, const std::array<const char*, N>& abbreviations,
+                     bool allowFull, bool allowAbbreviation) {
         std::size_t best = 0;
         int found = -1;
-        for (int d = 0; d < 7; ++d) {
+        for (std::size_t i = 0; i < N; ++i) {
             if (allowFull) {
-                const std::size_t n = matchName(text_, pos_, language_.days[d]);
-                if (n > best) best = n, found = d;
+                const std::size_t n = matchName(text_, pos_, names[i]);
+                if (n > best) best = n, found = static_cast<int>(i);
             }
             if (allowAbbreviation) {
-                const std::size_t n = matchName(text_, pos_, language_.dayAbbreviations[d]);
-                if (n > best) best = n, found = d;
+                const std::size_t n = matchName(text_, pos_, abbreviations[i]);
+                if (n > best) best = n, found = static_cast<int>(i);
             }
         }
         pos_ += best;
