@@ -9,6 +9,7 @@
 #include "localdb/catalog.h"
 #include "localdb/catalog_internal.h"
 #include "localdb/catalog_sqlite.h"
+#include "localdb/catalog_views.h"
 
 namespace orv::localdb {
 
@@ -93,25 +94,34 @@ CREATE TABLE "SYS.DUAL" ("DUMMY" VARCHAR2(1));
 INSERT INTO "SYS.DUAL" VALUES ('X');
 )SQL";
 
-// A dictionary view: its columns with Oracle's types, and the query.
-struct ViewSpec {
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> columns;
-    std::string select;
-};
-
-using Cols = std::vector<std::pair<std::string, std::string>>;
+using Cols = ViewColumns;
 
 const std::string N = "VARCHAR2(30)";
 
-// ALL_ views of the families that also have a USER_ and a DBA_ form.
-struct FamilySpec {
-    std::string suffix;                  // "TABLES"
-    Cols columns;                        // the ALL_ columns
-    std::string select;                  // the ALL_ query
-    std::string userFilter;              // column compared with the session user in USER_
-    std::vector<std::string> userDrops;  // columns USER_ leaves out
-};
+}  // namespace
+
+void addFamilyViews(std::vector<ViewSpec>& views, const FamilySpec& family) {
+    std::string all = "ALL_" + family.suffix;
+    views.push_back({all, family.columns, family.select});
+    views.push_back({"DBA_" + family.suffix, family.columns, "SELECT * FROM \"SYS." + all + "\""});
+    Cols userColumns;
+    std::string list;
+    for (const auto& column : family.columns) {
+        bool dropped = false;
+        for (const auto& drop : family.userDrops)
+            dropped = dropped || drop == column.first;
+        if (dropped) continue;
+        userColumns.push_back(column);
+        list += (list.empty() ? "" : ", ") + quoteIdentifier(column.first);
+    }
+    std::string filter = family.userFilter + " = ORA_SESSION_USER()";
+    if (family.suffix == "IND_COLUMNS")
+        filter = "(TABLE_OWNER = ORA_SESSION_USER() OR INDEX_OWNER = ORA_SESSION_USER())";
+    views.push_back({"USER_" + family.suffix, userColumns,
+                     "SELECT " + list + " FROM \"SYS." + all + "\" WHERE " + filter});
+}
+
+namespace {
 
 std::vector<FamilySpec> families() {
     std::vector<FamilySpec> f;
@@ -525,26 +535,8 @@ FROM "SYS.TS$" ORDER BY TS_ID)"});
     v.push_back({"NLS_DATABASE_PARAMETERS",
                  {{"PARAMETER", N}, {"VALUE", "VARCHAR2(40)"}},
                  R"(SELECT NAME, VALUE$ FROM "SYS.PROPS$" WHERE NAME LIKE 'NLS%' ORDER BY POS)"});
-    for (const FamilySpec& family : families()) {
-        std::string all = "ALL_" + family.suffix;
-        v.push_back({all, family.columns, family.select});
-        v.push_back({"DBA_" + family.suffix, family.columns, "SELECT * FROM \"SYS." + all + "\""});
-        Cols userColumns;
-        std::string list;
-        for (const auto& column : family.columns) {
-            bool dropped = false;
-            for (const auto& drop : family.userDrops)
-                dropped = dropped || drop == column.first;
-            if (dropped) continue;
-            userColumns.push_back(column);
-            list += (list.empty() ? "" : ", ") + quoteIdentifier(column.first);
-        }
-        std::string filter = family.userFilter + " = ORA_SESSION_USER()";
-        if (family.suffix == "IND_COLUMNS")
-            filter = "(TABLE_OWNER = ORA_SESSION_USER() OR INDEX_OWNER = ORA_SESSION_USER())";
-        v.push_back({"USER_" + family.suffix, userColumns,
-                     "SELECT " + list + " FROM \"SYS." + all + "\" WHERE " + filter});
-    }
+    for (const FamilySpec& family : families())
+        addFamilyViews(v, family);
     return v;
 }
 
@@ -599,6 +591,10 @@ void Catalog::createDatabase(sqlite3* db) {
     if (ownTransaction) exec(db, "BEGIN IMMEDIATE");
     try {
         exec(db, kBaseTables);
+        const std::vector<CatalogArea> areas = catalogAreas();
+        for (const CatalogArea& area : areas) {
+            if (!area.baseTables.empty()) exec(db, area.baseTables);
+        }
         {
             Statement insert(db, "INSERT INTO \"SYS.PROPS$\" (NAME, VALUE$, POS) VALUES (?1, ?2, ?3)");
             int pos = 0;
@@ -647,6 +643,8 @@ void Catalog::createDatabase(sqlite3* db) {
         catalog_internal::insertSynonym(catalog, "PUBLIC", "DUAL", "SYS", "DUAL");
 
         std::vector<ViewSpec> views = otherViews();
+        for (const CatalogArea& area : areas)
+            views.insert(views.end(), area.views.begin(), area.views.end());
         for (const ViewSpec& view : views) {
             std::string columnList;
             for (const auto& column : view.columns)
@@ -663,6 +661,9 @@ void Catalog::createDatabase(sqlite3* db) {
             Statement text(db, "INSERT INTO \"SYS.VIEW$\" (OBJ_ID, TEXT, READ_ONLY) VALUES (?1, ?2, 'N')");
             text.bind(1, id).bind(2, view.select).run();
             catalog_internal::insertSynonym(catalog, "PUBLIC", view.name, "SYS", view.name);
+        }
+        for (const CatalogArea& area : areas) {
+            if (area.seed) area.seed(db);
         }
     } catch (...) {
         if (ownTransaction) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -18,6 +18,7 @@ using oracle::OracleError;
 
 bool isDdlStatement(const std::vector<Token>& tokens) {
     if (tokens.empty()) return false;
+    if (isStoredCodeDdl(tokens) || isSecurityDdl(tokens)) return true;
     DdlCursor c(tokens);
     if (c.isWord("TRUNCATE") || c.isWord("COMMENT") || c.isWord("RENAME")) return true;
     if (c.acceptWord("ALTER")) return c.isWord("TABLE") || c.isWord("USER") || c.isWord("SEQUENCE");
@@ -42,6 +43,8 @@ DdlExecutor::DdlExecutor(const std::vector<Token>& tokens, std::string_view sql,
 
 DdlResult DdlExecutor::run() {
     DdlCursor& c = cursor_;
+    if (auto result = runStoredCodeDdl(*this)) return *result;
+    if (auto result = runSecurityDdl(*this)) return *result;
     if (c.acceptWord("CREATE")) {
         bool orReplace = c.acceptWords({"OR", "REPLACE"});
         bool force = false;

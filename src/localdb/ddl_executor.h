@@ -132,4 +132,12 @@ class DdlExecutor {
     Catalog& catalog_;
 };
 
+// DDL of the other object kinds, each family in a file of its own. A runner
+// gives nullopt, with the cursor back where it was, when the statement is not
+// one of its kinds; the matching predicate tells isDdlStatement the same.
+std::optional<DdlResult> runStoredCodeDdl(DdlExecutor& executor);  // ddl_stored_code.cpp
+bool isStoredCodeDdl(const std::vector<Token>& tokens);
+std::optional<DdlResult> runSecurityDdl(DdlExecutor& executor);  // ddl_security.cpp
+bool isSecurityDdl(const std::vector<Token>& tokens);
+
 }  // namespace orv::localdb

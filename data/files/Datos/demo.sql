@@ -103,3 +103,9 @@ COMMENT ON TABLE SALGRADE IS 'Escala de grados salariales';
 COMMENT ON COLUMN SALGRADE.GRADE IS 'Grado salarial';
 COMMENT ON COLUMN SALGRADE.LOSAL IS 'Salario mínimo del grado';
 COMMENT ON COLUMN SALGRADE.HISAL IS 'Salario máximo del grado';
+
+-- Usuarios, perfiles, tablespaces, roles y permisos.
+
+-- Código almacenado, vistas materializadas y demás objetos del esquema.
+
+-- Trabajos.

@@ -1,0 +1,9 @@
+#include "localdb/catalog_views.h"
+
+namespace orv::localdb {
+
+CatalogArea securityCatalog() {
+    return {};
+}
+
+}  // namespace orv::localdb
