@@ -11,6 +11,7 @@
 
 #include "localdb/catalog_internal.h"
 #include "localdb/catalog_sqlite.h"
+#include "localdb/privileges.h"
 #include "localdb/session_state.h"
 #include "localdb/sql_translator.h"
 #include "localdb/token.h"
@@ -256,6 +257,7 @@ void Catalog::registerSessionFunctions(sqlite3* db, const SessionState* session)
     sqlite3_create_function_v2(db, "ORA_NLS_SESSION_PARAMETER", 1, SQLITE_UTF8,
                                const_cast<SessionState*>(session), nlsParameterFunction, nullptr, nullptr,
                                nullptr);
+    registerPrivilegeFunctions(db, session);
 }
 
 std::unique_ptr<NameResolver> Catalog::resolverFor(const SessionState& session) const {
