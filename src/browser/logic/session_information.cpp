@@ -64,6 +64,11 @@ std::string firstValue(oracle::DataSet& dataSet) {
 
 SessionInformation loadSessionInformation(oracle::Session& session) {
     SessionInformation info;
+    loadSessionInformation(session, info);
+    return info;
+}
+
+void loadSessionInformation(oracle::Session& session, SessionInformation& info) {
     oracle::DataSet dataSet(&session);
 
     openWith(dataSet, versionQuery());
@@ -88,7 +93,6 @@ SessionInformation loadSessionInformation(oracle::Session& session) {
     openWith(dataSet, limitsQuery());
     info.limits = dataSet.resultSet();
     dataSet.close();
-    return info;
 }
 
 }  // namespace orv::browser

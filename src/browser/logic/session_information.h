@@ -42,5 +42,7 @@ struct SessionInformation {
 // Runs the six queries on the session in order; a database error stops at
 // the failing query and is thrown (OracleError).
 SessionInformation loadSessionInformation(oracle::Session& session);
+// The same into `info`, which keeps what the queries before a failure gave.
+void loadSessionInformation(oracle::Session& session, SessionInformation& info);
 
 }  // namespace orv::browser
