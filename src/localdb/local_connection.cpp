@@ -14,7 +14,8 @@
 #include "localdb/field_types.h"
 #include "localdb/number_format.h"
 #include "localdb/oracle_functions.h"
-#include "localdb/plsql_block.h"
+#include "localdb/plsql_interpreter.h"
+#include "localdb/plsql_parser.h"
 #include "localdb/sqlite_error_map.h"
 
 namespace orv::localdb {
@@ -100,9 +101,6 @@ const BindVariable* findBind(const std::vector<BindVariable>& binds, const std::
     return nullptr;
 }
 
-BindVariable* findBind(std::vector<BindVariable>& binds, const std::string& name) {
-    return const_cast<BindVariable*>(findBind(static_cast<const std::vector<BindVariable>&>(binds), name));
-}
 
 void bindValue(sqlite3_stmt* stmt, int index, const BindVariable& b) {
     int rc = SQLITE_OK;
@@ -388,6 +386,7 @@ struct LocalConnection::PreparedStatement {
 
 StatementType classifyStatement(const std::vector<Token>& tokens) {
     if (tokens.empty() || tokens.front().kind == Token::Kind::End) return StatementType::Empty;
+    if (plsql::isAnonymousBlock(tokens)) return StatementType::Block;  // also <<label>> BEGIN ...
     std::size_t i = 0;
     while (tokens[i].isOp("("))
         ++i;
@@ -1275,150 +1274,148 @@ StatementResult LocalConnection::runAlterSession(const std::vector<Token>& token
 // ---------------------------------------------------------------------------
 // PL/SQL
 
-StatementResult LocalConnection::runBlock(const std::vector<Token>& tokens, std::string_view sql,
-                                          std::vector<BindVariable>& binds) {
-    const AnonymousBlock block = parseAnonymousBlock(tokens, sql);
+// A block's statements run through the session with the transaction rules
+// of one call: the first write of the block takes a savepoint, and an
+// exception the block does not handle undoes everything the block did since
+// (what it committed stays). A statement that fails inside the block undoes
+// only itself, as SQLite undoes a failed statement.
+class LocalConnection::BlockHost final : public plsql::Host {
+  public:
+    BlockHost(LocalConnection& connection, StatementScope& scope) : c_(connection), scope_(scope) {}
 
-    struct Step {
-        const BlockStatement* statement;
-        std::vector<Token> tokens;         // the statement alone, ending with End
-        std::vector<std::string> targets;  // SELECT INTO
-        std::string key;
-    };
-    std::vector<Step> steps;
-    steps.reserve(block.statements.size());
-
-    // Compile first: a SQL error anywhere in the block runs none of it.
-    for (const BlockStatement& s : block.statements) {
-        Step step{&s, {}, {}, {}};
-        const Token& first = tokens[s.begin];
-        const std::size_t textBegin = first.offset;
-        const std::size_t textEnd = tokens[s.end].offset;
-        step.key = std::string(sql.substr(textBegin, textEnd - textBegin));
-        if (s.kind == BlockStatement::Kind::Query) {
-            SelectInto into = splitSelectInto(tokens, s.begin, s.end, sql);
-            step.tokens = std::move(into.query);
-            step.targets = std::move(into.targets);
-            step.key = "INTO\x1e" + step.key;
-        } else {
-            step.tokens.assign(tokens.begin() + static_cast<std::ptrdiff_t>(s.begin),
-                               tokens.begin() + static_cast<std::ptrdiff_t>(s.end));
-            step.tokens.push_back(endTokenAt(tokens[s.end]));
-        }
-        if (s.kind == BlockStatement::Kind::Query || s.kind == BlockStatement::Kind::Dml) {
-            try {
-                PreparedStatement& prepared = prepare(step.tokens, step.key);
-                const std::size_t columns = prepared.fields.size();
-                if (s.kind == BlockStatement::Kind::Query && columns != step.targets.size()) {
-                    throw columns > step.targets.size()
-                        ? OracleError::ora(913, "too many values", first.line)
-                        : OracleError::ora(947, "not enough values", first.line);
-                }
-            } catch (const OracleError& e) {
-                const int line = e.line() > 0 ? e.line() : first.line;
-                const Token* at = &first;
-                for (std::size_t k = s.begin; k < s.end; ++k) {
-                    if (tokens[k].line == line) {
-                        at = &tokens[k];
-                        break;
-                    }
-                }
-                OracleError inner = plsqlCompileError(*at, sql, "PL/SQL: " + e.message());
-                OracleError outer = plsqlCompileError(first, sql, "PL/SQL: SQL Statement ignored");
-                throw OracleError(6550, inner.message() + "\n" + outer.message(), line);
-            }
-        }
-        steps.push_back(std::move(step));
+    std::vector<std::string> prepare(const std::vector<Token>& tokens, const std::string& key) override {
+        PreparedStatement& prepared = c_.prepare(tokens, key);
+        std::vector<std::string> names;
+        names.reserve(prepared.fields.size());
+        for (const FieldInfo& f : prepared.fields)
+            names.push_back(f.name);
+        return names;
     }
 
-    StatementScope scope;
-    const Step* current = nullptr;
-    try {
-        for (const Step& step : steps) {
-            current = &step;
-            session_.statementTime = canonicalTimestamp(currentDateTime());
-            switch (step.statement->kind) {
-                case BlockStatement::Kind::Null:
-                    break;
-                case BlockStatement::Kind::Dml:
-                    if (!scope.hasSavepoint) {
-                        beginWrite(scope);
-                        exec((std::string("SAVEPOINT ") + kStatementSavepoint).c_str());
-                        scope.hasSavepoint = true;
-                    }
-                    runDml(step.tokens, step.key, binds, scope);
-                    break;
-                case BlockStatement::Kind::Query: {
-                    PreparedStatement& prepared = prepare(step.tokens, step.key);
-                    bindAll(prepared, binds);
-                    sqlite3_stmt* stmt = prepared.stmt;
-                    int rc = sqlite3_step(stmt);
-                    if (rc == SQLITE_DONE) {
-                        sqlite3_reset(stmt);
-                        throw OracleError::ora(1403, "no data found");
-                    }
-                    if (rc != SQLITE_ROW) {
-                        OracleError error = stepError(rc);
-                        sqlite3_reset(stmt);
-                        throw error;
-                    }
-                    std::vector<std::optional<std::string>> values;
-                    std::vector<int> types;
-                    for (std::size_t c = 0; c < step.targets.size(); ++c) {
-                        types.push_back(sqlite3_column_type(stmt, static_cast<int>(c)));
-                        values.push_back(cellText(stmt, static_cast<int>(c)));
-                    }
-                    rc = sqlite3_step(stmt);
-                    if (rc == SQLITE_ROW) {
-                        sqlite3_reset(stmt);
-                        throw OracleError::ora(1422,
-                                               "exact fetch returns more than requested number of rows");
-                    }
-                    if (rc != SQLITE_DONE) {
-                        OracleError error = stepError(rc);
-                        sqlite3_reset(stmt);
-                        throw error;
-                    }
-                    sqlite3_reset(stmt);
-                    for (std::size_t c = 0; c < step.targets.size(); ++c) {
-                        BindVariable* target = findBind(binds, step.targets[c]);
-                        if (!target) {
-                            BindVariable added;
-                            added.name = step.targets[c];
-                            FieldType type = prepared.fields[c].type;
-                            if (type == FieldType::Date || type == FieldType::Timestamp) {
-                                added.type = BindVariable::Type::Date;
-                            } else if (type == FieldType::Number || types[c] == SQLITE_INTEGER ||
-                                       types[c] == SQLITE_FLOAT) {
-                                added.type = types[c] == SQLITE_INTEGER ? BindVariable::Type::Integer
-                                                                        : BindVariable::Type::Float;
-                            }
-                            binds.push_back(std::move(added));
-                            target = &binds.back();
-                        }
-                        target->value = values[c];
-                    }
-                    break;
+    plsql::SqlRows query(const std::vector<Token>& tokens, const std::string& key, std::vector<BindVariable>& binds,
+                         std::size_t maxRows) override {
+        PreparedStatement& prepared = c_.prepare(tokens, key);
+        c_.bindAll(prepared, binds);
+        sqlite3_stmt* stmt = prepared.stmt;
+        plsql::SqlRows out;
+        for (const FieldInfo& f : prepared.fields)
+            out.columns.push_back(f.name);
+        const int count = static_cast<int>(prepared.fields.size());
+        int rc;
+        while ((maxRows == 0 || out.rows.size() < maxRows) && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            std::vector<plsql::Value> row;
+            row.reserve(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i) {
+                const int type = sqlite3_column_type(stmt, i);
+                std::optional<std::string> text = cellText(stmt, i);
+                if (!text) {
+                    row.push_back(plsql::Value::null());
+                    continue;
                 }
-                case BlockStatement::Kind::Commit:
-                    endScope(scope, true);
-                    runCommit(step.tokens);
-                    break;
-                case BlockStatement::Kind::Rollback:
-                    runRollback(step.tokens, &scope);
-                    break;
-                case BlockStatement::Kind::Savepoint:
-                    runSavepoint(step.tokens, &scope);
-                    break;
+                const FieldType field = prepared.fields[static_cast<std::size_t>(i)].type;
+                if (field == FieldType::Date || field == FieldType::Timestamp) {
+                    row.push_back(isCanonicalDate(*text) || isCanonicalTimestamp(*text)
+                                      ? plsql::Value::date(std::move(*text))
+                                      : plsql::Value::textValue(std::move(*text)));
+                } else if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+                    row.push_back(field == FieldType::Varchar2 || field == FieldType::Char
+                                      ? plsql::Value::textValue(std::move(*text))
+                                      : plsql::Value::number(std::move(*text)));
+                } else if (field == FieldType::Number) {
+                    std::optional<double> n = parseNumberText(*text);
+                    row.push_back(n ? plsql::Value::number(numberToText(*n))
+                                    : plsql::Value::textValue(std::move(*text)));
+                } else if (field == FieldType::Unknown && (isCanonicalDate(*text) || isCanonicalTimestamp(*text))) {
+                    row.push_back(plsql::Value::date(std::move(*text)));
+                } else {
+                    row.push_back(plsql::Value::textValue(std::move(*text)));
+                }
+            }
+            out.rows.push_back(std::move(row));
+        }
+        if (maxRows == 0 || out.rows.size() < maxRows) {
+            if (rc != SQLITE_DONE) {
+                OracleError error = c_.stepError(rc);
+                sqlite3_reset(stmt);
+                throw error;
             }
         }
+        sqlite3_reset(stmt);
+        return out;
+    }
+
+    long long dml(const std::vector<Token>& tokens, const std::string& key, std::vector<BindVariable>& binds) override {
+        beginWrite();
+        if (tokens.front().isWord("LOCK")) {
+            c_.runLockTable(tokens, scope_);
+            return 0;
+        }
+        return c_.runDml(tokens, key, binds, scope_).rowsProcessed;
+    }
+
+    void transactionControl(const std::vector<Token>& tokens) override {
+        const Token& first = tokens.front();
+        if (first.isWord("COMMIT")) {
+            c_.endScope(scope_, true);
+            c_.runCommit(tokens);
+        } else if (first.isWord("ROLLBACK")) {
+            c_.runRollback(tokens, &scope_);
+        } else if (first.isWord("SAVEPOINT")) {
+            c_.runSavepoint(tokens, &scope_);
+        } else {
+            if (scope_.active) {
+                throw OracleError::ora(1453, "SET TRANSACTION must be first statement of transaction");
+            }
+            c_.runSetTransaction(tokens);
+        }
+    }
+
+    std::optional<ObjectRef> resolve(const std::optional<std::string>& owner, const std::string& name) override {
+        return c_.cachedResolver_->resolve(owner, name);
+    }
+    SessionState& session() override { return c_.session_; }
+    DbmsOutput& output() override { return c_.dbmsOutput_; }
+
+    void beginWrite() override {
+        if (scope_.hasSavepoint) return;
+        c_.beginWrite(scope_);
+        c_.exec((std::string("SAVEPOINT ") + kStatementSavepoint).c_str());
+        scope_.hasSavepoint = true;
+    }
+
+    DdlContext ddlContext() override {
+        DdlContext context;
+        context.db = c_.db_;
+        context.session = &c_.session_;
+        context.catalog = c_.catalog_.get();
+        return context;
+    }
+
+    void commit() override {
+        c_.endScope(scope_, true);
+        c_.commitTransaction();
+    }
+
+    void rollback() override {
+        c_.endScope(scope_, true);
+        c_.rollbackTransaction();
+    }
+
+  private:
+    LocalConnection& c_;
+    StatementScope& scope_;
+};
+
+StatementResult LocalConnection::runBlock(const std::vector<Token>& tokens, std::string_view sql,
+                                          std::vector<BindVariable>& binds) {
+    StatementScope scope;
+    BlockHost host(*this, scope);
+    const std::string schema = session_.currentSchema;
+    try {
+        plsql::runAnonymousBlock(host, tokens, sql, binds);
         endScope(scope, true);
-    } catch (const OracleError& e) {
-        endScope(scope, false);
-        const int line = current ? tokens[current->statement->begin].line : 0;
-        if (e.code() == 6550) throw;
-        throw OracleError(e.code(), e.message() + "\nORA-06512: at line " + std::to_string(line), line);
     } catch (...) {
+        session_.currentSchema = schema;
         endScope(scope, false);
         throw;
     }

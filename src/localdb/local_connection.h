@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "localdb/dbms_output.h"
 #include "localdb/session_state.h"
 #include "localdb/sql_translator.h"
 #include "localdb/token.h"
@@ -52,6 +53,7 @@ class LocalConnection final : public oracle::Connection {
 
   private:
     struct PreparedStatement;
+    class BlockHost;  // what PL/SQL blocks run through
     // The statement-level atomicity of one top-level call: a savepoint taken
     // before the first write of the call.
     struct StatementScope {
@@ -112,6 +114,7 @@ class LocalConnection final : public oracle::Connection {
     sqlite3_stmt* schemaVersionStatement_ = nullptr;
     int schemaVersion_ = -1;
     int busyTimeoutMs_;
+    DbmsOutput dbmsOutput_;
 };
 
 // The tokens of one statement with Oracle's leading-keyword classification,

@@ -7,7 +7,6 @@
 
 #include "localdb/field_types.h"
 #include "localdb/local_connection.h"
-#include "localdb/plsql_block.h"
 #include "localdb/sql_script.h"
 #include "localdb/sqlite_error_map.h"
 #include "localdb/token.h"
@@ -133,104 +132,6 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{"  -- only a comment", StatementType::Empty},
         ClassifyCase{"frobnicate the database", StatementType::Unknown},
         ClassifyCase{"(insert into t values (1))", StatementType::Unknown}));
-
-// ---------------------------------------------------------------------------
-// Anonymous blocks.
-
-std::vector<BlockStatement::Kind> kindsOf(const std::string& sql) {
-    std::vector<Token> tokens = tokenize(sql);
-    std::vector<BlockStatement::Kind> kinds;
-    for (const BlockStatement& s : parseAnonymousBlock(tokens, sql).statements)
-        kinds.push_back(s.kind);
-    return kinds;
-}
-
-TEST(AnonymousBlockParsing, SplitsStatements) {
-    using K = BlockStatement::Kind;
-    EXPECT_EQ(kindsOf("BEGIN NULL; END;"), (std::vector<K>{K::Null}));
-    EXPECT_EQ(kindsOf("DECLARE\nBEGIN\n  NULL;\nEND;"), (std::vector<K>{K::Null}));
-    EXPECT_EQ(kindsOf("begin insert into t values (';'); select a into :x from t; commit; end;"),
-              (std::vector<K>{K::Dml, K::Query, K::Commit}));
-    // CASE ... END inside a statement does not end the block.
-    EXPECT_EQ(kindsOf("BEGIN SELECT CASE WHEN 1 = 1 THEN 'a' END INTO :X FROM DUAL; END"),
-              (std::vector<K>{K::Query}));
-    EXPECT_EQ(kindsOf("BEGIN savepoint a; update t set x = 1; rollback to a; END main;"),
-              (std::vector<K>{K::Savepoint, K::Dml, K::Rollback}));
-}
-
-struct BlockErrorCase {
-    const char* sql;
-    int code;
-    int line;
-};
-
-void PrintTo(const BlockErrorCase& c, std::ostream* os) {
-    *os << c.sql;
-}
-
-class AnonymousBlockErrors : public ::testing::TestWithParam<BlockErrorCase> {};
-
-TEST_P(AnonymousBlockErrors, AreRefusedWithTheirPlace) {
-    const BlockErrorCase& c = GetParam();
-    std::vector<Token> tokens = tokenize(c.sql);
-    try {
-        parseAnonymousBlock(tokens, c.sql);
-        FAIL() << "accepted: " << c.sql;
-    } catch (const OracleError& e) {
-        EXPECT_EQ(e.code(), c.code) << e.message();
-        EXPECT_EQ(e.line(), c.line) << e.message();
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Blocks, AnonymousBlockErrors,
-    ::testing::Values(BlockErrorCase{"BEGIN\nEND;", 6550, 2},          // no statement
-                      BlockErrorCase{"BEGIN\n  NULL\nEND;", 6550, 3},  // missing ';'
-                      BlockErrorCase{"BEGIN\n  NULL;\n", 6550, 2},     // no END
-                      BlockErrorCase{"BEGIN\n  CREATE TABLE T (A NUMBER);\nEND;", 6550, 2},
-                      BlockErrorCase{"DECLARE\n  X NUMBER;\nBEGIN NULL; END;", 3001, 2},
-                      BlockErrorCase{"BEGIN\n  X := 1;\nEND;", 3001, 2},
-                      BlockErrorCase{"BEGIN\n  IF 1 = 1 THEN NULL; END IF;\nEND;", 3001, 2},
-                      BlockErrorCase{"BEGIN\n  NULL;\nEXCEPTION WHEN OTHERS THEN NULL;\nEND;", 3001, 3}));
-
-TEST(SelectIntoSplitting, TakesTheTargetsOut) {
-    std::string sql = "BEGIN SELECT ENAME, (SELECT 1 FROM DUAL) INTO :A, :b FROM EMP WHERE ROWNUM = 1; END;";
-    std::vector<Token> tokens = tokenize(sql);
-    AnonymousBlock block = parseAnonymousBlock(tokens, sql);
-    ASSERT_EQ(block.statements.size(), 1u);
-    SelectInto into = splitSelectInto(tokens, block.statements[0].begin, block.statements[0].end, sql);
-    EXPECT_EQ(into.targets, (std::vector<std::string>{"A", "B"}));
-    std::string rebuilt;
-    for (const Token& t : into.query) {
-        if (t.kind != Token::Kind::End) rebuilt += t.value + " ";
-    }
-    EXPECT_EQ(rebuilt, "SELECT ENAME , ( SELECT 1 FROM DUAL ) FROM EMP WHERE ROWNUM = 1 ");
-    EXPECT_EQ(into.query.back().kind, Token::Kind::End);
-}
-
-TEST(SelectIntoSplitting, RefusesWhatPlsqlRefuses) {
-    struct Case {
-        const char* sql;
-        const char* place;
-        const char* pls;
-    } cases[] = {
-        {"BEGIN SELECT ENAME FROM EMP; END;", "ORA-06550: line 1, column 7:\n", "PLS-00428"},
-        {"BEGIN SELECT ENAME INTO V FROM EMP; END;", "ORA-06550: line 1, column 25:\n",
-         "PLS-00201: identifier 'V' must be declared"},
-    };
-    for (const Case& c : cases) {
-        std::vector<Token> tokens = tokenize(c.sql);
-        AnonymousBlock block = parseAnonymousBlock(tokens, c.sql);
-        try {
-            splitSelectInto(tokens, block.statements[0].begin, block.statements[0].end, c.sql);
-            ADD_FAILURE() << c.sql;
-        } catch (const OracleError& e) {
-            EXPECT_EQ(e.code(), 6550);
-            EXPECT_NE(e.message().find(c.pls), std::string::npos) << e.message();
-            EXPECT_EQ(e.message().rfind(c.place, 0), 0u) << e.message();
-        }
-    }
-}
 
 // ---------------------------------------------------------------------------
 // Scripts the engine runs itself.

@@ -1,0 +1,287 @@
+// Anonymous PL/SQL blocks on the local database: each case is a block and
+// what it prints through DBMS_OUTPUT, or the error it raises.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "scott_database_test.h"
+
+namespace orv::localdb {
+namespace {
+
+using oracle::BindVariable;
+using oracle::OracleError;
+
+class PlsqlTest : public ScottDatabaseTest {
+  protected:
+    void SetUp() override {
+        ScottDatabaseTest::SetUp();
+        runAll({"CREATE TABLE DEPT (DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14), LOC VARCHAR2(13))",
+                "INSERT INTO DEPT VALUES (10, 'ACCOUNTING', 'NEW YORK')",
+                "INSERT INTO DEPT VALUES (20, 'RESEARCH', 'DALLAS')",
+                "INSERT INTO DEPT VALUES (30, 'SALES', 'CHICAGO')",
+                "CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY, ENAME VARCHAR2(10), SAL NUMBER(7,2), "
+                "HIREDATE DATE, DEPTNO NUMBER(2) REFERENCES DEPT)",
+                "INSERT INTO EMP VALUES (7369, 'SMITH', 800, DATE '1980-12-17', 20)",
+                "INSERT INTO EMP VALUES (7499, 'ALLEN', 1600, DATE '1981-02-20', 30)",
+                "INSERT INTO EMP VALUES (7839, 'KING', 5000, DATE '1981-11-17', 10)", "COMMIT"});
+        run("BEGIN DBMS_OUTPUT.ENABLE(NULL); END;");
+    }
+
+    // The lines the session's DBMS_OUTPUT holds, read as a client reads them.
+    std::vector<std::string> outputLines() {
+        std::vector<std::string> lines;
+        while (true) {
+            std::vector<BindVariable> binds = {{"LINE", BindVariable::Type::String, std::nullopt},
+                                               {"STATUS", BindVariable::Type::Integer, std::nullopt}};
+            scott->execute("BEGIN DBMS_OUTPUT.GET_LINE(:LINE, :STATUS); END;", binds);
+            if (binds[1].value != "0") break;
+            lines.push_back(binds[0].value.value_or(""));
+        }
+        return lines;
+    }
+};
+
+struct OutputCase {
+    const char* name;
+    const char* block;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const OutputCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlsqlOutput : public PlsqlTest, public ::testing::WithParamInterface<OutputCase> {};
+
+TEST_P(PlsqlOutput, PrintsItsLines) {
+    const OutputCase& c = GetParam();
+    try {
+        run(c.block);
+    } catch (const OracleError& e) {
+        FAIL() << e.message();
+    }
+    EXPECT_EQ(outputLines(), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, PlsqlOutput,
+    ::testing::Values(
+        OutputCase{"Variables",
+                   R"(DECLARE
+  n NUMBER := 10;
+  i PLS_INTEGER := 3;
+  s VARCHAR2(20) := 'hola';
+  c CONSTANT NUMBER := 2.5;
+  d DATE := DATE '2024-01-15';
+  b BOOLEAN := n > i;
+  z NUMBER;
+BEGIN
+  DBMS_OUTPUT.PUT_LINE(n + i || ' ' || s || ' ' || c * 2 || ' ' || n / 4);
+  DBMS_OUTPUT.PUT_LINE(TO_CHAR(d + 1, 'YYYY-MM-DD') || ' ' || UPPER(s) || ' ' || LENGTH(s));
+  IF b AND z IS NULL THEN DBMS_OUTPUT.PUT_LINE('b'); END IF;
+  z := n - 11;
+  DBMS_OUTPUT.PUT_LINE(z || '|' || -z || '|' || NVL(TO_CHAR(NULL), 'nulo'));
+  i := 7.6;
+  DBMS_OUTPUT.PUT_LINE(i);
+END;)",
+                   {"13 hola 5 2.5", "2024-01-16 HOLA 4", "b", "-1|1|nulo", "8"}},
+        OutputCase{"AnchoredTypes",
+                   R"(DECLARE
+  v_sal emp.sal%TYPE;
+  v_name scott.emp.ename%TYPE := 'X';
+  v_copy v_sal%TYPE := 12.345;
+BEGIN
+  SELECT sal INTO v_sal FROM emp WHERE empno = 7839;
+  DBMS_OUTPUT.PUT_LINE(v_sal || ' ' || v_name || ' ' || v_copy);
+END;)",
+                   {"5000 X 12.35"}},
+        OutputCase{"IfElsifElse",
+                   R"(BEGIN
+  FOR i IN 1 .. 4 LOOP
+    IF i = 1 THEN DBMS_OUTPUT.PUT_LINE('uno');
+    ELSIF i = 2 THEN DBMS_OUTPUT.PUT_LINE('dos');
+    ELSIF i IN (3, 5) THEN DBMS_OUTPUT.PUT_LINE('tres');
+    ELSE DBMS_OUTPUT.PUT_LINE('otro');
+    END IF;
+  END LOOP;
+END;)",
+                   {"uno", "dos", "tres", "otro"}},
+        OutputCase{"Loops",
+                   R"(DECLARE
+  i NUMBER := 0;
+  s VARCHAR2(100);
+BEGIN
+  LOOP
+    i := i + 1;
+    EXIT WHEN i > 3;
+    s := s || i;
+  END LOOP;
+  WHILE i > 0 LOOP
+    i := i - 1;
+    CONTINUE WHEN MOD(i, 2) = 0;
+    s := s || '-' || i;
+  END LOOP;
+  FOR k IN REVERSE 1 .. 3 LOOP s := s || k; END LOOP;
+  FOR k IN 5 .. 4 LOOP s := s || 'nunca'; END LOOP;
+  <<outer>>
+  FOR a IN 1 .. 3 LOOP
+    FOR b IN 1 .. 3 LOOP
+      EXIT outer WHEN a * b = 4;
+      s := s || '.';
+    END LOOP;
+  END LOOP outer;
+  DBMS_OUTPUT.PUT_LINE(s);
+END;)",
+                   {"123-3-1321...."}},
+        OutputCase{"CursorLoops",
+                   R"(DECLARE
+  CURSOR c_emp(p_dept NUMBER) IS SELECT ename, sal FROM emp WHERE deptno = p_dept ORDER BY ename;
+  total NUMBER := 0;
+BEGIN
+  FOR r IN (SELECT d.dname, COUNT(e.empno) n FROM dept d LEFT JOIN emp e ON e.deptno = d.deptno
+            GROUP BY d.dname ORDER BY d.dname) LOOP
+    DBMS_OUTPUT.PUT_LINE(r.dname || '=' || r.n);
+  END LOOP;
+  FOR r IN c_emp(30) LOOP
+    DBMS_OUTPUT.PUT_LINE(r.ename || ' ' || r.sal || ' ' || c_emp%ROWCOUNT);
+    total := total + r.sal;
+  END LOOP;
+  FOR d IN (SELECT deptno FROM dept ORDER BY deptno) LOOP
+    FOR e IN (SELECT ename FROM emp WHERE deptno = d.deptno) LOOP
+      DBMS_OUTPUT.PUT_LINE(d.deptno || ':' || e.ename);
+    END LOOP;
+  END LOOP;
+  DBMS_OUTPUT.PUT_LINE(total);
+END;)",
+                   {"ACCOUNTING=1", "RESEARCH=1", "SALES=1", "ALLEN 1600 1", "10:KING", "20:SMITH",
+                    "30:ALLEN", "1600"}},
+        OutputCase{"ExplicitCursor",
+                   R"(DECLARE
+  CURSOR c IS SELECT ename FROM emp ORDER BY empno;
+  v emp.ename%TYPE;
+BEGIN
+  OPEN c;
+  LOOP
+    FETCH c INTO v;
+    EXIT WHEN c%NOTFOUND;
+    DBMS_OUTPUT.PUT_LINE(c%ROWCOUNT || v);
+  END LOOP;
+  CLOSE c;
+  IF NOT c%ISOPEN THEN DBMS_OUTPUT.PUT_LINE('cerrado'); END IF;
+END;)",
+                   {"1SMITH", "2ALLEN", "3KING", "cerrado"}},
+        OutputCase{"VariableNamedLikeAColumn",
+                   R"(DECLARE
+  ename VARCHAR2(10) := 'nadie';
+  empno NUMBER := 7499;
+BEGIN
+  SELECT ename INTO ename FROM emp WHERE empno = 7839;
+  DBMS_OUTPUT.PUT_LINE(ename);
+END;)",
+                   {"KING"}},
+        OutputCase{"DmlAndRowCount",
+                   R"(DECLARE
+  v_raise NUMBER := 100;
+BEGIN
+  UPDATE emp SET sal = sal + v_raise WHERE deptno IN (20, 30);
+  DBMS_OUTPUT.PUT_LINE(SQL%ROWCOUNT || ' ' || CASE WHEN SQL%FOUND THEN 'si' ELSE 'no' END);
+  DELETE FROM emp WHERE empno = 1;
+  IF SQL%NOTFOUND THEN DBMS_OUTPUT.PUT_LINE('ninguna ' || SQL%ROWCOUNT); END IF;
+  INSERT INTO dept (deptno, dname) VALUES (40, 'OPERATIONS');
+  ROLLBACK;
+  SELECT COUNT(*) INTO v_raise FROM dept;
+  DBMS_OUTPUT.PUT_LINE(v_raise);
+END;)",
+                   {"2 si", "ninguna 0", "3"}},
+        OutputCase{"NestedBlocksAndHandlers",
+                   R"(DECLARE
+  v VARCHAR2(5);
+  n NUMBER;
+  e_mine EXCEPTION;
+  e_fk EXCEPTION;
+  PRAGMA EXCEPTION_INIT(e_fk, -2291);
+BEGIN
+  BEGIN
+    SELECT ename INTO v FROM emp WHERE empno = 1;
+  EXCEPTION WHEN NO_DATA_FOUND THEN DBMS_OUTPUT.PUT_LINE('ndf ' || SQLCODE || ' ' || SQLERRM);
+  END;
+  BEGIN
+    SELECT ename INTO v FROM emp;
+  EXCEPTION WHEN TOO_MANY_ROWS THEN DBMS_OUTPUT.PUT_LINE('tmr ' || SQLCODE);
+  END;
+  BEGIN
+    n := 1 / 0;
+  EXCEPTION WHEN ZERO_DIVIDE THEN DBMS_OUTPUT.PUT_LINE('zd ' || SQLERRM);
+  END;
+  BEGIN
+    v := 'demasiado largo';
+  EXCEPTION WHEN VALUE_ERROR THEN DBMS_OUTPUT.PUT_LINE(SQLERRM);
+  END;
+  BEGIN
+    INSERT INTO dept VALUES (10, 'X', 'Y');
+  EXCEPTION WHEN DUP_VAL_ON_INDEX THEN DBMS_OUTPUT.PUT_LINE('dup ' || SQLCODE);
+  END;
+  BEGIN
+    SELECT TO_NUMBER('abc') INTO n FROM dual;
+  EXCEPTION WHEN INVALID_NUMBER OR VALUE_ERROR THEN DBMS_OUTPUT.PUT_LINE('inv ' || SQLCODE);
+  END;
+  BEGIN
+    RAISE e_mine;
+  EXCEPTION WHEN e_mine THEN DBMS_OUTPUT.PUT_LINE('mine ' || SQLCODE || ' ' || SQLERRM);
+  END;
+  BEGIN
+    RAISE_APPLICATION_ERROR(-20001, 'saldo insuficiente');
+  EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE(SQLCODE || ' ' || SQLERRM);
+  END;
+  BEGIN
+    INSERT INTO emp (empno, deptno) VALUES (1, 99);
+    DBMS_OUTPUT.PUT_LINE('sin clave ajena');
+  EXCEPTION WHEN e_fk THEN DBMS_OUTPUT.PUT_LINE('fk');
+  END;
+  BEGIN
+    BEGIN
+      RAISE NO_DATA_FOUND;
+    EXCEPTION WHEN NO_DATA_FOUND THEN
+      DBMS_OUTPUT.PUT_LINE('dentro');
+      RAISE;
+    END;
+  EXCEPTION WHEN OTHERS THEN DBMS_OUTPUT.PUT_LINE('fuera ' || SQLCODE);
+  END;
+  DBMS_OUTPUT.PUT_LINE('fin ' || SQLCODE);
+END;)",
+                   {"ndf 100 ORA-01403: no data found", "tmr -1422", "zd ORA-01476: divisor is equal to zero",
+                    "ORA-06502: PL/SQL: numeric or value error: character string buffer too small", "dup -1",
+                    "inv -1722", "mine 1 User-Defined Exception", "-20001 ORA-20001: saldo insuficiente",
+                    "fk", "dentro", "fuera 100", "fin 0"}},
+        OutputCase{"CaseStatementAndBooleans",
+                   R"(DECLARE
+  g CHAR(1) := 'B';
+  ok BOOLEAN;
+BEGIN
+  CASE g
+    WHEN 'A' THEN DBMS_OUTPUT.PUT_LINE('a');
+    WHEN 'B' THEN DBMS_OUTPUT.PUT_LINE('b');
+  END CASE;
+  CASE WHEN g > 'A' THEN DBMS_OUTPUT.PUT_LINE('mayor'); ELSE NULL; END CASE;
+  IF ok IS NULL AND NOT (1 = 2) THEN DBMS_OUTPUT.PUT_LINE('nulo'); END IF;
+  ok := g LIKE 'B%' OR NULL;
+  IF ok THEN DBMS_OUTPUT.PUT_LINE('like'); END IF;
+  IF 5 BETWEEN 1 AND 10 AND 'x' NOT IN ('a', 'b') THEN DBMS_OUTPUT.PUT_LINE('between'); END IF;
+END;)",
+                   {"b", "mayor", "nulo", "like", "between"}},
+        OutputCase{"PutAndNewLine",
+                   R"(BEGIN
+  DBMS_OUTPUT.PUT('a');
+  DBMS_OUTPUT.PUT('b');
+  DBMS_OUTPUT.NEW_LINE;
+  DBMS_OUTPUT.PUT_LINE(NULL);
+  DBMS_OUTPUT.PUT_LINE(a => 'c');
+END;)",
+                   {"ab", "", "c"}}));
+
+}  // namespace
+}  // namespace orv::localdb
