@@ -67,6 +67,8 @@ void TFrmDescribe::describe(const oracle::Session& active, const QString& nodeTe
     dataSet_.open();
     model_->setResult(dataSet_.resultSet());
     grid_->resizeColumnsToContents();
+    // The last column takes the rest of the width again after the resize.
+    grid_->horizontalHeader()->setStretchLastSection(false);
     grid_->horizontalHeader()->setStretchLastSection(true);
     resize(width(), describeWindowHeight(dataSet_.countQueryRows()));
 }

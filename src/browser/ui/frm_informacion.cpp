@@ -41,6 +41,8 @@ QTableView* readOnlyGrid(const QString& name, QGroupBox* box) {
 void showRows(QTableView* grid, const std::shared_ptr<const oracle::ResultSet>& rows) {
     static_cast<session::ResultGridModel*>(grid->model())->setResult(rows);
     grid->resizeColumnsToContents();
+    // The last column takes the rest of the width again after the resize.
+    grid->horizontalHeader()->setStretchLastSection(false);
     grid->horizontalHeader()->setStretchLastSection(true);
 }
 
