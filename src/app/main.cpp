@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstring>
+#include "browser/ui/object_tree.h"
 #include "config/local_database_setup.h"
 #include "session/ui/frm_editor.h"
 #include "shell/dialogs.h"
@@ -50,6 +51,7 @@ int main(int argc, char* argv[]) {
 
     auto main = std::make_unique<orv::shell::TFrmPrincipal>();
     orv::session::installSessionWindows(*main);
+    orv::browser::installObjectTree(*main);
     main->showMaximized();
     int result = app.exec();
     main.reset();

@@ -183,6 +183,8 @@ class CatalogResolver : public NameResolver {
             std::string targetOwner = target.isNull(0) ? found->owner : target.text(0);
             found = catalog_.findObject(targetOwner, target.text(1));
         }
+        // What the session's user holds no privilege on does not exist for it.
+        if (found && session_ && !canSeeObject(*session_, *found)) return std::nullopt;
         return found;
     }
 

@@ -6,6 +6,7 @@
 
 #include "localdb/catalog_internal.h"
 #include "localdb/catalog_sqlite.h"
+#include "localdb/ddl_authorization.h"
 #include "localdb/ddl_executor.h"
 #include "localdb/session_state.h"
 #include "localdb/sql_translator.h"
@@ -43,6 +44,7 @@ DdlExecutor::DdlExecutor(const std::vector<Token>& tokens, std::string_view sql,
 
 DdlResult DdlExecutor::run() {
     DdlCursor& c = cursor_;
+    authorizeDdl(*this);
     if (auto result = runStoredCodeDdl(*this)) return *result;
     if (auto result = runSecurityDdl(*this)) return *result;
     if (c.acceptWord("CREATE")) {
@@ -78,13 +80,11 @@ DdlResult DdlExecutor::run() {
             return createIndex(false, true);
         }
         if (c.acceptWord("INDEX")) return createIndex(false, false);
-        if (c.acceptWord("USER")) return createUser();
         if (c.acceptWord("SEQUENCE")) return createSequence();
         throw c.error(901, "invalid CREATE command");
     }
     if (c.acceptWord("ALTER")) {
         if (c.acceptWord("TABLE")) return alterTable();
-        if (c.acceptWord("USER")) return alterUser();
         if (c.acceptWord("SEQUENCE")) return alterSequence();
         throw c.error(940, "invalid ALTER command");
     }
@@ -92,7 +92,6 @@ DdlResult DdlExecutor::run() {
         if (c.acceptWord("TABLE")) return dropTable();
         if (c.acceptWord("VIEW")) return dropView();
         if (c.acceptWord("INDEX")) return dropIndex();
-        if (c.acceptWord("USER")) return dropUser();
         if (c.acceptWord("SEQUENCE")) return dropSequence();
         if (c.acceptWord("PUBLIC")) {
             c.expectWord("SYNONYM");
@@ -636,144 +635,6 @@ DdlResult DdlExecutor::comment() {
         insert.bind(1, object->objectId).bind(2, column).bind(3, text).run();
     }
     return {"COMMENT", std::nullopt};
-}
-
-// ---------------------------------------------------------------------------
-// Users
-
-namespace {
-
-std::string passwordOf(DdlCursor& c) {
-    const Token& token = c.peek();
-    if (token.kind == Token::Kind::QuotedIdentifier) return c.next().value;
-    if (token.kind == Token::Kind::Identifier || token.kind == Token::Kind::Number)
-        return std::string(c.next().text);
-    throw c.error(988, "missing or invalid password(s)");
-}
-
-}  // namespace
-
-DdlResult DdlExecutor::createUser() {
-    DdlCursor& c = cursor_;
-    int line = c.peek().line;
-    std::string name = c.identifier(922, "missing or invalid option");
-    c.expectWord("IDENTIFIED");
-    std::string password;
-    if (c.acceptWord("BY")) {
-        password = passwordOf(c);
-    } else {
-        throw c.error(922, "missing or invalid option");
-    }
-    std::optional<std::string> defaultTablespace, temporaryTablespace, profile;
-    bool lock = false, expire = false;
-    while (!c.atEnd()) {
-        if (c.acceptWords({"DEFAULT", "TABLESPACE"})) {
-            defaultTablespace = c.identifier();
-        } else if (c.acceptWords({"TEMPORARY", "TABLESPACE"})) {
-            temporaryTablespace = c.identifier();
-        } else if (c.acceptWord("QUOTA")) {
-            if (!c.acceptWord("UNLIMITED")) c.sizeValue();
-            c.expectWord("ON");
-            c.identifier();
-        } else if (c.acceptWord("PROFILE")) {
-            profile = c.identifier();
-        } else if (c.acceptWords({"ACCOUNT", "LOCK"})) {
-            lock = true;
-        } else if (c.acceptWords({"ACCOUNT", "UNLOCK"})) {
-            lock = false;
-        } else if (c.acceptWords({"PASSWORD", "EXPIRE"})) {
-            expire = true;
-        } else {
-            throw c.error(922, "missing or invalid option");
-        }
-    }
-    for (const auto* tablespace : {&defaultTablespace, &temporaryTablespace}) {
-        if (!*tablespace) continue;
-        Statement ts(db_, "SELECT 1 FROM \"SYS.TS$\" WHERE NAME = ?1");
-        ts.bind(1, **tablespace);
-        if (!ts.step()) throw OracleError::ora(959, "tablespace '" + **tablespace + "' does not exist", line);
-    }
-    try {
-        catalog_.createUser(name, password);
-    } catch (const OracleError& e) {
-        throw e.withLine(line);
-    }
-    Statement update(
-        db_,
-        "UPDATE \"SYS.USER$\" SET DEFAULT_TABLESPACE = coalesce(?2, DEFAULT_TABLESPACE),"
-        " TEMPORARY_TABLESPACE = coalesce(?3, TEMPORARY_TABLESPACE), PROFILE = coalesce(?4, PROFILE),"
-        " ACCOUNT_STATUS = ?5 WHERE NAME = ?1");
-    std::string status = expire && lock ? "EXPIRED & LOCKED" : expire ? "EXPIRED" : lock ? "LOCKED" : "OPEN";
-    update.bind(1, name)
-        .bind(2, defaultTablespace)
-        .bind(3, temporaryTablespace)
-        .bind(4, profile)
-        .bind(5, status)
-        .run();
-    return {"CREATE USER", std::nullopt};
-}
-
-DdlResult DdlExecutor::alterUser() {
-    DdlCursor& c = cursor_;
-    int line = c.peek().line;
-    std::string name = c.identifier(922, "missing or invalid option");
-    requireUser(name, line);
-    bool any = false;
-    while (!c.atEnd()) {
-        any = true;
-        if (c.acceptWord("IDENTIFIED")) {
-            c.expectWord("BY");
-            catalog_.setPassword(name, passwordOf(c));
-            if (c.acceptWord("REPLACE")) passwordOf(c);
-        } else if (c.acceptWords({"ACCOUNT", "LOCK"})) {
-            exec(db_, "UPDATE \"SYS.USER$\" SET ACCOUNT_STATUS = 'LOCKED', LOCK_DATE = " +
-                          quoteLiteral(catalog_internal::nowText()) + " WHERE NAME = " + quoteLiteral(name));
-        } else if (c.acceptWords({"ACCOUNT", "UNLOCK"})) {
-            exec(db_, "UPDATE \"SYS.USER$\" SET ACCOUNT_STATUS = 'OPEN', LOCK_DATE = NULL WHERE NAME = " +
-                          quoteLiteral(name));
-        } else if (c.acceptWords({"PASSWORD", "EXPIRE"})) {
-            exec(db_,
-                 "UPDATE \"SYS.USER$\" SET ACCOUNT_STATUS = 'EXPIRED' WHERE NAME = " + quoteLiteral(name));
-        } else if (c.acceptWords({"DEFAULT", "TABLESPACE"}) || c.acceptWords({"TEMPORARY", "TABLESPACE"})) {
-            bool temporary = c.tokens()[c.position() - 2].isWord("TEMPORARY");
-            std::string tablespace = c.identifier();
-            Statement ts(db_, "SELECT 1 FROM \"SYS.TS$\" WHERE NAME = ?1");
-            ts.bind(1, tablespace);
-            if (!ts.step())
-                throw OracleError::ora(959, "tablespace '" + tablespace + "' does not exist", line);
-            exec(db_, std::string("UPDATE \"SYS.USER$\" SET ") +
-                          (temporary ? "TEMPORARY_TABLESPACE" : "DEFAULT_TABLESPACE") + " = " +
-                          quoteLiteral(tablespace) + " WHERE NAME = " + quoteLiteral(name));
-        } else if (c.acceptWord("QUOTA")) {
-            if (!c.acceptWord("UNLIMITED")) c.sizeValue();
-            c.expectWord("ON");
-            c.identifier();
-        } else if (c.acceptWord("PROFILE")) {
-            std::string profile = c.identifier();
-            exec(db_, "UPDATE \"SYS.USER$\" SET PROFILE = " + quoteLiteral(profile) +
-                          " WHERE NAME = " + quoteLiteral(name));
-        } else {
-            throw c.error(922, "missing or invalid option");
-        }
-    }
-    if (!any) throw c.error(922, "missing or invalid option");
-    return {"ALTER USER", std::nullopt};
-}
-
-DdlResult DdlExecutor::dropUser() {
-    DdlCursor& c = cursor_;
-    int line = c.peek().line;
-    std::string name = c.identifier(922, "missing or invalid option");
-    bool cascade = c.acceptWord("CASCADE");
-    c.expectEnd();
-    if (context_.session && name == context_.session->user)
-        throw OracleError::ora(1940, "cannot drop a user that is currently connected", line);
-    try {
-        catalog_.dropUser(name, cascade);
-    } catch (const OracleError& e) {
-        throw e.withLine(line);
-    }
-    return {"DROP USER", std::nullopt};
 }
 
 // ---------------------------------------------------------------------------

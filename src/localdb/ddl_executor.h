@@ -68,9 +68,6 @@ class DdlExecutor {
     DdlResult createIndex(bool unique, bool bitmap);
     DdlResult dropIndex();
     DdlResult comment();
-    DdlResult createUser();
-    DdlResult alterUser();
-    DdlResult dropUser();
     DdlResult createSynonym(bool orReplace, bool isPublic);
     DdlResult dropSynonym(bool isPublic);
     DdlResult renameObject();

@@ -553,6 +553,7 @@ void TFrmPrincipal::saveSettingsAtExit() {
     mru.maxFiles = maxRecentFiles_;
     mru.files = recentFiles_;
     runReportingErrors([&] { store.saveMainWindow(main, mru); });
+    if (objectTreePanel_) runReportingErrors([&] { objectTreePanel_->saveSettings(); });
 }
 
 void TFrmPrincipal::loadToolbarLayout() {

@@ -11,6 +11,7 @@
 #include "config/settings.h"
 #include "oracle/session.h"
 #include "session/logic/execution_mode.h"
+#include "shell/object_tree_panel.h"
 #include "shell/session_window.h"
 
 class QAction;
@@ -82,8 +83,13 @@ class TFrmPrincipal : public QMainWindow {
     int sessionCounter() const { return sessionCounter_; }
     QString lastTreeUser() const { return lastTreeUser_; }
     void setLastTreeUser(const QString& user) { lastTreeUser_ = user; }
-    // Refreshes the object tree (filled by the object tree when it exists).
-    void refreshObjectTree() {}
+    // The object tree of the left panel (not owned); nullptr for none.
+    void setObjectTreePanel(ObjectTreePanel* panel) { objectTreePanel_ = panel; }
+    ObjectTreePanel* objectTreePanel() const { return objectTreePanel_; }
+    // Refreshes the object tree when there is one.
+    void refreshObjectTree() {
+        if (objectTreePanel_) objectTreePanel_->refresh();
+    }
     void showObjectTree(bool visible);
     bool objectTreeVisible() const;
     void setTreeCaption(const QString& caption);
@@ -174,6 +180,7 @@ class TFrmPrincipal : public QMainWindow {
     SessionWindow* lastActivated_ = nullptr;
     int sessionCounter_ = 0;
     QString lastTreeUser_;
+    ObjectTreePanel* objectTreePanel_ = nullptr;
     bool settingsLoaded_ = false;
     bool closing_ = false;
 

@@ -106,6 +106,65 @@ COMMENT ON COLUMN SALGRADE.HISAL IS 'Salario máximo del grado';
 
 -- Usuarios, perfiles, tablespaces, roles y permisos.
 
+-- SCOTT es un usuario normal de la aplicación: puede conectarse (CONNECT),
+-- crear tablas, secuencias y código (RESOURCE), y además vistas, sinónimos,
+-- vistas materializadas, librerías y enlaces a otras bases de datos.
+GRANT CONNECT, RESOURCE TO SCOTT;
+GRANT CREATE VIEW, CREATE SYNONYM, CREATE MATERIALIZED VIEW, CREATE LIBRARY, CREATE DATABASE LINK TO SCOTT;
+GRANT UNLIMITED TABLESPACE TO SCOTT;
+
+-- Tablespace para los datos de la aplicación. El fichero solo se registra
+-- en el diccionario: la base de datos local no crea ficheros de datos.
+CREATE TABLESPACE DATOS_APP
+  DATAFILE 'datos_app01.dbf' SIZE 10M
+  AUTOEXTEND ON NEXT 1M MAXSIZE 100M
+  LOGGING
+  ONLINE
+  PERMANENT
+  EXTENT MANAGEMENT LOCAL UNIFORM SIZE 128K;
+
+-- Perfil de los usuarios de la aplicación: pocas sesiones y contraseñas
+-- que caducan.
+CREATE PROFILE APLICACION LIMIT
+  SESSIONS_PER_USER          3
+  IDLE_TIME                  30
+  FAILED_LOGIN_ATTEMPTS      5
+  PASSWORD_LIFE_TIME         90
+  PASSWORD_GRACE_TIME        7;
+
+-- Rol de consulta de las tablas de personal de SCOTT.
+CREATE ROLE CONSULTA_PERSONAL;
+GRANT SELECT ON SCOTT.EMP TO CONSULTA_PERSONAL;
+GRANT SELECT ON SCOTT.DEPT TO CONSULTA_PERSONAL;
+GRANT SELECT ON SCOTT.SALGRADE TO CONSULTA_PERSONAL;
+
+-- ADAMS, un segundo usuario normal, con sus datos en DATOS_APP. Se
+-- identifica externamente, así que no tiene contraseña: para conectarse
+-- con él, SYS le asigna antes una (ALTER USER ADAMS IDENTIFIED BY ...).
+CREATE USER ADAMS IDENTIFIED EXTERNALLY
+  DEFAULT TABLESPACE DATOS_APP
+  TEMPORARY TABLESPACE TEMP
+  QUOTA 10M ON DATOS_APP
+  PROFILE APLICACION;
+GRANT CONNECT, RESOURCE, CONSULTA_PERSONAL TO ADAMS;
+
+-- Los proyectos de ADAMS, que SCOTT puede consultar y ampliar.
+CREATE TABLE ADAMS.PROYECTOS (
+  PROYNO  NUMBER(4) CONSTRAINT PK_PROYECTOS PRIMARY KEY,
+  NOMBRE  VARCHAR2(30) NOT NULL,
+  DEPTNO  NUMBER(2),
+  INICIO  DATE
+);
+INSERT INTO ADAMS.PROYECTOS VALUES (1, 'Nóminas', 10, TO_DATE('01-03-1982', 'DD-MM-YYYY'));
+INSERT INTO ADAMS.PROYECTOS VALUES (2, 'Ventas por zonas', 30, TO_DATE('15-06-1982', 'DD-MM-YYYY'));
+COMMIT;
+COMMENT ON TABLE ADAMS.PROYECTOS IS 'Proyectos de los departamentos';
+
+-- Permisos en los dos sentidos: ADAMS comparte sus proyectos con SCOTT, y
+-- SCOTT deja a ADAMS cambiar el salario y la comisión de sus empleados.
+GRANT SELECT, INSERT ON ADAMS.PROYECTOS TO SCOTT;
+GRANT UPDATE (SAL, COMM) ON SCOTT.EMP TO ADAMS;
+
 -- Código almacenado, vistas materializadas y demás objetos del esquema.
 
 -- Trabajos.

@@ -198,6 +198,9 @@ void TFrmEditor::buildLayout() {
     splitter->setObjectName(QStringLiteral("Splitter"));
     editor_ = new SessionEditor(splitter);
     editor_->setObjectName(QStringLiteral("SynEdit"));
+    treeEditor_ = new SessionEditor(this);
+    treeEditor_->setObjectName(QStringLiteral("SynEditTV"));
+    treeEditor_->hide();
     connect(editor_, &QsciScintilla::textChanged, this, &TFrmEditor::editorChanged);
     connect(editor_, &QsciScintilla::cursorPositionChanged, this, [this] {
         if (isActive()) {
@@ -493,6 +496,29 @@ void TFrmEditor::reconnectSession() {
     ShowRowsPanel();
     main_.refreshObjectTree();
     bindSessionControls(true);
+}
+
+// --- Private queries -------------------------------------------------------------
+
+void TFrmEditor::runTreeQuery() {
+    std::vector<std::string> lines = treeEditor_->lineTexts();
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    treeEditor_->clear();
+    dataSetTV_.sql() = std::move(lines);
+    dataSetTV_.close();
+    WaitCursor wait;
+    dataSetTV_.open();
+}
+
+void TFrmEditor::clearMessages() {
+    messages_->clear();
+}
+
+void TFrmEditor::showMessages(const QStringList& lines) {
+    for (const QString& line : lines)
+        messages_->appendPlainText(line);
+    lowerPane_->setCurrentWidget(messagesTab_);
 }
 
 // --- Execution -------------------------------------------------------------------

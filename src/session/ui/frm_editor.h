@@ -82,6 +82,21 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     // The runs of this window.
     const ExecutionBuffer& executionBuffer() const { return *buffer_; }
 
+    // --- Private queries of the object tree and the tools ---------------------
+    // The hidden editor SynEditTV that holds their SQL and the second data set
+    // OracleDataSetTV that runs it on this window's session.
+    SessionEditor* treeEditor() const { return treeEditor_; }
+    oracle::DataSet& treeDataSet() { return dataSetTV_; }
+    // Runs the hidden editor's text on the second data set (trailing empty
+    // lines removed) under the wait cursor and empties the hidden editor, also
+    // when the statement fails (so no failed text is run again with the next
+    // one). Database errors propagate.
+    void runTreeQuery();
+    // Empties the "Mensajes" pane.
+    void clearMessages();
+    // Writes lines to the "Mensajes" pane and brings it to front.
+    void showMessages(const QStringList& lines);
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -125,6 +140,7 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     std::unique_ptr<ExecutionBuffer> buffer_;
 
     SessionEditor* editor_ = nullptr;
+    SessionEditor* treeEditor_ = nullptr;
     QTabWidget* lowerPane_ = nullptr;
     QWidget* resultsTab_ = nullptr;
     QWidget* messagesTab_ = nullptr;

@@ -1,0 +1,268 @@
+#include "browser/ui/object_tree.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <stdexcept>
+
+#include "browser/logic/display_text.h"
+#include "browser/logic/query_files.h"
+#include "browser/logic/tree_text.h"
+#include "browser/ui/frm_person_filtro.h"
+#include "browser/ui/object_tree_icons.h"
+#include "config/program_folder.h"
+#include "config/settings_store.h"
+#include "config/text_encoding.h"
+#include "session/ui/frm_editor.h"
+#include "session/ui/session_editor.h"
+#include "shell/dialogs.h"
+#include "shell/error_report.h"
+#include "shell/main_window.h"
+
+namespace orv::browser {
+
+namespace {
+
+constexpr int kPersonalisedEntry = 3;
+
+QString joinLines(const std::vector<std::string>& lines) {
+    QStringList out;
+    for (const std::string& line : lines)
+        out << QString::fromStdString(line);
+    return out.join(QLatin1Char('\n'));
+}
+
+template <typename T>
+T* childOf(QObject& parent, const char* name) {
+    T* found = parent.findChild<T*>(QString::fromLatin1(name));
+    if (!found) throw std::logic_error(std::string("the main window has no ") + name);
+    return found;
+}
+
+// The folder texts of the initial tree: the tree file in the program folder,
+// or the kinds table when that file cannot be read.
+std::vector<std::string> initialFolders() {
+    std::vector<std::string> folders;
+    QFile file(config::ProgramFolder::file(QString::fromLatin1(kInitialFoldersFile)));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QString text = config::decodeUtf8OrWindows1252(file.readAll());
+        for (const TreeTextNode& node : parseTreeText(text.toStdString()))
+            folders.push_back(node.text);
+    }
+    if (folders.empty()) {
+        for (const ObjectKindInfo& info : objectKinds())
+            folders.emplace_back(info.folder);
+    }
+    return folders;
+}
+
+}  // namespace
+
+ObjectTree::ObjectTree(shell::TFrmPrincipal& main) : QObject(&main), main_(main) {
+    setObjectName(QStringLiteral("ObjectTree"));
+    tree_ = childOf<QTreeWidget>(main_, "TVObjetos");
+    combo_ = childOf<QComboBox>(main_, "CBObjetos");
+    filterButton_ = childOf<QToolButton>(main_, "TLBFiltro");
+
+    tree_->setIconSize(QSize(16, 16));
+    tree_->setExpandsOnDoubleClick(false);
+    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+    tree_->installEventFilter(this);
+    connect(tree_, &QTreeWidget::itemExpanded, this,
+            [this](QTreeWidgetItem* node) { TVObjetosExpanded(node); });
+    connect(tree_, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* node) { TVObjetosDblClick(node); });
+    connect(tree_, &QWidget::customContextMenuRequested, this, &ObjectTree::showContextMenu);
+    connect(combo_, &QComboBox::activated, this, &ObjectTree::CBObjetosChange);
+    connect(filterButton_, &QToolButton::clicked, this, [this] { TLBFiltroClick(); });
+
+    consultaTree_ = new QAction(QStringLiteral("Consulta del árbol"), &main_);
+    consultaTree_->setObjectName(QStringLiteral("ActConsultaTree"));
+    connect(consultaTree_, &QAction::triggered, this,
+            [this] { shell::runReportingErrors([this] { ActConsultaTree(); }); });
+
+    personalDialog_ = new TFrmPersonFiltro(&main_);
+    connect(personalDialog_, &TFrmPersonFiltro::filterNamed, this, &ObjectTree::applyPersonalFilterName);
+    shell::runReportingErrors([this] {
+        PersonalFilter stored = config::SettingsStore().loadPersonalFilter();
+        // A filter never saved keeps the dialog's own name.
+        if (stored.name.isEmpty()) stored.name = personalDialog_->filter().name;
+        personalDialog_->setFilter(stored);
+        applyPersonalFilterName(stored.name);
+    });
+
+    buildMenu();
+    rebuildFolders();
+    main_.setObjectTreePanel(this);
+}
+
+ObjectTree::~ObjectTree() = default;
+
+void ObjectTree::saveSettings() {
+    config::SettingsStore().savePersonalFilter(personalDialog_->filter());
+}
+
+ObjectFilter ObjectTree::filter() const {
+    return filterFromIndex(combo_->currentIndex());
+}
+
+session::TFrmEditor& ObjectTree::activeEditor() const {
+    auto* editor = dynamic_cast<session::TFrmEditor*>(main_.activeSession());
+    if (!editor) throw std::runtime_error("No hay ninguna sesión activa");
+    return *editor;
+}
+
+void ObjectTree::applyPersonalFilterName(const QString& name) {
+    const int selected = combo_->currentIndex();
+    while (combo_->count() <= kPersonalisedEntry)
+        combo_->addItem(QString());
+    combo_->setItemText(kPersonalisedEntry, name);
+    combo_->setCurrentIndex(selected);
+}
+
+// --- Folders ---------------------------------------------------------------------
+
+void ObjectTree::rebuildFolders() {
+    tree_->clear();
+    for (const std::string& text : initialFolders()) {
+        auto* node = new QTreeWidgetItem(tree_, {QString::fromStdString(text)});
+        node->setIcon(0, treeImage(kFolderIcon));
+        node->setData(0, kImageRole, kFolderIcon);
+        node->setData(0, kStateRole, kUnfilled);
+        new QTreeWidgetItem(node, {QString::fromLatin1(kPlaceholderNode)});
+    }
+}
+
+QTreeWidgetItem* ObjectTree::folder(ObjectKind kind) const {
+    const QString text = QString::fromUtf8(objectKindInfo(kind).folder);
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i)
+        if (tree_->topLevelItem(i)->text(0) == text) return tree_->topLevelItem(i);
+    return nullptr;
+}
+
+void ObjectTree::refresh() {
+    std::vector<int> open;
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* node = tree_->topLevelItem(i);
+        if (node->isExpanded() && kindOfFolder(node->text(0).toStdString())) open.push_back(i);
+    }
+    {
+        const QSignalBlocker block(tree_);
+        rebuildFolders();
+    }
+    if (!dynamic_cast<session::TFrmEditor*>(main_.activeSession())) return;
+    for (int index : open)
+        if (QTreeWidgetItem* node = tree_->topLevelItem(index)) node->setExpanded(true);
+}
+
+void ObjectTree::TVObjetosExpanded(QTreeWidgetItem* node) {
+    if (!node || node->parent() || node->data(0, kStateRole).toInt() == kFilled) return;
+    const auto kind = kindOfFolder(node->text(0).toStdString());
+    if (!kind) return;
+    tree_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const bool filled = shell::runReportingErrors([&] { fillFolder(node, *kind); });
+    if (!filled) {
+        // The folder keeps its placeholder and is tried again on the next expansion.
+        const QSignalBlocker block(tree_);
+        node->setExpanded(false);
+    }
+    tree_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void ObjectTree::fillFolder(QTreeWidgetItem* node, ObjectKind kind) {
+    session::TFrmEditor& editor = activeEditor();
+    const FolderQuery query = folderQuery(kind, filter(), personalDialog_->filter());
+    const std::vector<std::string> lines =
+        query.queryFile.empty() ? query.lines : loadQueryFile(query.queryFile);
+    editor.treeEditor()->setText(joinLines(lines));
+    ActConsultaTree();
+
+    oracle::DataSet& rows = editor.treeDataSet();
+    const TreeViewer viewer{editor.session().logonUsername(), editor.session().connectAs()};
+    const std::vector<std::string> texts = folderDisplayTexts(rows, viewer);
+    rows.close();
+
+    const QSignalBlocker block(tree_);
+    qDeleteAll(node->takeChildren());
+    const int image = objectKindInfo(kind).icon;
+    const QIcon icon = treeImage(image);
+    for (const std::string& text : texts) {
+        auto* child = new QTreeWidgetItem(node, {QString::fromStdString(text)});
+        child->setIcon(0, icon);
+        child->setData(0, kImageRole, image);
+    }
+    node->setData(0, kStateRole, kFilled);
+    node->setExpanded(true);
+}
+
+void ObjectTree::ActConsultaTree() {
+    activeEditor().runTreeQuery();
+}
+
+void ObjectTree::TVObjetosDblClick(QTreeWidgetItem* node) {
+    if (node && !node->parent()) node->setExpanded(!node->isExpanded());
+}
+
+std::optional<NodeKind> ObjectTree::SelectedObjectKind() const {
+    QTreeWidgetItem* node = tree_->currentItem();
+    if (!node || !node->isSelected()) return std::nullopt;
+    return browser::SelectedObjectKind(node->parent() == nullptr, node->text(0).toStdString(),
+                                       node->data(0, kImageRole).toInt());
+}
+
+QString ObjectTree::selectedText() const {
+    QTreeWidgetItem* node = tree_->currentItem();
+    return node && node->isSelected() ? node->text(0) : QString();
+}
+
+// --- Filters ---------------------------------------------------------------------
+
+void ObjectTree::CBObjetosChange(int index) {
+    auto* editor = dynamic_cast<session::TFrmEditor*>(main_.activeSession());
+    const oracle::ConnectAs role = editor ? editor->session().connectAs() : oracle::ConnectAs::Normal;
+    const FilterChange change = changeFilter(filterFromIndex(index), role);
+    if (change.message) {
+        shell::dialogs().error(QString::fromUtf8(shell::kApplicationTitle),
+                               QString::fromStdString(*change.message));
+        const QSignalBlocker block(combo_);
+        combo_->setCurrentIndex(static_cast<int>(change.filter));
+    }
+    if (change.refresh) refresh();
+}
+
+void ObjectTree::TLBFiltroClick() {
+    personalDialog_->exec();
+}
+
+// --- Keys and context menu -------------------------------------------------------
+
+bool ObjectTree::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tree_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        BorrarClick();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ObjectTree::showContextMenu(const QPoint& position) {
+    if (QTreeWidgetItem* node = tree_->itemAt(position)) {
+        tree_->setCurrentItem(node);
+        node->setSelected(true);
+    }
+    if (!SelectedObjectKind() && selectedText().isEmpty()) return;
+    PpMnuObjetosPopup();
+    menu_->popup(tree_->viewport()->mapToGlobal(position));
+}
+
+ObjectTree* installObjectTree(shell::TFrmPrincipal& main) {
+    return new ObjectTree(main);
+}
+
+}  // namespace orv::browser

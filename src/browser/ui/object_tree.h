@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "browser/logic/context_menu.h"
+#include "browser/logic/folder_query.h"
+#include "browser/logic/object_kinds.h"
+#include "shell/object_tree_panel.h"
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace orv::shell {
+class TFrmPrincipal;
+}
+namespace orv::session {
+class TFrmEditor;
+}
+
+namespace orv::browser {
+
+class TFrmPersonFiltro;
+
+// The object tree TVObjetos of the main window's left panel with its filter
+// combo CBObjetos, the personalised filter dialog and the context menu
+// PpMnuObjetos. Folders are filled on their first expansion by a query run
+// through the active session window's hidden editor and second data set.
+class ObjectTree : public QObject, public shell::ObjectTreePanel {
+    Q_OBJECT
+  public:
+    // Node data: the state index (kUnfilled, kFilled) and the image index.
+    static constexpr int kStateRole = Qt::UserRole;
+    static constexpr int kImageRole = Qt::UserRole + 1;
+    static constexpr int kUnfilled = 0;
+    static constexpr int kFilled = 2;
+
+    // Takes over the main window's tree, combo and filter button; the
+    // personalised filter is read from the settings.
+    explicit ObjectTree(shell::TFrmPrincipal& main);
+    ~ObjectTree() override;
+
+    // --- shell::ObjectTreePanel ---------------------------------------------
+    void refresh() override;  // RefrescarClick
+    void saveSettings() override;
+
+    QTreeWidget* tree() const { return tree_; }
+    QComboBox* filterCombo() const { return combo_; }
+    TFrmPersonFiltro* personalFilterDialog() const { return personalDialog_; }
+    QMenu* contextMenu() const { return menu_; }
+    // The filter the combo shows.
+    ObjectFilter filter() const;
+
+    // The kind of the selected node; nothing when no node is selected or the
+    // node has no kind.
+    std::optional<NodeKind> SelectedObjectKind() const;
+    // The display text of the selected node (empty when none is).
+    QString selectedText() const;
+    // The folder node of a kind.
+    QTreeWidgetItem* folder(ObjectKind kind) const;
+
+    // --- Tree events ------------------------------------------------------
+    void TVObjetosExpanded(QTreeWidgetItem* node);
+    void TVObjetosDblClick(QTreeWidgetItem* node);
+    void CBObjetosChange(int index);
+    void TLBFiltroClick();
+    // Runs the active session's hidden editor text on its second data set;
+    // errors propagate.
+    void ActConsultaTree();
+
+    // --- Context menu and commands ------------------------------------------
+    // Sets the caption of "Nuevo ..." and the visible entries for the
+    // selected node.
+    void PpMnuObjetosPopup();
+    void Contraertodos1Click();
+    void MostrarTodosClick();
+    void BorrarClick();
+    // The menu item of an entry; nullptr for a separator or an entry whose
+    // command is not available.
+    QAction* menuEntry(TreeMenuEntry entry) const;
+    // Gives an entry of the menu its command; entries without one are left
+    // out of the menu.
+    void setCommand(TreeMenuEntry entry, std::function<void()> command);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void buildMenu();
+    void rebuildFolders();
+    void fillFolder(QTreeWidgetItem* node, ObjectKind kind);
+    void showContextMenu(const QPoint& position);
+    session::TFrmEditor& activeEditor() const;
+    void applyPersonalFilterName(const QString& name);
+
+    shell::TFrmPrincipal& main_;
+    QTreeWidget* tree_ = nullptr;
+    QComboBox* combo_ = nullptr;
+    QToolButton* filterButton_ = nullptr;
+    TFrmPersonFiltro* personalDialog_ = nullptr;
+    QMenu* menu_ = nullptr;
+    QAction* consultaTree_ = nullptr;
+    std::map<TreeMenuEntry, QAction*> entries_;
+    std::map<TreeMenuEntry, std::function<void()>> commands_;
+};
+
+// Gives the main window its object tree (owned by the main window).
+ObjectTree* installObjectTree(shell::TFrmPrincipal& main);
+
+}  // namespace orv::browser
