@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstring>
+#include "browser/ui/data_dictionary_menu.h"
 #include "browser/ui/object_tree.h"
 #include "config/local_database_setup.h"
 #include "session/ui/frm_editor.h"
@@ -52,6 +53,7 @@ int main(int argc, char* argv[]) {
     auto main = std::make_unique<orv::shell::TFrmPrincipal>();
     orv::session::installSessionWindows(*main);
     orv::browser::installObjectTree(*main);
+    orv::browser::installDataDictionaryMenu(*main);
     main->showMaximized();
     int result = app.exec();
     main.reset();

@@ -42,6 +42,7 @@ TFrmVerCodigo* openCodeViewer(shell::TFrmPrincipal& main, const QString& nodeTex
     session::TFrmEditor* editor = activeEditor(main);
     if (!editor) return nullptr;
     auto* window = new TFrmVerCodigo(&main);
+    centreOnDesktop(window);
     window->show();
     shell::runReportingErrors([&] { window->showCode(editor->session(), nodeText); });
     return window;
