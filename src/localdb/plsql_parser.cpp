@@ -998,6 +998,11 @@ class Parser {
             auto e = node(Expr::Kind::Bind, begin);
             e->names = {t.value};
             ++i_;
+            // :NEW.column and :OLD.column in a trigger's body.
+            while (unit_ && op(".") && isName(peek())) {
+                ++i_;
+                e->names.push_back(t_[i_++].value);
+            }
             e->end = i_;
             return e;
         }

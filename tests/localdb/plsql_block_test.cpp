@@ -283,5 +283,203 @@ END;)",
 END;)",
                    {"ab", "", "c"}}));
 
+struct ErrorCase {
+    const char* name;
+    const char* block;
+    int code;
+    const char* message;  // the whole message
+    int line;
+    std::vector<std::string> lines = {};  // written before the error: they stay
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlsqlErrors : public PlsqlTest, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(PlsqlErrors, AreReportedAsOracleReportsThem) {
+    const ErrorCase& c = GetParam();
+    OracleError e = errorOf(c.block);
+    EXPECT_EQ(e.code(), c.code) << e.message();
+    EXPECT_EQ(e.message(), c.message);
+    EXPECT_EQ(e.line(), c.line) << e.message();
+    // Nothing of a failed block stays but what it printed.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM DEPT"), "3");
+    EXPECT_EQ(outputLines(), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, PlsqlErrors,
+    ::testing::Values(
+        ErrorCase{"UnhandledNoDataFound",
+                  "DECLARE\n  v VARCHAR2(10);\nBEGIN\n  INSERT INTO dept VALUES (40, 'X', 'Y');\n"
+                  "  SELECT ename INTO v FROM emp WHERE empno = 1;\nEND;",
+                  1403, "ORA-01403: no data found\nORA-06512: at line 5", 5},
+        ErrorCase{"ApplicationError",
+                  "BEGIN\n  DBMS_OUTPUT.PUT_LINE('antes');\n  INSERT INTO dept VALUES (40, 'X', 'Y');\n"
+                  "  RAISE_APPLICATION_ERROR(-20500, 'no se puede');\nEND;",
+                  20500,
+                  "ORA-20500: no se puede\nORA-06512: at line 4",
+                  4,
+                  {"antes"}},
+        ErrorCase{"ApplicationErrorOutOfRange", "BEGIN\n  RAISE_APPLICATION_ERROR(-1, 'x');\nEND;", 21000,
+                  "ORA-21000: error number argument to raise_application_error of -1 is out of range\n"
+                  "ORA-06512: at line 2",
+                  2},
+        ErrorCase{"UserExceptionUnhandled", "DECLARE\n  e EXCEPTION;\nBEGIN\n  RAISE e;\nEND;", 6510,
+                  "ORA-06510: PL/SQL: unhandled user-defined exception\nORA-06512: at line 4", 4},
+        ErrorCase{"ValueErrorInDeclaration", "DECLARE\n  v VARCHAR2(3) := 'abcd';\nBEGIN\n  NULL;\nEND;",
+                  6502,
+                  "ORA-06502: PL/SQL: numeric or value error: character string buffer too small\n"
+                  "ORA-06512: at line 2",
+                  2},
+        ErrorCase{
+            "NumberPrecision", "DECLARE\n  n NUMBER(3);\nBEGIN\n  n := 1000;\nEND;", 6502,
+            "ORA-06502: PL/SQL: numeric or value error: number precision too large\nORA-06512: at line 4", 4},
+        ErrorCase{"CharacterToNumber", "DECLARE\n  n NUMBER;\nBEGIN\n  n := 'diez';\nEND;", 6502,
+                  "ORA-06502: PL/SQL: numeric or value error: character to number conversion error\n"
+                  "ORA-06512: at line 4",
+                  4},
+        ErrorCase{
+            "ErrorInHandlerGoesOut",
+            "BEGIN\n  INSERT INTO dept VALUES (10, 'X', 'Y');\nEXCEPTION\n  WHEN DUP_VAL_ON_INDEX THEN\n"
+            "    RAISE_APPLICATION_ERROR(-20001, 'repetido');\nEND;",
+            20001, "ORA-20001: repetido\nORA-06512: at line 5", 5},
+        ErrorCase{"UndeclaredIdentifier", "BEGIN\n  x := 1;\nEND;", 6550,
+                  "ORA-06550: line 2, column 3:\nPLS-00201: identifier 'X' must be declared\n"
+                  "ORA-06550: line 2, column 3:\nPL/SQL: Statement ignored",
+                  2},
+        ErrorCase{"UnknownTableRunsNothing",
+                  "BEGIN\n  INSERT INTO dept VALUES (40, 'X', 'Y');\n  DELETE FROM no_such_table;\nEND;",
+                  6550,
+                  "ORA-06550: line 3, column 3:\nPL/SQL: ORA-00942: table or view does not exist\n"
+                  "ORA-06550: line 3, column 3:\nPL/SQL: SQL Statement ignored",
+                  3},
+        ErrorCase{
+            "MissingSemicolon", "BEGIN\n  NULL\nEND;", 6550,
+            "ORA-06550: line 3, column 1:\nPLS-00103: Encountered the symbol \"END\" when expecting one of "
+            "the following: ;",
+            3},
+        ErrorCase{
+            "AssignToConstant", "DECLARE\n  c CONSTANT NUMBER := 1;\nBEGIN\n  c := 2;\nEND;", 6550,
+            "ORA-06550: line 4, column 3:\nPLS-00363: expression 'C' cannot be used as an assignment target\n"
+            "ORA-06550: line 4, column 3:\nPL/SQL: Statement ignored",
+            4},
+        ErrorCase{
+            "SelectWithoutInto", "BEGIN\n  SELECT ename FROM emp;\nEND;", 6550,
+            "ORA-06550: line 2, column 3:\nPLS-00428: an INTO clause is expected in this SELECT statement",
+            2},
+        ErrorCase{"TooManyValues",
+                  "DECLARE\n  v NUMBER;\nBEGIN\n  SELECT empno, ename INTO v FROM emp;\nEND;", 6550,
+                  "ORA-06550: line 4, column 3:\nPL/SQL: ORA-00913: too many values\n"
+                  "ORA-06550: line 4, column 3:\nPL/SQL: SQL Statement ignored",
+                  4},
+        ErrorCase{"WrongArguments", "BEGIN\n  DBMS_OUTPUT.PUT_LINE('a', 'b');\nEND;", 6550,
+                  "ORA-06550: line 2, column 3:\nPLS-00306: wrong number or types of arguments in call to "
+                  "'PUT_LINE'\nORA-06550: line 2, column 3:\nPL/SQL: Statement ignored",
+                  2},
+        ErrorCase{"BooleanWhereANumberGoes", "DECLARE\n  n NUMBER;\nBEGIN\n  n := TRUE;\nEND;", 6550,
+                  "ORA-06550: line 4, column 8:\nPLS-00382: expression is of wrong type\n"
+                  "ORA-06550: line 4, column 3:\nPL/SQL: Statement ignored",
+                  4},
+        ErrorCase{"RaiseOutsideHandler", "BEGIN\n  RAISE;\nEND;", 6550,
+                  "ORA-06550: line 2, column 3:\nPLS-00367: a RAISE statement with no exception name must be "
+                  "inside "
+                  "an exception handler",
+                  2},
+        ErrorCase{
+            "DdlInsideABlock", "BEGIN\n  CREATE TABLE t (a NUMBER);\nEND;", 6550,
+            "ORA-06550: line 2, column 3:\nPLS-00103: Encountered the symbol \"CREATE\" when expecting one "
+            "of the following: begin case declare exit for goto if loop mod null pragma raise return select "
+            "update while with",
+            2},
+        ErrorCase{
+            "DynamicSqlRefused", "BEGIN\n  EXECUTE IMMEDIATE 'DROP TABLE emp';\nEND;", 6550,
+            "ORA-06550: line 2, column 3:\nPLS-00999: implementation restriction (may be temporary) dynamic "
+            "SQL (EXECUTE IMMEDIATE) is not supported by the local database",
+            2},
+        ErrorCase{
+            "RecordsRefused", "DECLARE\n  r emp%ROWTYPE;\nBEGIN\n  NULL;\nEND;", 6550,
+            "ORA-06550: line 2, column 8:\nPLS-00999: implementation restriction (may be temporary) records "
+            "(%ROWTYPE) are not supported by the local database",
+            2},
+        ErrorCase{
+            "CollectionsRefused", "DECLARE\n  TYPE t_list IS TABLE OF NUMBER;\nBEGIN\n  NULL;\nEND;", 6550,
+            "ORA-06550: line 2, column 3:\nPLS-00999: implementation restriction (may be temporary) records, "
+            "collections and type declarations are not supported by the local database",
+            2},
+        ErrorCase{"UnknownProcedure", "BEGIN\n  no_such_proc(1);\nEND;", 6550,
+                  "ORA-06550: line 2, column 3:\nPLS-00201: identifier 'NO_SUCH_PROC' must be declared\n"
+                  "ORA-06550: line 2, column 3:\nPL/SQL: Statement ignored",
+                  2}));
+
+// Bind variables of the caller: IN values read, OUT values written back,
+// an OUT bind the caller did not declare added.
+TEST_F(PlsqlTest, BindVariablesInAndOut) {
+    std::vector<BindVariable> binds = {{"ID", BindVariable::Type::Integer, "7499"},
+                                       {"NAME", BindVariable::Type::String, std::nullopt},
+                                       {"RAISED", BindVariable::Type::Float, std::nullopt}};
+    scott->execute(
+        "DECLARE\n  v_sal NUMBER;\nBEGIN\n  SELECT ename, sal INTO :NAME, v_sal FROM emp WHERE empno = :ID;\n"
+        "  :RAISED := v_sal * 1.1;\n  :HIRED := DATE '2001-02-03';\n  :ID := NULL;\nEND;",
+        binds);
+    ASSERT_EQ(binds.size(), 4u);
+    EXPECT_EQ(binds[0].value, std::nullopt);
+    EXPECT_EQ(binds[1].value, "ALLEN");
+    EXPECT_EQ(binds[2].value, "1760");
+    EXPECT_EQ(binds[3].name, "HIRED");
+    EXPECT_EQ(binds[3].type, BindVariable::Type::Date);
+    EXPECT_EQ(binds[3].value, "2001-02-03 00:00:00");
+    // A bind the block reads but the caller did not give.
+    EXPECT_EQ(errorOf("BEGIN DBMS_OUTPUT.PUT_LINE(:MISSING); END;").code(), 1008);
+}
+
+// COMMIT inside a block stays even when the block fails afterwards;
+// ROLLBACK TO a savepoint undoes only what followed it.
+TEST_F(PlsqlTest, TransactionControlInsideBlocks) {
+    auto other = connectScott();
+    EXPECT_EQ(
+        errorOf("BEGIN\n  INSERT INTO dept VALUES (40, 'A', 'B');\n  COMMIT;\n"
+                "  INSERT INTO dept VALUES (50, 'C', 'D');\n  RAISE_APPLICATION_ERROR(-20000, 'x');\nEND;")
+            .code(),
+        20000);
+    EXPECT_EQ(scalarOf(*other, "SELECT COUNT(*) FROM DEPT"), "4");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM DEPT"), "4");
+    run("BEGIN\n  INSERT INTO dept VALUES (60, 'E', 'F');\n  SAVEPOINT a;\n  INSERT INTO dept VALUES (70, "
+        "'G', 'H');\n"
+        "  ROLLBACK TO a;\nEND;");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM DEPT WHERE DEPTNO >= 60"), "1");
+    run("ROLLBACK");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM DEPT"), "4");
+    // A handled error undoes only its own statement.
+    run("BEGIN\n  INSERT INTO dept VALUES (80, 'I', 'J');\n  BEGIN\n    INSERT INTO dept VALUES (10, 'K', "
+        "'L');\n"
+        "  EXCEPTION WHEN OTHERS THEN NULL;\n  END;\nEND;");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM DEPT"), "5");
+}
+
+// DBMS_OUTPUT keeps nothing until it is enabled, keeps the lines per
+// session, and is limited by its buffer size.
+TEST_F(PlsqlTest, DbmsOutputBuffer) {
+    auto other = connectScott();
+    run(*other, "BEGIN DBMS_OUTPUT.PUT_LINE('perdida'); END;");
+    run(*other, "BEGIN DBMS_OUTPUT.ENABLE; DBMS_OUTPUT.PUT_LINE('otra sesion'); END;");
+    run("BEGIN DBMS_OUTPUT.PUT_LINE('uno'); DBMS_OUTPUT.PUT_LINE('dos'); END;");
+    std::vector<BindVariable> binds = {{"LINES", BindVariable::Type::String, std::nullopt},
+                                       {"N", BindVariable::Type::Integer, "10"}};
+    scott->execute("BEGIN DBMS_OUTPUT.GET_LINES(:LINES, :N); END;", binds);
+    EXPECT_EQ(binds[0].value, "uno\ndos");
+    EXPECT_EQ(binds[1].value, "2");
+    run("BEGIN DBMS_OUTPUT.DISABLE; DBMS_OUTPUT.PUT_LINE('nada'); END;");
+    EXPECT_TRUE(outputLines().empty());
+    OracleError overflow = errorOf(
+        "BEGIN\n  DBMS_OUTPUT.ENABLE(2000);\n  FOR i IN 1 .. 100 LOOP\n    DBMS_OUTPUT.PUT_LINE(RPAD('x', "
+        "50, 'x'));\n"
+        "  END LOOP;\nEND;");
+    EXPECT_EQ(overflow.message(),
+              "ORA-20000: ORU-10027: buffer overflow, limit of 2000 bytes\nORA-06512: at line 4");
+}
+
 }  // namespace
 }  // namespace orv::localdb
