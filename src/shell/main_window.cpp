@@ -51,6 +51,13 @@ const char* const kBoundItems[] = {
     "TlBtnCortar",
     "TlBtnCopiar",
     "TlBtnPegar",
+    "TlBtnBuscar",
+    "TlBtnReemplazar",
+    "TlBtnBuscarSiguiente",
+    "TlBtnBuscarAnterior",
+    "dxBarLargeButtonBuffer",
+    "dxBarLargeButtonListaAutoc",
+    "dxBarLargeButtonAutCom",
     "dxBarLargeButtonLimpiar",
     "MISeleccionarTodo",
     "TlBtnConectarDesconectar",
@@ -141,6 +148,19 @@ void TFrmPrincipal::buildActions() {
     makeAction(QStringLiteral("TlBtnPegar"), QStringLiteral("&Pegar"), QKeySequence(Qt::CTRL | Qt::Key_V));
     makeAction(QStringLiteral("dxBarLargeButtonLimpiar"), QStringLiteral("Limpiar"),
                QKeySequence(Qt::CTRL | Qt::Key_L), QStringLiteral("Borra el texto del editor"));
+    makeAction(QStringLiteral("TlBtnBuscar"), QStringLiteral("&Buscar"), QKeySequence(Qt::CTRL | Qt::Key_F),
+               QStringLiteral("Buscar"));
+    makeAction(QStringLiteral("TlBtnReemplazar"), QStringLiteral("&Reemplazar"), {}, QStringLiteral("Reemplazar"));
+    makeAction(QStringLiteral("TlBtnBuscarSiguiente"), QStringLiteral("Buscar Sig."), {},
+               QStringLiteral("Buscar siguiente"));
+    makeAction(QStringLiteral("TlBtnBuscarAnterior"), QStringLiteral("Buscar ant."), {},
+               QStringLiteral("Buscar anterior"));
+    makeAction(QStringLiteral("dxBarLargeButtonBuffer"), QStringLiteral("Ver estado del Buffer de \u00F3rdenes"),
+               QKeySequence(Qt::CTRL | Qt::Key_B), QStringLiteral("Ver estado del Buffer de \u00F3rdenes"));
+    makeAction(QStringLiteral("dxBarLargeButtonListaAutoc"), QStringLiteral("Lista de autocompletado"), {},
+               QStringLiteral("Lista de autocompletado"));
+    makeAction(QStringLiteral("dxBarLargeButtonAutCom"), QStringLiteral("Autocompletado por c\u00F3digo"),
+               QKeySequence(Qt::CTRL | Qt::Key_J), QStringLiteral("Autocompletado por c\u00F3digo"));
     makeAction(QStringLiteral("MISeleccionarTodo"), QStringLiteral("&Seleccionar todo"),
                QKeySequence(Qt::CTRL | Qt::Key_A));
 
@@ -257,6 +277,16 @@ void TFrmPrincipal::buildMenus() {
     editMenu_->addAction(item(QStringLiteral("dxBarLargeButtonLimpiar")));
     editMenu_->addSeparator();
     editMenu_->addAction(item(QStringLiteral("MISeleccionarTodo")));
+    editMenu_->addSeparator();
+    editMenu_->addAction(item(QStringLiteral("TlBtnBuscar")));
+    editMenu_->addAction(item(QStringLiteral("TlBtnReemplazar")));
+    editMenu_->addAction(item(QStringLiteral("TlBtnBuscarSiguiente")));
+    editMenu_->addAction(item(QStringLiteral("TlBtnBuscarAnterior")));
+    editMenu_->addSeparator();
+    editMenu_->addAction(item(QStringLiteral("dxBarLargeButtonBuffer")));
+    editMenu_->addSeparator();
+    editMenu_->addAction(item(QStringLiteral("dxBarLargeButtonListaAutoc")));
+    editMenu_->addAction(item(QStringLiteral("dxBarLargeButtonAutCom")));
 
     QMenu* view = bar->addMenu(QStringLiteral("&Ver"));
     view->setObjectName(QStringLiteral("MIVer"));
@@ -361,6 +391,11 @@ void TFrmPrincipal::buildToolBars() {
     editBar->addAction(item(QStringLiteral("TlBtnCortar")));
     editBar->addAction(item(QStringLiteral("TlBtnCopiar")));
     editBar->addAction(item(QStringLiteral("TlBtnPegar")));
+    editBar->addSeparator();
+    editBar->addAction(item(QStringLiteral("TlBtnBuscar")));
+    editBar->addAction(item(QStringLiteral("TlBtnReemplazar")));
+    editBar->addAction(item(QStringLiteral("TlBtnBuscarSiguiente")));
+    editBar->addAction(item(QStringLiteral("TlBtnBuscarAnterior")));
     editBar->addSeparator();
     editBar->addAction(item(QStringLiteral("dxBarLargeButtonTiempo")));
 

@@ -6,6 +6,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -16,8 +17,20 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <chrono>
+#include <tuple>
+
+#include "config/settings_store.h"
+#include "session/logic/replace_prompt_placement.h"
+#include "session/logic/shared_search_state.h"
+#include "session/ui/buffer_dialog.h"
+#include "session/ui/code_template_expander.h"
+#include "session/ui/completion_proposal.h"
+#include "session/ui/replace_confirmation_dialog.h"
+#include "session/ui/scintilla_search_target.h"
+#include "session/ui/search_dialogs.h"
 
 #include "session/logic/logon_choice.h"
 #include "session/logic/run_text.h"
@@ -56,6 +69,43 @@ const char* const kGridStyle =
     " border: 1px solid #24508F; padding: 2px 4px; }"
     "QTableView { gridline-color: #A0B8D8; selection-background-color: #0A246A; selection-color: white; }";
 
+// What a search of a session window tells and asks: the beep and the status
+// panel, the question about going on from the other end, and the replace
+// confirmation placed over the window.
+class WindowSearchPrompts : public SearchPrompts {
+  public:
+    WindowSearchPrompts(shell::TFrmPrincipal& main, QWidget& window, SessionEditor& editor)
+        : main_(main), window_(window), editor_(editor) {}
+    ~WindowSearchPrompts() override { TFrmConfirmarReemplazo::release(); }
+
+    void notFound() override {
+        QApplication::beep();
+        main_.setStatusPanel(5, QString::fromUtf8(kTextNotFound));
+    }
+
+    bool continueCyclically() override {
+        QString text = QString::fromUtf8(kContinueCyclicallyQuestion);
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        return shell::dialogs().confirm(QString::fromUtf8(shell::kApplicationTitle), text,
+                                        shell::ConfirmIcon::Question);
+    }
+
+    ReplaceAnswer confirmReplace(const std::string& found) override {
+        TFrmConfirmarReemplazo& dialog = TFrmConfirmarReemplazo::obtain();
+        const QPoint origin = window_.mapToGlobal(QPoint(0, 0));
+        const ScreenRect client{origin.x(), origin.y(), window_.width(), window_.height()};
+        const int lineHeight =
+            static_cast<int>(editor_.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
+        const ScreenPoint at = replacePromptPosition(client, dialog.width(), dialog.height(), lineHeight);
+        return dialog.ask(found, QPoint(at.x, at.y));
+    }
+
+  private:
+    shell::TFrmPrincipal& main_;
+    QWidget& window_;
+    SessionEditor& editor_;
+};
+
 }  // namespace
 
 TFrmEditor::TFrmEditor(shell::TFrmPrincipal& main)
@@ -82,6 +132,8 @@ TFrmEditor::TFrmEditor(shell::TFrmPrincipal& main)
 
     buildActions();
     buildLayout();
+    buildEditorActions();
+    buildEditorMenu();
 
     // Creation steps: the tab, the number, the title, an empty editor.
     sessionNumber_ = main_.attachSession(this);
@@ -205,6 +257,7 @@ void TFrmEditor::buildLayout() {
     connect(editor_, &QsciScintilla::cursorPositionChanged, this, [this] {
         if (isActive()) {
             ShowCaretPanel();
+            ShowOffsetPanel();
             ShowKeyboardPanel();
         }
     });
@@ -348,7 +401,7 @@ void TFrmEditor::ShowRowsPanel() {
 
 void TFrmEditor::showStatusPanels() {
     ShowCaretPanel();
-    main_.setStatusPanel(1, QString());
+    ShowOffsetPanel();
     ShowKeyboardPanel();
     ShowConnectionPanel();
     ShowRowsPanel();
@@ -372,6 +425,8 @@ void TFrmEditor::activate() {
     editor_->setGutterVisible(main_.item(QStringLiteral("MIMostrarGutter"))->isChecked());
     bindSessionControls(true);
     showStatusPanels();
+    CodeTemplateExpander::shared().load();
+    proposal_->setAttached(config::SettingsStore().loadEditor().attachCompletionList);
     main_.rebuildRecentFilesMenu();
     if (pendingConnection_) {
         if (!shell::runReportingErrors([this] { connectSession(); })) return;
@@ -411,6 +466,16 @@ void TFrmEditor::bindSessionControls(bool bind) {
     main_.bindItem(QStringLiteral("TlBtnCortar"), action(QStringLiteral("ActEdicionCortar")));
     main_.bindItem(QStringLiteral("TlBtnCopiar"), action(QStringLiteral("ActEdicionCopiar")));
     main_.bindItem(QStringLiteral("TlBtnPegar"), action(QStringLiteral("ActEdicionPegar")));
+    main_.bindItem(QStringLiteral("TlBtnBuscar"), action(QStringLiteral("ActEdicionBuscar")));
+    main_.bindItem(QStringLiteral("TlBtnReemplazar"), action(QStringLiteral("ActEdicionReemplazar")));
+    main_.bindItem(QStringLiteral("TlBtnBuscarSiguiente"),
+                   action(QStringLiteral("ActEdicionBuscarSiguiente")));
+    main_.bindItem(QStringLiteral("TlBtnBuscarAnterior"), action(QStringLiteral("ActEdicionBuscarAnterior")));
+    main_.bindItem(QStringLiteral("dxBarLargeButtonBuffer"), action(QStringLiteral("ActEdicionBuffer")));
+    main_.bindItem(QStringLiteral("dxBarLargeButtonListaAutoc"),
+                   action(QStringLiteral("ActListaAutocompletado")));
+    main_.bindItem(QStringLiteral("dxBarLargeButtonAutCom"),
+                   action(QStringLiteral("ActAutocompletadoCodigo")));
     main_.item(QStringLiteral("TlBtnCortar"))->setEnabled(isModified());
     main_.item(QStringLiteral("TlBtnCopiar"))->setEnabled(isModified());
     main_.item(QStringLiteral("TlBtnPegar"))->setEnabled(true);
@@ -430,6 +495,10 @@ void TFrmEditor::updateEditActions() {
     action(QStringLiteral("ActEdicionCortar"))->setEnabled(writable);
     action(QStringLiteral("ActEdicionPegar"))->setEnabled(writable);
     action(QStringLiteral("ActEdicionLimpiar"))->setEnabled(writable);
+    action(QStringLiteral("ActEdicionReemplazar"))->setEnabled(writable);
+    action(QStringLiteral("ActAutocompletadoCodigo"))->setEnabled(writable);
+    action(QStringLiteral("ActListaAutocompletado"))->setEnabled(writable);
+    updateSearchActions();
 }
 
 void TFrmEditor::editorChanged() {
@@ -558,7 +627,7 @@ void TFrmEditor::runStatement() {
         lowerPane_->setCurrentWidget(errorsTab_);
         if (isActive()) ShowRowsPanel();
     }
-    buffer_->record(typed, errorFlag, ExecutionBuffer::kDefaultCapacity);
+    recordRun(typed, errorFlag);
     main_.bindItem(QStringLiteral("TlBtnEjecutar"), action(QStringLiteral("ActOracleEjecutarConsulta")));
     grid_->resizeColumnsToContents();
 }
@@ -583,7 +652,7 @@ void TFrmEditor::runScript() {
         }
     }
     const bool errorFlag = lowerPane_->currentWidget() == errorsTab_ && !errors_->document()->isEmpty();
-    buffer_->record(script_.lines(), errorFlag, ExecutionBuffer::kDefaultCapacity);
+    recordRun(script_.lines(), errorFlag);
     QStringList output;
     for (const std::string& line : script_.output())
         output << q(line);
@@ -742,6 +811,258 @@ void TFrmEditor::setSavepoint(const QString& name) {
         throw;
     }
     savepoints_.set(number, name.toStdString());
+}
+
+// --- Editor facilities --------------------------------------------------------------
+
+void TFrmEditor::buildEditorActions() {
+    auto reporting = [this](void (TFrmEditor::*command)()) {
+        return [this, command] { shell::runReportingErrors([this, command] { (this->*command)(); }); };
+    };
+    connect(makeAction(QStringLiteral("ActEdicionBuscar"), QStringLiteral("Buscar"), QStringLiteral("Buscar"),
+                       QKeySequence(Qt::CTRL | Qt::Key_F)),
+            &QAction::triggered, this, reporting(&TFrmEditor::openFindDialog));
+    connect(makeAction(QStringLiteral("ActEdicionReemplazar"), QStringLiteral("Reemplazar"),
+                       QStringLiteral("Reemplazar"), QKeySequence(Qt::CTRL | Qt::Key_R)),
+            &QAction::triggered, this, reporting(&TFrmEditor::openReplaceDialog));
+    connect(makeAction(QStringLiteral("ActEdicionBuscarSiguiente"), QStringLiteral("Buscar Sig."),
+                       QStringLiteral("Buscar siguiente")),
+            &QAction::triggered, this, reporting(&TFrmEditor::findNext));
+    connect(makeAction(QStringLiteral("ActEdicionBuscarAnterior"), QStringLiteral("Buscar ant."),
+                       QStringLiteral("Buscar anterior")),
+            &QAction::triggered, this, reporting(&TFrmEditor::findPrevious));
+    connect(makeAction(QStringLiteral("ActEdicionBuffer"), QStringLiteral("Ver estado del &Buffer"),
+                       QStringLiteral("Ver estado del Buffer de \u00F3rdenes"),
+                       QKeySequence(Qt::CTRL | Qt::Key_B)),
+            &QAction::triggered, this, reporting(&TFrmEditor::showExecutionBuffer));
+    connect(makeAction(QStringLiteral("ActListaAutocompletado"), QStringLiteral("Lista de autocompletado"),
+                       QStringLiteral("Lista de autocompletado"), QKeySequence(Qt::CTRL | Qt::Key_Space)),
+            &QAction::triggered, this, reporting(&TFrmEditor::openCompletionList));
+    connect(makeAction(QStringLiteral("ActAutocompletadoCodigo"),
+                       QStringLiteral("Autocompletado por c\u00F3digo"),
+                       QStringLiteral("Autocompletado por c\u00F3digo"), QKeySequence(Qt::CTRL | Qt::Key_J)),
+            &QAction::triggered, this,
+            [this] { shell::runReportingErrors([this] { expandCodeTemplate(); }); });
+
+    proposal_ = new CompletionProposal(*editor_);
+    connect(editor_, &QsciScintilla::marginClicked, this,
+            [this](int, int line, Qt::KeyboardModifiers) { gutterClicked(line); });
+    connect(editor_, &SessionEditor::documentationRequested, this,
+            [this] { shell::runReportingErrors([this] { openDocumentation(); }); });
+}
+
+void TFrmEditor::buildEditorMenu() {
+    editorMenu_ = new QMenu(editor_);
+    editorMenu_->setObjectName(QStringLiteral("PpMnuEditor"));
+    editorMenu_->addAction(action(QStringLiteral("ActEdicionDeshacer")));
+    editorMenu_->addAction(action(QStringLiteral("ActEdicionRehacer")));
+    editorMenu_->addSeparator();
+    editorMenu_->addAction(action(QStringLiteral("ActEdicionCortar")));
+    editorMenu_->addAction(action(QStringLiteral("ActEdicionCopiar")));
+    editorMenu_->addAction(action(QStringLiteral("ActEdicionPegar")));
+    editorMenu_->addSeparator();
+    editorMenu_->addAction(action(QStringLiteral("ActEdicionSeleccionarTodo")));
+    editorMenu_->addSeparator();
+
+    QMenu* toggle = editorMenu_->addMenu(QStringLiteral("Conmutar marcas de l\u00EDnea"));
+    toggle->setObjectName(QStringLiteral("MIConmutarMarcas"));
+    for (int n = 0; n < kBookmarkCount; ++n) {
+        QAction* entry = toggle->addAction(QStringLiteral("Marca &%1").arg(n));
+        entry->setObjectName(QStringLiteral("MIConmutarMarca%1").arg(n));
+        entry->setData(n);
+        entry->setCheckable(true);
+        toggleBookmarkEntries_[n] = entry;
+        connect(entry, &QAction::triggered, this, [this, n] { toggleBookmark(n); });
+    }
+    QAction* clear = toggle->addAction(QStringLiteral("Limpiar"));
+    clear->setObjectName(QStringLiteral("MILimpiarMarcas"));
+    connect(clear, &QAction::triggered, this, &TFrmEditor::clearBookmarks);
+
+    QMenu* go = editorMenu_->addMenu(QStringLiteral("Ir a marca de l\u00EDnea"));
+    go->setObjectName(QStringLiteral("MIIrAMarca"));
+    for (int n = 0; n < kBookmarkCount; ++n) {
+        QAction* entry = go->addAction(QStringLiteral("Marca &%1").arg(n));
+        entry->setObjectName(QStringLiteral("MIGotoMarca%1").arg(n));
+        entry->setData(n);
+        connect(entry, &QAction::triggered, this, [this, n] { gotoBookmark(n); });
+    }
+
+    QMenu* highlighters = editorMenu_->addMenu(QStringLiteral("Resaltador de sintaxis"));
+    highlighters->setObjectName(QStringLiteral("MIResaltador"));
+    auto* highlighterGroup = new QActionGroup(highlighters);
+    // Clicking the checked entry unchecks it: the editor is then left without highlighting.
+    highlighterGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (const auto& [name, caption, kind] :
+         {std::tuple{QStringLiteral("MIResaltadoSQL"), QStringLiteral("SQL"),
+                     SessionEditor::Highlighter::Sql},
+          std::tuple{QStringLiteral("MIResaltadoJava"), QStringLiteral("Java"),
+                     SessionEditor::Highlighter::Java}}) {
+        QAction* entry = highlighters->addAction(caption);
+        entry->setObjectName(name);
+        entry->setCheckable(true);
+        entry->setChecked(kind == SessionEditor::Highlighter::Sql);
+        highlighterGroup->addAction(entry);
+        const SessionEditor::Highlighter chosen = kind;
+        connect(entry, &QAction::triggered, this, [this, entry, chosen] {
+            editor_->setHighlighter(entry->isChecked() ? chosen : SessionEditor::Highlighter::None);
+        });
+    }
+
+    QMenu* sizes = editorMenu_->addMenu(QStringLiteral("Tama\u00F1o de fuente"));
+    sizes->setObjectName(QStringLiteral("MIFuenteEditor"));
+    auto* sizeGroup = new QActionGroup(sizes);
+    for (int size : kEditorFontSizes) {
+        QAction* entry = sizes->addAction(QString::number(size));
+        entry->setObjectName(QStringLiteral("MIFuenteEditorTam%1").arg(size));
+        entry->setCheckable(true);
+        entry->setChecked(size == kDefaultEditorFontSize);
+        sizeGroup->addAction(entry);
+        connect(entry, &QAction::triggered, this, [this, size] { editor_->setFontSize(size); });
+    }
+
+    // "Agregar a favoritos" joins this menu with the configuration dialog.
+    editorMenu_->addSeparator();
+    QAction* information = editorMenu_->addAction(QStringLiteral("Informaci\u00F3n de la sesi\u00F3n"));
+    information->setObjectName(QStringLiteral("Informacin1"));
+    connect(editorMenu_, &QMenu::aboutToShow, this, [this, information] {
+        // The main window's session-information command, once it has one.
+        QAction* command = nullptr;
+        for (QAction* candidate : main_.findChildren<QAction*>()) {
+            if (candidate->text().remove(QLatin1Char('&')) ==
+                QStringLiteral("Informaci\u00F3n de la sesi\u00F3n")) {
+                command = candidate;
+                break;
+            }
+        }
+        information->setVisible(command != nullptr);
+        information->setEnabled(command && command->isEnabled());
+        information->setData(QVariant::fromValue(static_cast<QObject*>(command)));
+    });
+    connect(information, &QAction::triggered, this, [information] {
+        if (auto* command = qobject_cast<QAction*>(information->data().value<QObject*>())) command->trigger();
+    });
+
+    editor_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(editor_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { editorMenu_->popup(editor_->viewport()->mapToGlobal(at)); });
+}
+
+void TFrmEditor::updateSearchActions() {
+    const bool again = sharedSearchState().canSearchAgain();
+    action(QStringLiteral("ActEdicionBuscarSiguiente"))->setEnabled(again);
+    action(QStringLiteral("ActEdicionBuscarAnterior"))->setEnabled(again);
+}
+
+void TFrmEditor::openFindDialog() {
+    openSearchDialog(false);
+}
+
+void TFrmEditor::openReplaceDialog() {
+    if (editor_->isReadOnly()) return;
+    openSearchDialog(true);
+}
+
+void TFrmEditor::openSearchDialog(bool replace) {
+    ScintillaSearchTarget target(*editor_);
+    search_.begin(target);
+    main_.setStatusPanel(5, QString());
+    std::unique_ptr<TFrmBuscarTexto> dialog =
+        replace ? std::make_unique<TFrmReemplazarTexto>(this) : std::make_unique<TFrmBuscarTexto>(this);
+    SearchState& state = sharedSearchState();
+    dialog->setFields(searchDialogFields(state));
+    if (dialog->exec() != QDialog::Accepted) return;
+    acceptSearchDialog(state, dialog->fields(), replace);
+    dialog.reset();
+    {
+        WindowSearchPrompts prompts(main_, *this, *editor_);
+        search_.searchFromDialog(target, state, replace, prompts);
+    }
+    updateSearchActions();
+    if (!replace) bindSessionControls(true);
+}
+
+void TFrmEditor::findNext() {
+    searchAgain(false);
+}
+
+void TFrmEditor::findPrevious() {
+    searchAgain(true);
+}
+
+void TFrmEditor::searchAgain(bool backwards) {
+    const SearchState& state = sharedSearchState();
+    if (!state.canSearchAgain()) return;
+    ScintillaSearchTarget target(*editor_);
+    WindowSearchPrompts prompts(main_, *this, *editor_);
+    search_.search(target, state, false, backwards, prompts);
+}
+
+void TFrmEditor::recordRun(std::vector<std::string> lines, bool error) {
+    // The capacity is read at every recording, so that a new setting counts from the next run.
+    buffer_->record(std::move(lines), error, config::SettingsStore().loadEditor().bufferSlots);
+}
+
+void TFrmEditor::showExecutionBuffer() {
+    TFrmBuffer dialog(*buffer_, config::SettingsStore().loadEditor().bufferSlots, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (const ExecutionSlot* slot = dialog.selectedSlot()) {
+        if (editor_->isReadOnly()) return;
+        editor_->setText(slotText(*slot));
+    }
+}
+
+void TFrmEditor::toggleBookmark(int n) {
+    if (n < 0 || n >= kBookmarkCount) return;
+    int line = 0, column = 0;
+    editor_->getCursorPosition(&line, &column);
+    const TextPosition caret{line, column};
+    const bool set = bookmarkToggle(editor_->bookmark(n), caret) == BookmarkToggle::SetAtCaret;
+    if (set)
+        editor_->setBookmark(n, caret);
+    else
+        editor_->clearBookmark(n);
+    toggleBookmarkEntries_[n]->setChecked(set);
+}
+
+void TFrmEditor::gotoBookmark(int n) {
+    std::optional<TextPosition> place = editor_->bookmark(n);
+    if (!place) return;
+    editor_->setCursorPosition(place->line, place->column);
+    editor_->ensureLineVisible(place->line);
+}
+
+void TFrmEditor::clearBookmarks() {
+    editor_->clearBookmarks();
+}
+
+void TFrmEditor::gutterClicked(int line) {
+    int caretLine = 0, column = 0;
+    editor_->getCursorPosition(&caretLine, &column);
+    if (caretLine != line) editor_->setCursorPosition(line, 0);
+    editor_->placeGutterMarker(line);
+    if (isActive()) ShowOffsetPanel();
+}
+
+void TFrmEditor::ShowOffsetPanel() {
+    int line = 0, column = 0;
+    editor_->getCursorPosition(&line, &column);
+    main_.setStatusPanel(1, q(offsetPanelText(editor_->gutterMarkerLine(), line)));
+}
+
+bool TFrmEditor::expandCodeTemplate() {
+    return CodeTemplateExpander::shared().expand(*editor_);
+}
+
+void TFrmEditor::openCompletionList() {
+    proposal_->setAttached(true);
+    editor_->setFocus();
+    proposal_->execute();
+}
+
+void TFrmEditor::openDocumentation() {
+    const QString documentation = config::SettingsStore().loadDocumentation();
+    if (documentation.isEmpty() || documentation == config::OracleSettings::kNoDocumentation) return;
+    QDesktopServices::openUrl(QUrl::fromUserInput(documentation));
 }
 
 // --- Closing ----------------------------------------------------------------------------

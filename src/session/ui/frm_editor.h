@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "oracle/data_set.h"
 #include "oracle/script.h"
 #include "oracle/session.h"
+#include "session/logic/editor_marks.h"
 #include "session/logic/savepoints.h"
+#include "session/logic/text_search.h"
 #include "shell/session_window.h"
 
 class QAction;
@@ -24,6 +27,7 @@ class TFrmPrincipal;
 
 namespace orv::session {
 
+class CompletionProposal;
 class ExecutionBuffer;
 class ResultGridModel;
 class SessionEditor;
@@ -64,6 +68,25 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     // Sets a savepoint named so (the savepoint dialog's "Aceptar").
     void setSavepoint(const QString& name);
 
+    // --- Editor facilities ------------------------------------------------------
+    void openFindDialog();       // ActEdicionBuscar
+    void openReplaceDialog();    // ActEdicionReemplazar
+    void findNext();             // ActEdicionBuscarSiguiente
+    void findPrevious();         // ActEdicionBuscarAnterior
+    void showExecutionBuffer();  // ActEdicionBuffer
+    void toggleBookmark(int n);  // MIConmutarMarca0..9
+    void gotoBookmark(int n);    // MIGotoMarca0..9
+    void clearBookmarks();       // MILimpiarMarcas
+    // A click in the gutter on a 0-based line: the gutter marker goes there.
+    void gutterClicked(int line);
+    void ShowOffsetPanel();
+    // Ctrl+J: expands the code template named before the caret.
+    bool expandCodeTemplate();
+    // "Lista de autocompletado": attaches the proposal and opens it.
+    void openCompletionList();
+    // F2: opens the configured documentation.
+    void openDocumentation();
+
     void RefreshTitle();
     void SetMainCaption();
     void ClearMarks(int image);
@@ -81,6 +104,10 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     const SavepointCaptions& savepointCaptions() const { return savepoints_; }
     // The runs of this window.
     const ExecutionBuffer& executionBuffer() const { return *buffer_; }
+    const EditorSearch& editorSearch() const { return search_; }
+    CompletionProposal* completionProposal() const { return proposal_; }
+    // The editor's context menu.
+    QMenu* editorMenu() const { return editorMenu_; }
 
     // --- Private queries of the object tree and the tools ---------------------
     // The hidden editor SynEditTV that holds their SQL and the second data set
@@ -103,6 +130,12 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
   private:
     void buildActions();
     void buildLayout();
+    void buildEditorActions();
+    void buildEditorMenu();
+    void openSearchDialog(bool replace);
+    void searchAgain(bool backwards);
+    void recordRun(std::vector<std::string> lines, bool error);
+    void updateSearchActions();
     QAction* makeAction(const QString& name, const QString& caption, const QString& hint,
                         const QKeySequence& shortcut = {});
     bool isActive() const;
@@ -138,6 +171,10 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     bool detached_ = false;
     SavepointCaptions savepoints_;
     std::unique_ptr<ExecutionBuffer> buffer_;
+    EditorSearch search_;
+    CompletionProposal* proposal_ = nullptr;
+    QMenu* editorMenu_ = nullptr;
+    std::array<QAction*, kBookmarkCount> toggleBookmarkEntries_{};
 
     SessionEditor* editor_ = nullptr;
     SessionEditor* treeEditor_ = nullptr;

@@ -1,10 +1,13 @@
 #include "session/ui/session_editor.h"
 
+#include <Qsci/qscilexerjava.h>
 #include <Qsci/qscilexersql.h>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 
 namespace orv::session {
 
@@ -16,34 +19,55 @@ bool hasLocalFiles(const QMimeData* mime) {
     return false;
 }
 
-QFont editorFont() {
-    QFont font(QStringLiteral("Courier New"), 10);
+QFont editorFont(int points) {
+    QFont font(QStringLiteral("Courier New"), points);
     font.setStyleHint(QFont::Monospace);
     if (!QFontInfo(font).fixedPitch()) {
         QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        fixed.setPointSize(10);
+        fixed.setPointSize(points);
         return fixed;
     }
     return font;
 }
+
+// The glyph of bookmark n: a small flag with its number.
+QPixmap bookmarkGlyph(int n) {
+    QPixmap pixmap(14, 14);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(0x80, 0x60, 0x00));
+    p.setBrush(QColor(0xFF, 0xD5, 0x40));
+    p.drawRoundedRect(1, 1, 12, 12, 2, 2);
+    p.setPen(Qt::black);
+    QFont font = p.font();
+    font.setPixelSize(10);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRect(1, 1, 12, 12), Qt::AlignCenter, QString::number(n));
+    return pixmap;
+}
+
+int bookmarkMask() {
+    return (1 << kBookmarkCount) - 1;
+}
 }  // namespace
 
 SessionEditor::SessionEditor(QWidget* parent) : QsciScintilla(parent) {
-    const QFont font = editorFont();
-    auto* lexer = new QsciLexerSQL(this);
-    lexer->setDefaultFont(font);
-    lexer->setFont(font);
-    setLexer(lexer);
-    setFont(font);
     setUtf8(true);
     setEolMode(QsciScintilla::EolUnix);
-    setMarginsFont(font);
+    setHighlighter(Highlighter::Sql);
     setMarginType(0, QsciScintilla::NumberMargin);
     setMarginWidth(0, QStringLiteral("000000"));
     setMarginLineNumbers(0, true);
     setMarginType(1, QsciScintilla::SymbolMargin);
     setMarginWidth(1, 16);
-    setMarginMarkerMask(1, (1 << kErrorMark) | (1 << kGutterMarker));
+    setMarginMarkerMask(1, bookmarkMask() | (1 << kErrorMark) | (1 << kGutterMarker));
+    setMarginMarkerMask(0, 0);
+    setMarginSensitivity(0, true);
+    setMarginSensitivity(1, true);
+    for (int n = 0; n < kBookmarkCount; ++n)
+        markerDefine(bookmarkGlyph(n), n);
     markerDefine(QsciScintilla::Circle, kErrorMark);
     setMarkerBackgroundColor(QColor(0xE0, 0x20, 0x20), kErrorMark);
     setMarkerForegroundColor(QColor(0x80, 0x00, 0x00), kErrorMark);
@@ -58,10 +82,80 @@ SessionEditor::SessionEditor(QWidget* parent) : QsciScintilla(parent) {
     setBackspaceUnindents(true);
     setWrapMode(QsciScintilla::WrapNone);
     // Keys the main window uses for its own commands.
-    SendScintilla(SCI_CLEARCMDKEY, static_cast<unsigned long>('L' + (SCMOD_CTRL << 16)));
-    SendScintilla(SCI_CLEARCMDKEY, static_cast<unsigned long>('T' + (SCMOD_CTRL << 16)));
-    SendScintilla(SCI_CLEARCMDKEY, static_cast<unsigned long>('D' + (SCMOD_CTRL << 16)));
+    for (int key : {'L', 'T', 'D', 'J', 'B', 'F', 'R'})
+        SendScintilla(SCI_CLEARCMDKEY, static_cast<unsigned long>(key + (SCMOD_CTRL << 16)));
     setAcceptDrops(true);
+}
+
+void SessionEditor::applyFont() {
+    const QFont font = editorFont(fontSize_);
+    if (QsciLexer* current = lexer()) {
+        current->setDefaultFont(font);
+        current->setFont(font);
+    }
+    setFont(font);
+    setMarginsFont(font);
+}
+
+void SessionEditor::setHighlighter(Highlighter highlighter) {
+    QsciLexer* old = lexer();
+    switch (highlighter) {
+        case Highlighter::Sql:
+            setLexer(new QsciLexerSQL(this));
+            break;
+        case Highlighter::Java:
+            setLexer(new QsciLexerJava(this));
+            break;
+        case Highlighter::None:
+            setLexer(nullptr);
+            break;
+    }
+    delete old;
+    highlighter_ = highlighter;
+    applyFont();
+    setCaretLineBackgroundColor(QColor(0xFF, 0xFF, 0x80));
+}
+
+void SessionEditor::setFontSize(int points) {
+    fontSize_ = points;
+    applyFont();
+}
+
+std::optional<TextPosition> SessionEditor::bookmark(int n) const {
+    if (n < 0 || n >= kBookmarkCount || bookmarks_[n].handle < 0) return std::nullopt;
+    const int line = markerLine(bookmarks_[n].handle);
+    if (line < 0) return std::nullopt;
+    return TextPosition{line, bookmarks_[n].column};
+}
+
+void SessionEditor::setBookmark(int n, TextPosition position) {
+    if (n < 0 || n >= kBookmarkCount) return;
+    clearBookmark(n);
+    bookmarks_[n].handle = markerAdd(position.line, n);
+    bookmarks_[n].column = position.column;
+}
+
+void SessionEditor::clearBookmark(int n) {
+    if (n < 0 || n >= kBookmarkCount) return;
+    if (bookmarks_[n].handle >= 0) markerDeleteHandle(bookmarks_[n].handle);
+    bookmarks_[n] = {};
+}
+
+void SessionEditor::clearBookmarks() {
+    for (int n = 0; n < kBookmarkCount; ++n)
+        clearBookmark(n);
+}
+
+std::optional<int> SessionEditor::gutterMarkerLine() const {
+    const int line = markerFindNext(0, 1u << kGutterMarker);
+    if (line < 0) return std::nullopt;
+    return line;
+}
+
+void SessionEditor::placeGutterMarker(int line) {
+    markerDeleteAll(kGutterMarker);
+    markerDelete(line, kErrorMark);
+    markerAdd(line, kGutterMarker);
 }
 
 std::vector<std::string> SessionEditor::lineTexts() const {
@@ -84,6 +178,15 @@ void SessionEditor::setGutterVisible(bool visible) {
 
 bool SessionEditor::gutterVisible() const {
     return marginWidth(1) > 0;
+}
+
+void SessionEditor::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F2 && event->modifiers() == Qt::NoModifier) {
+        emit documentationRequested();
+        event->accept();
+        return;
+    }
+    QsciScintilla::keyPressEvent(event);
 }
 
 void SessionEditor::dragEnterEvent(QDragEnterEvent* event) {

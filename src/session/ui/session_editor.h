@@ -2,18 +2,25 @@
 
 #include <Qsci/qsciscintilla.h>
 #include <QStringList>
+#include <array>
+#include <optional>
+
+#include "session/logic/editor_marks.h"
 
 namespace orv::session {
 
 // The SQL editor of a session window: QScintilla with the window's fixed
-// settings, error marks in the gutter, and dropped files handed to the window
-// instead of being inserted as text.
+// settings, the numbered bookmarks, error marks and the gutter marker in the
+// gutter, a choice of highlighter and font size, and dropped files handed to
+// the window instead of being inserted as text.
 class SessionEditor : public QsciScintilla {
     Q_OBJECT
   public:
-    // Marker numbers: the error mark and the gutter marker.
+    // Marker numbers: bookmarks 0-9, the error mark and the gutter marker.
     static constexpr int kErrorMark = 12;
     static constexpr int kGutterMarker = 14;
+
+    enum class Highlighter { None, Sql, Java };
 
     explicit SessionEditor(QWidget* parent = nullptr);
 
@@ -22,13 +29,45 @@ class SessionEditor : public QsciScintilla {
     void setGutterVisible(bool visible);
     bool gutterVisible() const;
 
+    // Bookmark n (0-9): where it is, following the edits of its line.
+    std::optional<TextPosition> bookmark(int n) const;
+    void setBookmark(int n, TextPosition position);
+    void clearBookmark(int n);
+    void clearBookmarks();
+
+    // The gutter marker: at most one, on a 0-based line.
+    std::optional<int> gutterMarkerLine() const;
+    // Puts the gutter marker on `line`, removing the old one and the other
+    // marks (not bookmarks) of that line.
+    void placeGutterMarker(int line);
+
+    void setHighlighter(Highlighter highlighter);
+    Highlighter highlighter() const { return highlighter_; }
+
+    void setFontSize(int points);
+    int fontSize() const { return fontSize_; }
+
   signals:
     void filesDropped(const QStringList& paths);
+    // F2 was pressed.
+    void documentationRequested();
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+
+  private:
+    void applyFont();
+
+    struct BookmarkPlace {
+        int handle = -1;
+        int column = 0;
+    };
+    std::array<BookmarkPlace, kBookmarkCount> bookmarks_{};
+    Highlighter highlighter_ = Highlighter::Sql;
+    int fontSize_ = kDefaultEditorFontSize;
 };
 
 }  // namespace orv::session
