@@ -100,10 +100,61 @@ const std::string N = "VARCHAR2(30)";
 
 }  // namespace
 
+namespace {
+
+// Which ALL_ rows of the dictionary's own families a session sees: those of
+// the objects it may see, named by the row's owner and object columns.
+std::string visibilityCondition(const std::string& suffix) {
+    static const std::pair<const char*, const char*> conditions[] = {
+        {"TABLES", "ORA_NAME_VISIBLE(OWNER, TABLE_NAME) = 1"},
+        {"TAB_COLUMNS", "ORA_NAME_VISIBLE(OWNER, TABLE_NAME) = 1"},
+        {"CONSTRAINTS", "ORA_NAME_VISIBLE(OWNER, TABLE_NAME) = 1"},
+        {"CONS_COLUMNS", "ORA_NAME_VISIBLE(OWNER, TABLE_NAME) = 1"},
+        {"TAB_COMMENTS", "ORA_NAME_VISIBLE(OWNER, TABLE_NAME) = 1"},
+        {"COL_COMMENTS", "ORA_NAME_VISIBLE(OWNER, TABLE_NAME) = 1"},
+        {"OBJECTS", "ORA_OBJECT_VISIBLE(OWNER, OBJECT_ID) = 1"},
+        {"INDEXES", "ORA_NAME_VISIBLE(TABLE_OWNER, TABLE_NAME) = 1"},
+        {"IND_COLUMNS", "ORA_NAME_VISIBLE(TABLE_OWNER, TABLE_NAME) = 1"},
+        {"VIEWS", "ORA_NAME_VISIBLE(OWNER, VIEW_NAME) = 1"},
+        {"SYNONYMS",
+         "(ORA_NAME_VISIBLE(OWNER, SYNONYM_NAME) = 1 OR ORA_NAME_VISIBLE(TABLE_OWNER, TABLE_NAME) = 1)"},
+        {"SEQUENCES", "ORA_NAME_VISIBLE(SEQUENCE_OWNER, SEQUENCE_NAME) = 1"},
+    };
+    for (const auto& [name, condition] : conditions) {
+        if (suffix == name) return condition;
+    }
+    return {};
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+}  // namespace
+
+// DBA_ shows every row. ALL_ shows what the session may see: a family whose
+// query filters with ORA_OBJECT_VISIBLE/ORA_NAME_VISIBLE keeps its query for
+// ALL_ and has DBA_ made from it with the filter always true; the others
+// filter the DBA_ rows by the object each row describes. USER_ is the
+// session user's part of DBA_.
 void addFamilyViews(std::vector<ViewSpec>& views, const FamilySpec& family) {
     std::string all = "ALL_" + family.suffix;
-    views.push_back({all, family.columns, family.select});
-    views.push_back({"DBA_" + family.suffix, family.columns, "SELECT * FROM \"SYS." + all + "\""});
+    std::string dba = "DBA_" + family.suffix;
+    const bool filtersItself = family.select.find("ORA_OBJECT_VISIBLE(") != std::string::npos ||
+                               family.select.find("ORA_NAME_VISIBLE(") != std::string::npos;
+    if (filtersItself) {
+        std::string unfiltered = replaceAll(family.select, "ORA_OBJECT_VISIBLE(", "ORA_EVERY_OBJECT(");
+        unfiltered = replaceAll(unfiltered, "ORA_NAME_VISIBLE(", "ORA_EVERY_OBJECT(");
+        views.push_back({dba, family.columns, unfiltered});
+        views.push_back({all, family.columns, family.select});
+    } else {
+        views.push_back({dba, family.columns, family.select});
+        std::string condition = visibilityCondition(family.suffix);
+        views.push_back({all, family.columns,
+                         "SELECT * FROM \"SYS." + dba + "\"" + (condition.empty() ? "" : " WHERE " + condition)});
+    }
     Cols userColumns;
     std::string list;
     for (const auto& column : family.columns) {
@@ -118,7 +169,7 @@ void addFamilyViews(std::vector<ViewSpec>& views, const FamilySpec& family) {
     if (family.suffix == "IND_COLUMNS")
         filter = "(TABLE_OWNER = ORA_SESSION_USER() OR INDEX_OWNER = ORA_SESSION_USER())";
     views.push_back({"USER_" + family.suffix, userColumns,
-                     "SELECT " + list + " FROM \"SYS." + all + "\" WHERE " + filter});
+                     "SELECT " + list + " FROM \"SYS." + dba + "\" WHERE " + filter});
 }
 
 namespace {
@@ -455,80 +506,6 @@ std::vector<ViewSpec> otherViews() {
     v.push_back({"ALL_USERS",
                  {{"USERNAME", N}, {"USER_ID", "NUMBER"}, {"CREATED", "DATE"}},
                  R"(SELECT NAME, USER_ID, CREATED FROM "SYS.USER$" WHERE TYPE = 1)"});
-    v.push_back({"DBA_USERS",
-                 {{"USERNAME", N},
-                  {"USER_ID", "NUMBER"},
-                  {"PASSWORD", N},
-                  {"ACCOUNT_STATUS", "VARCHAR2(32)"},
-                  {"LOCK_DATE", "DATE"},
-                  {"EXPIRY_DATE", "DATE"},
-                  {"DEFAULT_TABLESPACE", N},
-                  {"TEMPORARY_TABLESPACE", N},
-                  {"CREATED", "DATE"},
-                  {"PROFILE", N},
-                  {"INITIAL_RSRC_CONSUMER_GROUP", N},
-                  {"EXTERNAL_NAME", "VARCHAR2(4000)"},
-                  {"PASSWORD_VERSIONS", "VARCHAR2(8)"},
-                  {"EDITIONS_ENABLED", "VARCHAR2(1)"},
-                  {"AUTHENTICATION_TYPE", "VARCHAR2(8)"}},
-                 R"(SELECT NAME, USER_ID, NULL, ACCOUNT_STATUS, LOCK_DATE, EXPIRY_DATE, DEFAULT_TABLESPACE,
-  TEMPORARY_TABLESPACE, CREATED, PROFILE, 'DEFAULT_CONSUMER_GROUP', NULL, '10G 11G ', 'N', 'PASSWORD'
-FROM "SYS.USER$" WHERE TYPE = 1)"});
-    v.push_back({"USER_USERS",
-                 {{"USERNAME", N},
-                  {"USER_ID", "NUMBER"},
-                  {"ACCOUNT_STATUS", "VARCHAR2(32)"},
-                  {"LOCK_DATE", "DATE"},
-                  {"EXPIRY_DATE", "DATE"},
-                  {"DEFAULT_TABLESPACE", N},
-                  {"TEMPORARY_TABLESPACE", N},
-                  {"CREATED", "DATE"},
-                  {"INITIAL_RSRC_CONSUMER_GROUP", N},
-                  {"EXTERNAL_NAME", "VARCHAR2(4000)"}},
-                 R"(SELECT NAME, USER_ID, ACCOUNT_STATUS, LOCK_DATE, EXPIRY_DATE, DEFAULT_TABLESPACE,
-  TEMPORARY_TABLESPACE, CREATED, 'DEFAULT_CONSUMER_GROUP', NULL
-FROM "SYS.USER$" WHERE TYPE = 1 AND NAME = ORA_SESSION_USER())"});
-    const Cols tablespaceColumns = {{"TABLESPACE_NAME", N},
-                                    {"BLOCK_SIZE", "NUMBER"},
-                                    {"INITIAL_EXTENT", "NUMBER"},
-                                    {"NEXT_EXTENT", "NUMBER"},
-                                    {"MIN_EXTENTS", "NUMBER"},
-                                    {"MAX_EXTENTS", "NUMBER"},
-                                    {"MAX_SIZE", "NUMBER"},
-                                    {"PCT_INCREASE", "NUMBER"},
-                                    {"MIN_EXTLEN", "NUMBER"},
-                                    {"STATUS", "VARCHAR2(9)"},
-                                    {"CONTENTS", "VARCHAR2(9)"},
-                                    {"LOGGING", "VARCHAR2(9)"},
-                                    {"FORCE_LOGGING", "VARCHAR2(3)"},
-                                    {"EXTENT_MANAGEMENT", "VARCHAR2(10)"},
-                                    {"ALLOCATION_TYPE", "VARCHAR2(9)"},
-                                    {"PLUGGED_IN", "VARCHAR2(3)"},
-                                    {"SEGMENT_SPACE_MANAGEMENT", "VARCHAR2(6)"},
-                                    {"DEF_TAB_COMPRESSION", "VARCHAR2(8)"},
-                                    {"RETENTION", "VARCHAR2(11)"},
-                                    {"BIGFILE", "VARCHAR2(3)"},
-                                    {"PREDICATE_EVALUATION", "VARCHAR2(7)"},
-                                    {"ENCRYPTED", "VARCHAR2(3)"},
-                                    {"COMPRESS_FOR", "VARCHAR2(12)"}};
-    v.push_back(
-        {"DBA_TABLESPACES", tablespaceColumns,
-         R"(SELECT NAME, BLOCK_SIZE, 65536, CASE WHEN CONTENTS = 'TEMPORARY' THEN 1048576 END, 1, 2147483645,
-  2147483645, CASE WHEN CONTENTS = 'TEMPORARY' THEN 0 END, 65536, STATUS, CONTENTS, LOGGING, 'NO', 'LOCAL',
-  CASE WHEN CONTENTS = 'TEMPORARY' THEN 'UNIFORM' ELSE 'SYSTEM' END, 'NO',
-  CASE WHEN CONTENTS = 'PERMANENT' AND NAME <> 'SYSTEM' THEN 'AUTO' ELSE 'MANUAL' END, 'DISABLED',
-  CASE WHEN CONTENTS = 'UNDO' THEN 'NOGUARANTEE' ELSE 'NOT APPLY' END, 'NO', 'HOST', 'NO', NULL
-FROM "SYS.TS$" ORDER BY TS_ID)"});
-    {
-        Cols userColumns;
-        std::string list;
-        for (const auto& column : tablespaceColumns) {
-            if (column.first == "PLUGGED_IN") continue;
-            userColumns.push_back(column);
-            list += (list.empty() ? "" : ", ") + quoteIdentifier(column.first);
-        }
-        v.push_back({"USER_TABLESPACES", userColumns, "SELECT " + list + " FROM \"SYS.DBA_TABLESPACES\""});
-    }
     v.push_back({"NLS_SESSION_PARAMETERS",
                  {{"PARAMETER", N}, {"VALUE", "VARCHAR2(40)"}},
                  R"(SELECT NAME, ORA_NLS_SESSION_PARAMETER(NAME) FROM "SYS.NLS_PARAMETER$" ORDER BY POS)"});

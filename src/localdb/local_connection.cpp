@@ -16,6 +16,7 @@
 #include "localdb/oracle_functions.h"
 #include "localdb/plsql_interpreter.h"
 #include "localdb/plsql_parser.h"
+#include "localdb/privileges.h"
 #include "localdb/sqlite_error_map.h"
 
 namespace orv::localdb {
@@ -420,7 +421,11 @@ LocalConnection::LocalConnection(sqlite3* db, SessionState session, oracle::Conn
         if (session_.currentSchema.empty()) session_.currentSchema = session_.user;
         sqlite3_busy_timeout(db_, busyTimeoutMs_);
         registerOracleFunctions(db_, &session_);
+        session_.connectAs = connectAs == oracle::ConnectAs::SysDba    ? "SYSDBA"
+                             : connectAs == oracle::ConnectAs::SysOper ? "SYSOPER"
+                                                                       : "NORMAL";
         Catalog::registerSessionFunctions(db_, &session_);
+        refreshPrivileges(db_, session_);
         catalog_ = std::make_unique<Catalog>(db_);
         resolver_ = catalog_->resolverFor(session_);
         cachedResolver_ = std::make_unique<CachingResolver>(*resolver_);
@@ -578,6 +583,8 @@ void LocalConnection::checkSchemaVersion() {
     sqlite3_reset(schemaVersionStatement_);
     if (version != schemaVersion_) {
         clearStatementCache();
+        // Grants and revokes change the schema too: privileges are read again.
+        refreshPrivileges(db_, session_);
         schemaVersion_ = version;
     }
 }
@@ -600,8 +607,10 @@ LocalConnection::PreparedStatement& LocalConnection::prepare(const std::vector<T
     auto prepared = std::make_unique<PreparedStatement>();
     prepared->translation = translateStatement(tokens, *cachedResolver_);
     const std::string& sql = prepared->translation.sql;
+    AccessCheck access(session_, tokens);
     int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
                                 &prepared->stmt, nullptr);
+    if (rc == SQLITE_AUTH) throw access.denial(tokens.front().line);
     if (rc != SQLITE_OK) {
         std::string message = sqlite3_errmsg(db_);
         throw oracleErrorFromSqlite(rc, message, lineOfName(tokens, message));
@@ -660,6 +669,7 @@ LocalConnection::PreparedStatement* LocalConnection::prepareInsertShape(const st
             made->literalOfParameter.push_back(index);
         }
         const std::string& sql = made->translation.sql;
+        AccessCheck access(session_, tokens);
         if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
                                &made->stmt, nullptr) != SQLITE_OK ||
             !made->stmt)

@@ -19,6 +19,7 @@
 #include "localdb/catalog.h"
 #include "localdb/catalog_dynamic_views.h"
 #include "localdb/local_connection.h"
+#include "localdb/privileges.h"
 #include "localdb/session_registry.h"
 #include "localdb/sql_script.h"
 #include "localdb/sqlite_error_map.h"
@@ -312,10 +313,7 @@ std::unique_ptr<oracle::Connection> logon(const std::string& path, const LogonPa
         if (!catalog.checkPassword(user, password)) {
             throw OracleError::ora(1017, "invalid username/password; logon denied");
         }
-        if (params.connectAs != ConnectAs::Normal && user != "SYS") {
-            // Only SYS holds the administrative privileges for now.
-            throw OracleError::ora(1031, "insufficient privileges");
-        }
+        user = authorizeLogon(db, user, connectAsName(params.connectAs));
         userId = catalog.userId(user).value_or(0);
     } catch (...) {
         closeQuietly(db);

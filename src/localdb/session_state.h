@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace orv::localdb {
+
+struct SessionPrivileges;
 
 // The NLS parameters of one session, as ALTER SESSION sets them and
 // NLS_SESSION_PARAMETERS shows them. The defaults are those of an Oracle
@@ -53,6 +56,11 @@ struct SessionState {
     // clock: the engine sets it at the start of each statement so that every
     // row of the statement sees one value (tests set it to fix the clock).
     std::string statementTime;
+    // "NORMAL", "SYSDBA" or "SYSOPER", as the session logged on.
+    std::string connectAs = "NORMAL";
+    // What the user may do (privileges.h); shared by the connection's SQL
+    // functions and its authorizer.
+    std::shared_ptr<SessionPrivileges> privileges;
 };
 
 }  // namespace orv::localdb

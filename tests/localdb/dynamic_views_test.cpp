@@ -26,6 +26,13 @@ using Rows = std::vector<std::vector<std::string>>;
 
 class DynamicViewsTest : public ScottDatabaseTest {
   protected:
+    // The V$ views are for those who may read the dictionary.
+    void SetUp() override {
+        ScottDatabaseTest::SetUp();
+        run(*sys, "GRANT SELECT_CATALOG_ROLE TO SCOTT");
+    }
+
+  protected:
     static Rows rows(oracle::Connection& connection, const std::string& sql) {
         return rowsOf(connection, sql);
     }

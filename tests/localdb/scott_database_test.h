@@ -34,6 +34,9 @@ class ScottDatabaseTest : public ::testing::Test {
         path = options.path;
         sys = connect({"SYS", "sys_pw", path, oracle::ConnectAs::SysDba});
         run(*sys, "CREATE USER SCOTT IDENTIFIED BY tiger");
+        // What the demo database grants SCOTT.
+        run(*sys, "GRANT CONNECT, RESOURCE, CREATE VIEW, CREATE SYNONYM, CREATE MATERIALIZED VIEW,"
+                  " CREATE LIBRARY, CREATE DATABASE LINK TO SCOTT");
         scott = connectScott();
     }
     void TearDown() override {
