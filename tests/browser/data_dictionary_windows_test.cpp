@@ -387,9 +387,10 @@ TEST_F(DataDictionaryWindowsTest, SessionInformationOfAUserWithoutRoles) {
     EXPECT_FALSE(info->findChild<QLabel*>(QStringLiteral("LblVersion"))->text().isEmpty());
     EXPECT_FALSE(info->findChild<QLabel*>(QStringLiteral("LblIdSesion"))->text().isEmpty());
     EXPECT_FALSE(info->findChild<QLabel*>(QStringLiteral("LblCreado"))->text().isEmpty());
-    if (!dialogs_->shown().empty())
+    if (dialogs_->shown().size() == 1 && dialogs_->shown().front().text.contains(QStringLiteral("ORA-00942")))
         GTEST_SKIP() << "needs SESSION_ROLES, SESSION_PRIVS and USER_RESOURCE_LIMITS of the local database: "
                      << dialogs_->shown().front().text.toStdString();
+    EXPECT_EQ(dialogs_->shown().size(), 0u) << shownTexts().toStdString();
     EXPECT_EQ(info->findChild<QGroupBox*>(QStringLiteral("GBRoles"))->title(), QStringLiteral("Roles ( 0 )"));
     EXPECT_EQ(info->findChild<QGroupBox*>(QStringLiteral("GBPrivilegios"))->title(),
               QStringLiteral("Privilegios de sesion ( 1 )"));
