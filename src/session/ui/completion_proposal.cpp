@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -175,10 +176,22 @@ void CompletionProposal::fill() {
         item->setText(1, QString::fromStdString(parts.detail));
         item->setData(0, Qt::UserRole, static_cast<int>(i));
     }
-    const int rowHeight = std::max(16, list_->fontMetrics().height() + 4);
-    const int rows = std::min<int>(kVisibleLines, std::max<int>(1, static_cast<int>(lists.items.size())));
+    const int rowHeight = list_->topLevelItemCount() > 0 ? list_->sizeHintForRow(0)
+                                                          : list_->fontMetrics().height() + 4;
+    const int rows = std::min(kVisibleLines, std::max(1, list_->topLevelItemCount()));
     list_->setFixedHeight(rows * rowHeight + 2 * list_->frameWidth());
-    list_->setMinimumWidth(360);
+    // Wide enough for the signatures, within reason.
+    const QFontMetrics boldMetrics(bold);
+    const QFontMetrics plainMetrics(list_->font());
+    int nameWidth = 0;
+    int detailWidth = 0;
+    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+        nameWidth = std::max(nameWidth, boldMetrics.horizontalAdvance(list_->topLevelItem(i)->text(0)));
+        detailWidth = std::max(detailWidth, plainMetrics.horizontalAdvance(list_->topLevelItem(i)->text(1)));
+    }
+    const int wanted = nameWidth + detailWidth + list_->iconSize().width() + 40 + 2 * list_->frameWidth() +
+                       list_->verticalScrollBar()->sizeHint().width();
+    list_->setFixedWidth(std::clamp(wanted, 360, 760));
     adjustSize();
 }
 
