@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <stdexcept>
@@ -70,6 +72,9 @@ ObjectTree::ObjectTree(shell::TFrmPrincipal& main) : QObject(&main), main_(main)
     filterButton_ = childOf<QToolButton>(main_, "TLBFiltro");
 
     tree_->setIconSize(QSize(16, 16));
+    // Long qualified names widen the column and bring the horizontal scroll bar.
+    tree_->header()->setStretchLastSection(false);
+    tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tree_->setExpandsOnDoubleClick(false);
     tree_->setContextMenuPolicy(Qt::CustomContextMenu);
     tree_->installEventFilter(this);
@@ -173,6 +178,7 @@ void ObjectTree::TVObjetosExpanded(QTreeWidgetItem* node) {
         node->setExpanded(false);
     }
     tree_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void ObjectTree::fillFolder(QTreeWidgetItem* node, ObjectKind kind) {
@@ -243,6 +249,18 @@ void ObjectTree::TLBFiltroClick() {
 // --- Keys and context menu -------------------------------------------------------
 
 bool ObjectTree::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tree_ && event->type() == QEvent::Show && !sized_) {
+        // The panel was laid out while the tree was hidden: the first time the
+        // tree shows, it takes three quarters of the panel, the templates the rest.
+        sized_ = true;
+        QWidget* objects = main_.findChild<QWidget*>(QStringLiteral("GBObjetos"));
+        if (auto* panel = objects ? qobject_cast<QSplitter*>(objects->parentWidget()) : nullptr) {
+            const int total = panel->height();
+            const int objectsSize = total * 3 / 4;
+            panel->setSizes(panel->indexOf(objects) == 0 ? QList<int>{objectsSize, total - objectsSize}
+                                                         : QList<int>{total - objectsSize, objectsSize});
+        }
+    }
     if (watched == tree_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         BorrarClick();

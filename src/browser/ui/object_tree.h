@@ -109,6 +109,7 @@ class ObjectTree : public QObject, public shell::ObjectTreePanel {
     QAction* consultaTree_ = nullptr;
     std::map<TreeMenuEntry, QAction*> entries_;
     std::map<TreeMenuEntry, std::function<void()>> commands_;
+    bool sized_ = false;
 };
 
 // Gives the main window its object tree (owned by the main window).
