@@ -268,6 +268,9 @@ TEST_F(EditorFacilitiesTest, RecoverTakesTheSelectedSlotAndNothingWithoutARow) {
 TEST_F(EditorFacilitiesTest, FirstSearchStartsAtTheCaretAndLeavesFromCursorSet) {
     editor_->setText(QStringLiteral("abc\nfoo\nabc\nfoo"));
     caretAt(1, 1);
+    // Nothing to search again before a text has been entered.
+    EXPECT_FALSE(main_->item(QStringLiteral("TlBtnBuscarSiguiente"))->isEnabled());
+    EXPECT_FALSE(main_->item(QStringLiteral("TlBtnBuscarAnterior"))->isEnabled());
     // "Buscar desde el cursor" unchecked for this search only: the whole text is searched.
     bool fromCursorShown = false;
     search("TlBtnBuscar", QStringLiteral("abc"), {}, [&](session::TFrmBuscarTexto* dialog) {
@@ -325,6 +328,8 @@ TEST_F(EditorFacilitiesTest, ReplaceAsksForEachOccurrenceUntilYesToAll) {
     EXPECT_EQ(answerer.questions, (QStringList{QStringLiteral("Reemplazar la ocurrencia de \"x\"?"),
                                                QStringLiteral("Reemplazar la ocurrencia de \"x\"?")}));
     EXPECT_EQ(session::TFrmConfirmarReemplazo::current(), nullptr);
+    // The replace dialog keeps its place in the settings file.
+    EXPECT_TRUE(config::SettingsStore().loadGeometry(QStringLiteral("FrmReemplazarTexto")).top.has_value());
 }
 
 TEST_F(EditorFacilitiesTest, ElevenSearchesKeepTheTenNewestInTheDialogList) {
@@ -501,6 +506,9 @@ TEST_F(EditorFacilitiesTest, SecondaryEditorSavesToDiskAndPastesFromTheActiveWin
     menu->findChild<QAction*>(QStringLiteral("MIPegarDesdeVentanaActiva"))->trigger();
     EXPECT_EQ(other.text(), QStringLiteral("select * from emp"));
     EXPECT_FALSE(editor_->hasSelectedText());
+    emit menu->aboutToShow();
+    EXPECT_TRUE(menu->findChild<QAction*>(QStringLiteral("ActEdicionDeshacer"))->isEnabled());
+    EXPECT_FALSE(menu->findChild<QAction*>(QStringLiteral("ActEdicionRehacer"))->isEnabled());
 
     const QString path = folder_.file(QStringLiteral("saved.sql"));
     dialogs_->queueFileName(path);
