@@ -177,9 +177,12 @@ class CatalogResolver : public NameResolver {
         for (int depth = 0; found && found->objectType == "SYNONYM"; ++depth) {
             if (depth > 16) throw OracleError::ora(1775, "looping chain of synonyms");
             Statement target(catalog_.db(),
-                             "SELECT TABLE_OWNER, TABLE_NAME FROM \"SYS.SYN$\" WHERE OBJ_ID = ?1");
+                             "SELECT TABLE_OWNER, TABLE_NAME, DB_LINK FROM \"SYS.SYN$\" WHERE OBJ_ID = ?1");
             target.bind(1, found->objectId);
             if (!target.step()) return std::nullopt;
+            // Objects of other databases are out of reach of the local one.
+            if (!target.isNull(2))
+                throw OracleError::ora(2019, "connection description for remote database not found");
             std::string targetOwner = target.isNull(0) ? found->owner : target.text(0);
             found = catalog_.findObject(targetOwner, target.text(1));
         }

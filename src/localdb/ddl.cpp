@@ -9,6 +9,7 @@
 #include "localdb/ddl_authorization.h"
 #include "localdb/ddl_executor.h"
 #include "localdb/session_state.h"
+#include "localdb/stored_code_ddl.h"
 #include "localdb/sql_translator.h"
 
 namespace orv::localdb {
@@ -398,6 +399,7 @@ DdlResult DdlExecutor::createIndex(bool unique, bool bitmap) {
     DdlCursor& c = cursor_;
     QualifiedName name = parseQualifiedName(953, "invalid index name");
     c.expectWord("ON");
+    if (c.acceptWord("CLUSTER")) return StoredCodeDdl(*this).createClusterIndex(name, unique, bitmap);
     QualifiedName tableName = parseQualifiedName();
     if (tableName.owner != name.owner && name.owner != context_.session->currentSchema) {
         // an index lives in the schema given for it
@@ -648,7 +650,13 @@ DdlResult DdlExecutor::createSynonym(bool orReplace, bool isPublic) {
     c.expectWord("FOR");
     QualifiedName target = parseQualifiedName();
     bool explicitOwner = c.tokens()[c.position() - 2].isOp(".");
-    if (c.acceptOp("@")) c.identifier();
+    std::optional<std::string> dbLink;
+    if (c.acceptOp("@")) {
+        // A link name may carry a domain: remote.example.com
+        dbLink = c.identifier();
+        while (c.acceptOp("."))
+            *dbLink += "." + c.identifier();
+    }
     c.expectEnd();
     if (!isPublic) requireUser(name.owner, name.line);
     auto existing = catalog_.findObject(name.owner, name.name);
@@ -657,8 +665,18 @@ DdlResult DdlExecutor::createSynonym(bool orReplace, bool isPublic) {
             throw OracleError::ora(955, "name is already used by an existing object", name.line);
         catalog_internal::deleteObjectRows(catalog_, existing->objectId);
     }
-    (void)explicitOwner;
     catalog_internal::insertSynonym(catalog_, name.owner, name.name, target.owner, target.name);
+    if (dbLink) {
+        // A remote object keeps its owner only when one is named.
+        Statement link(db_,
+                       "UPDATE \"SYS.SYN$\" SET DB_LINK = ?1, TABLE_OWNER = ?2 WHERE OBJ_ID ="
+                       " (SELECT OBJ_ID FROM \"SYS.OBJ$\" WHERE OWNER = ?3 AND NAME = ?4 AND TYPE = 'SYNONYM')");
+        link.bind(1, *dbLink)
+            .bind(2, explicitOwner ? std::optional<std::string>(target.owner) : std::nullopt)
+            .bind(3, name.owner)
+            .bind(4, name.name)
+            .run();
+    }
     return {"CREATE SYNONYM", std::nullopt};
 }
 

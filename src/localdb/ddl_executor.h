@@ -62,6 +62,8 @@ class DdlExecutor {
     DdlResult truncateTable();
 
   private:
+    friend class StoredCodeDdl;  // ddl_stored_code.cpp and its companions share the parsers below
+
     // ddl.cpp
     DdlResult createView(bool orReplace, bool force);
     DdlResult dropView();

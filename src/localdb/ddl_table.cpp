@@ -9,6 +9,7 @@
 #include "localdb/catalog_internal.h"
 #include "localdb/catalog_sqlite.h"
 #include "localdb/ddl_executor.h"
+#include "localdb/stored_code_ddl.h"
 #include "localdb/session_state.h"
 #include "localdb/sql_translator.h"
 
@@ -910,10 +911,15 @@ DdlResult DdlExecutor::createTable(bool temporary) {
     }
     StorageSpec storage;
     bool asSelect = false;
+    std::optional<ClusterPlacement> cluster;
     while (!c.atEnd()) {
         if (c.acceptWord("AS")) {
             asSelect = true;
             break;
+        }
+        if (c.acceptWord("CLUSTER")) {
+            cluster = StoredCodeDdl(*this).parseClusterPlacement();
+            continue;
         }
         if (!parseStorageClause(storage, false)) throw c.error(922, "missing or invalid option");
     }
@@ -1022,6 +1028,7 @@ DdlResult DdlExecutor::createTable(bool temporary) {
     int position = 0;
     for (ColumnSpec& column : columns)
         catalog_internal::insertColumn(catalog_, table.objectId, ++position, column.desc, column.defaultSql);
+    if (cluster) StoredCodeDdl(*this).placeTableInCluster(table, *cluster);
     if (query) {
         std::string targets;
         for (const ColumnSpec& column : columns)
@@ -1556,6 +1563,14 @@ DdlResult DdlExecutor::dropTable() {
     c.acceptWord("PURGE");
     c.expectEnd();
     ObjectRef table = requireTable(name);
+    {
+        Statement container(db_, "SELECT 1 FROM \"SYS.MVIEW$\" WHERE TABLE_OBJ_ID = ?1");
+        container.bind(1, table.objectId);
+        if (container.step())
+            throw OracleError::ora(
+                12083, "must use DROP MATERIALIZED VIEW to drop \"" + table.owner + "\".\"" + table.name + "\"",
+                name.line);
+    }
     std::vector<long long> foreign;
     std::set<std::pair<std::string, std::string>> related;
     {

@@ -18,6 +18,7 @@
 #include "localdb/plsql_parser.h"
 #include "localdb/privileges.h"
 #include "localdb/sqlite_error_map.h"
+#include "localdb/stored_code_unit.h"
 
 namespace orv::localdb {
 
@@ -459,7 +460,7 @@ StatementResult LocalConnection::execute(const std::string& sql, std::vector<Bin
     try {
         // Every row of one statement sees the same SYSDATE.
         session_.statementTime = canonicalTimestamp(currentDateTime());
-        std::vector<Token> tokens = tokenize(sql);
+        std::vector<Token> tokens = tokenizeStatement(sql);
         return dispatch(tokens, sql, binds);
     } catch (const OracleError&) {
         throw;

@@ -1,12 +1,61 @@
 #include "localdb/materialized_views.h"
 
+#include "localdb/catalog.h"
+#include "localdb/catalog_internal.h"
+#include "localdb/catalog_sqlite.h"
+#include "localdb/sql_translator.h"
+#include "localdb/token.h"
 #include "oracle/oracle_error.h"
 
 namespace orv::localdb {
 
-void refreshMaterializedView(DdlContext&, const std::string& owner, const std::string& name, char) {
-    throw oracle::OracleError::ora(12003,
-                                   "materialized view \"" + owner + "\".\"" + name + "\" does not exist");
+using catalog_sql::exec;
+using catalog_sql::Statement;
+using oracle::OracleError;
+
+void refreshMaterializedView(DdlContext& context, const std::string& owner, const std::string& name,
+                             char method) {
+    sqlite3* db = context.db;
+    const std::string qualified = "\"" + owner + "\".\"" + name + "\"";
+    Statement find(db,
+                   "SELECT m.OBJ_ID, m.TABLE_OBJ_ID, m.QUERY, m.REFRESH_METHOD, m.FAST_REFRESHABLE"
+                   " FROM \"SYS.OBJ$\" o JOIN \"SYS.MVIEW$\" m ON m.OBJ_ID = o.OBJ_ID"
+                   " WHERE o.OWNER = ?1 AND o.NAME = ?2 AND o.TYPE = 'MATERIALIZED VIEW'");
+    find.bind(1, owner).bind(2, name);
+    if (!find.step()) throw OracleError::ora(12003, "materialized view " + qualified + " does not exist");
+    long long id = find.integer(0);
+    long long tableId = find.integer(1);
+    std::string query = find.text(2);
+    std::string refreshMethod = find.text(3);
+    bool fastPossible = find.text(4) != "NO";
+    find.finish();
+    if (refreshMethod == "NEVER")
+        throw OracleError::ora(
+            23538, "cannot explicitly refresh a NEVER REFRESH materialized view (\"" + name + "\")");
+    char wanted = static_cast<char>(std::toupper(static_cast<unsigned char>(method)));
+    if (wanted == 'F' && !fastPossible)
+        throw OracleError::ora(12004, "REFRESH FAST cannot be used for materialized view " + qualified);
+
+    // Every refresh rebuilds the rows from the query; a fast refresh gives
+    // the same rows as a complete one.
+    std::vector<Token> tokens = tokenize(query);
+    auto resolver = context.catalog->resolverForSchema(owner);
+    Translation translation = translateStatement(tokens, *resolver);
+    std::vector<ColumnDesc> columns = context.catalog->columnsOf(tableId);
+    std::string list;
+    for (const ColumnDesc& column : columns)
+        list += (list.empty() ? "" : ", ") + quoteIdentifier(column.name);
+    const std::string table = quoteIdentifier(physicalName(owner, name));
+    exec(db, "DELETE FROM " + table);
+    exec(db, "INSERT INTO " + table + " (" + list + ") SELECT * FROM (" + translation.sql + ")");
+    Statement update(
+        db,
+        "UPDATE \"SYS.MVIEW$\" SET LAST_REFRESH_DATE = ?2, LAST_REFRESH_TYPE = ?3, STALENESS = 'UNKNOWN'"
+        " WHERE OBJ_ID = ?1");
+    update.bind(1, id)
+        .bind(2, catalog_internal::nowText())
+        .bind(3, wanted == 'F' || (wanted == '?' && fastPossible) ? "FAST" : "COMPLETE")
+        .run();
 }
 
 }  // namespace orv::localdb
