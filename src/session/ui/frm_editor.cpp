@@ -67,7 +67,8 @@ class WaitCursor {
 const char* const kGridStyle =
     "QHeaderView::section { background-color: #316AC5; color: white; font-weight: bold;"
     " border: 1px solid #24508F; padding: 2px 4px; }"
-    "QTableView { gridline-color: #A0B8D8; selection-background-color: #0A246A; selection-color: white; }";
+    "QTableView { gridline-color: #A0B8D8; selection-background-color: #0A246A; selection-color: white;"
+    " background-color: #E3F0F9; alternate-background-color: #C6E0F2; }";
 
 // What a search of a session window tells and asks: the beep and the status
 // panel, the question about going on from the other end, and the replace
@@ -281,6 +282,7 @@ void TFrmEditor::buildLayout() {
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setStyleSheet(QString::fromLatin1(kGridStyle));
+    grid_->setAlternatingRowColors(true);
     grid_->verticalHeader()->setDefaultSectionSize(20);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->horizontalHeader()->setSectionsMovable(true);
