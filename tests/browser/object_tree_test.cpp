@@ -362,6 +362,81 @@ TEST_F(ObjectTreeTest, RemindersAreShownDuringTheQuestionAndClearedWhateverTheAn
               QStringList({QStringLiteral("¿Está usted seguro?"), QStringLiteral("¿Está usted seguro?")}));
 }
 
+TEST_F(ObjectTreeTest, ClusterAnswersChooseTheDropStatement) {
+    TFrmEditor* window = newWindow(kScott);
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        std::vector<bool> answers;
+        int questionsAsked;
+        bool clusterDropped;
+        bool failed;  // the plain drop of a cluster that still holds a table
+    };
+    const Case cases[] = {
+        {{false}, 1, false, false},
+        {{true, false}, 2, false, true},
+        {{true, true, false}, 3, true, false},
+        {{true, true, true}, 3, true, false},
+    };
+    for (const Case& c : cases) {
+        try {
+            run(window, "CREATE CLUSTER TREE_CLU (K NUMBER)");
+            run(window, "CREATE TABLE TREE_CLU_T (K NUMBER, V VARCHAR2(10)) CLUSTER TREE_CLU (K)");
+        } catch (const oracle::OracleError& e) {
+            GTEST_SKIP() << "needs clusters of the local database: " << e.what();
+        }
+        main_->refreshObjectTree();
+        select(ObjectKind::Clusters, QStringLiteral("TREE_CLU"));
+        dialogs_->clearShown();
+        for (bool answer : c.answers)
+            dialogs_->queueConfirm(answer);
+        tree_->BorrarClick();
+        const QStringList asked = dialogs_->texts(QStringLiteral("confirm"));
+        EXPECT_EQ(asked.size(), c.questionsAsked);
+        if (asked.size() > 1) {
+            EXPECT_EQ(asked[1], QStringLiteral("¿Borrar también las tablas agrupadas?"));
+        }
+        if (asked.size() > 2) {
+            EXPECT_EQ(asked[2], QStringLiteral("¿Desea borrar las referencias a esas tablas?"));
+        }
+        EXPECT_EQ(dialogs_->count(QStringLiteral("error")), c.failed ? 1 : 0);
+        EXPECT_EQ(count(window, "SELECT COUNT(*) FROM USER_CLUSTERS WHERE CLUSTER_NAME = 'TREE_CLU'"),
+                  c.clusterDropped ? 0 : 1);
+        EXPECT_EQ(childTexts(tree_->folder(ObjectKind::Clusters)).contains(QStringLiteral("TREE_CLU")),
+                  !c.clusterDropped);
+        if (!c.clusterDropped) {
+            run(window, "DROP TABLE TREE_CLU_T");
+            run(window, "DROP CLUSTER TREE_CLU");
+        } else {
+            EXPECT_EQ(count(window, "SELECT COUNT(*) FROM USER_TABLES WHERE TABLE_NAME = 'TREE_CLU_T'"), 0);
+        }
+    }
+}
+
+TEST_F(ObjectTreeTest, AFailingFolderQueryIsReportedAndTriedAgainOnTheNextExpansion) {
+    ASSERT_NE(newWindow(kScott), nullptr);
+    const QString file = QStringLiteral("Consultas DD/USER_TABLES.SQL");
+    const QByteArray shipped = folder_.readFile(file);
+    folder_.writeFile(file, "SELEC TABLE_NAME FROM USER_TABLES");
+    chooseFilter(1);
+    QTreeWidgetItem* tables = expand(ObjectKind::Tables);
+    ASSERT_EQ(dialogs_->count(QStringLiteral("error")), 1);
+    EXPECT_TRUE(dialogs_->texts(QStringLiteral("error"))[0].contains(QStringLiteral("ORA-")))
+        << dialogs_->texts(QStringLiteral("error"))[0].toStdString();
+    EXPECT_EQ(childTexts(tables), QStringList{QStringLiteral("New Node")});
+    EXPECT_EQ(tables->data(0, ObjectTree::kStateRole).toInt(), ObjectTree::kUnfilled);
+    EXPECT_FALSE(tables->isExpanded());
+
+    QFile::remove(folder_.file(file));
+    expand(ObjectKind::Tables);
+    EXPECT_EQ(dialogs_->count(QStringLiteral("error")), 2);
+    EXPECT_EQ(childTexts(tables), QStringList{QStringLiteral("New Node")});
+
+    folder_.writeFile(file, shipped);
+    expand(ObjectKind::Tables);
+    EXPECT_TRUE(childTexts(tables).contains(QStringLiteral("EMP")));
+    EXPECT_EQ(tables->data(0, ObjectTree::kStateRole).toInt(), ObjectTree::kFilled);
+}
+
 TEST_F(ObjectTreeTest, DroppingAJobRemovesItThroughTheJobQueue) {
     TFrmEditor* window = newWindow(kScott);
     ASSERT_NE(window, nullptr);
