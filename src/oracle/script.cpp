@@ -1,5 +1,7 @@
 #include "oracle/script.h"
 
+#include <cctype>
+
 #include "oracle/script_output.h"
 #include "oracle/session.h"
 
@@ -17,6 +19,31 @@ void appendTextLines(std::vector<std::string>& out, const std::string& text) {
     }
 }
 
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::string word;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ';') {
+            if (!word.empty()) out.push_back(std::move(word));
+            word.clear();
+        } else {
+            word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    if (!word.empty()) out.push_back(std::move(word));
+    return out;
+}
+
+// SQL*Plus accepts SERVEROUT up to SERVEROUTPUT.
+bool isServerOutputWord(const std::string& word) {
+    static const std::string full = "SERVEROUTPUT";
+    return word.size() >= 9 && full.compare(0, word.size(), word) == 0;
+}
+
+bool isNumber(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
 }  // namespace
 
 void Script::execute() {
@@ -25,6 +52,7 @@ void Script::execute() {
     errorCount_ = 0;
     errorFirstLine_ = errorLine_ = -1;
     errorMessage_.clear();
+    serverOutput_ = false;
     for (const ScriptCommand& command : splitScript(lines_))
         runCommand(command);
 }
@@ -33,6 +61,7 @@ void Script::runCommand(const ScriptCommand& command) {
     switch (command.kind) {
         case ScriptCommand::Kind::SqlPlus:
             output_.push_back(command.text);
+            setServerOutput(command);
             return;
         case ScriptCommand::Kind::Prompt:
             output_.push_back(command.text);
@@ -44,16 +73,30 @@ void Script::runCommand(const ScriptCommand& command) {
     appendTextLines(output_, command.text);
     std::vector<BindVariable> binds;
     try {
-        StatementResult result = session_->connection().execute(command.text, binds);
+        StatementResult result;
+        try {
+            result = session_->connection().execute(command.text, binds);
+        } catch (const OracleError&) {
+            // What the command wrote before it failed is shown before the error.
+            std::vector<std::string> written = fetchServerOutput();
+            if (!written.empty()) {
+                output_.emplace_back();
+                output_.insert(output_.end(), written.begin(), written.end());
+            }
+            throw;
+        }
+        std::vector<std::string> written = std::move(result.serverOutput);
+        for (std::string& line : fetchServerOutput())
+            written.push_back(std::move(line));
         output_.emplace_back();
         if (result.rows && result.rows->rowCount() > 0) {
             for (std::string& line : formatRows(*result.rows))
                 output_.push_back(std::move(line));
             output_.emplace_back();
         }
-        for (const std::string& line : result.serverOutput)
+        for (const std::string& line : written)
             output_.push_back(line);
-        if (!result.serverOutput.empty()) output_.emplace_back();
+        if (!written.empty()) output_.emplace_back();
         output_.push_back(feedbackText(result));
         output_.emplace_back();
     } catch (const OracleError& e) {
@@ -67,6 +110,47 @@ void Script::runCommand(const ScriptCommand& command) {
         errorMessage_ = e.message();
         if (onError_) onError_(*this);
     }
+}
+
+bool Script::setServerOutput(const ScriptCommand& command) {
+    const std::vector<std::string> w = words(command.text);
+    if (w.size() < 3 || w[0] != "SET" || !isServerOutputWord(w[1])) return false;
+    if (w[2] != "ON" && w[2] != "OFF") return false;
+    std::string call = "BEGIN DBMS_OUTPUT.DISABLE; END;";
+    if (w[2] == "ON") {
+        std::string size = "NULL";  // unlimited, as SQL*Plus asks by default
+        for (std::size_t k = 3; k + 1 < w.size(); ++k)
+            if (w[k] == "SIZE" && isNumber(w[k + 1])) size = w[k + 1];
+        call = "BEGIN DBMS_OUTPUT.ENABLE(" + size + "); END;";
+    }
+    std::vector<BindVariable> binds;
+    try {
+        session_->connection().execute(call, binds);
+        serverOutput_ = w[2] == "ON";
+    } catch (const OracleError& e) {
+        output_.emplace_back();
+        for (std::string& line : errorLines(e))
+            output_.push_back(std::move(line));
+        output_.emplace_back();
+        ++errorCount_;
+        errorFirstLine_ = errorLine_ = command.firstLine;
+        errorMessage_ = e.message();
+        if (onError_) onError_(*this);
+    }
+    return true;
+}
+
+std::vector<std::string> Script::fetchServerOutput() {
+    std::vector<std::string> lines;
+    if (!serverOutput_) return lines;
+    while (true) {
+        std::vector<BindVariable> binds = {{"LINE", BindVariable::Type::String, std::nullopt},
+                                           {"STATUS", BindVariable::Type::Integer, std::nullopt}};
+        session_->connection().execute("BEGIN DBMS_OUTPUT.GET_LINE(:LINE, :STATUS); END;", binds);
+        if (binds[1].value != "0") break;
+        lines.push_back(binds[0].value.value_or(""));
+    }
+    return lines;
 }
 
 }  // namespace orv::oracle

@@ -12,7 +12,11 @@ class Session;
 
 // Runs a script on a session: every command in order, going on after a failing
 // one. The output collects, per command, its text, its rows or feedback,
-// DBMS_OUTPUT lines and errors.
+// DBMS_OUTPUT lines and errors. As in SQL*Plus, SET SERVEROUTPUT ON [SIZE n |
+// SIZE UNLIMITED] enables DBMS_OUTPUT on the session and from then on the
+// lines each command writes are read after it (DBMS_OUTPUT.GET_LINE) and
+// shown before its feedback; SET SERVEROUTPUT OFF ends that. Each run starts
+// with it off.
 class Script {
   public:
     using ErrorHandler = std::function<void(Script&)>;
@@ -48,6 +52,10 @@ class Script {
 
   private:
     void runCommand(const ScriptCommand& command);
+    // SET SERVEROUTPUT ...: true when the command was one.
+    bool setServerOutput(const ScriptCommand& command);
+    // The DBMS_OUTPUT lines waiting on the session.
+    std::vector<std::string> fetchServerOutput();
 
     Session* session_;
     std::vector<std::string> lines_;
@@ -57,6 +65,7 @@ class Script {
     int errorLine_ = -1;
     std::string errorMessage_;
     int errorCount_ = 0;
+    bool serverOutput_ = false;
 };
 
 }  // namespace orv::oracle

@@ -144,6 +144,77 @@ TEST_F(ScriptTest, OutputAccumulatesUntilCleared) {
     EXPECT_TRUE(script.output().empty());
 }
 
+// SET SERVEROUTPUT ON enables DBMS_OUTPUT and reads the lines each command
+// writes, as SQL*Plus does; OFF stops it; each run starts with it off.
+TEST_F(ScriptTest, ServerOutputIsReadAfterEachCommand) {
+    std::vector<std::string> waiting;
+    fake->on("BEGIN DBMS_OUTPUT.GET_LINE(:LINE, :STATUS); END;", [&](std::vector<BindVariable>& binds) {
+        binds[1].value = waiting.empty() ? "1" : "0";
+        if (!waiting.empty()) {
+            binds[0].value = waiting.front();
+            waiting.erase(waiting.begin());
+        }
+        return done(StatementResult::Kind::PlSql, "PL/SQL");
+    });
+    fake->on("begin p; end;", [&](std::vector<BindVariable>&) {
+        waiting = {"uno", "dos"};
+        return done(StatementResult::Kind::PlSql, "PL/SQL");
+    });
+    fake->on("begin q; end;", [&](std::vector<BindVariable>&) -> StatementResult {
+        waiting = {"antes del error"};
+        throw OracleError(20001, "ORA-20001: fallo\nORA-06512: at line 1", 1);
+    });
+    script.lines() = {"begin p; end;",
+                      "/",
+                      "set serveroutput on size 5000",
+                      "begin p; end;",
+                      "/",
+                      "begin q; end;",
+                      "/",
+                      "set serverout off",
+                      "begin p; end;",
+                      "/"};
+    script.execute();
+    EXPECT_EQ(log->statements,
+              (std::vector<std::string>{"begin p; end;", "BEGIN DBMS_OUTPUT.ENABLE(5000); END;",
+                                        "begin p; end;", "BEGIN DBMS_OUTPUT.GET_LINE(:LINE, :STATUS); END;",
+                                        "BEGIN DBMS_OUTPUT.GET_LINE(:LINE, :STATUS); END;",
+                                        "BEGIN DBMS_OUTPUT.GET_LINE(:LINE, :STATUS); END;", "begin q; end;",
+                                        "BEGIN DBMS_OUTPUT.GET_LINE(:LINE, :STATUS); END;",
+                                        "BEGIN DBMS_OUTPUT.GET_LINE(:LINE, :STATUS); END;",
+                                        "BEGIN DBMS_OUTPUT.DISABLE; END;", "begin p; end;"}));
+    EXPECT_EQ(script.output(), (std::vector<std::string>{"begin p; end;",
+                                                         "",
+                                                         "Procedimiento PL/SQL terminado correctamente.",
+                                                         "",
+                                                         "set serveroutput on size 5000",
+                                                         "begin p; end;",
+                                                         "",
+                                                         "uno",
+                                                         "dos",
+                                                         "",
+                                                         "Procedimiento PL/SQL terminado correctamente.",
+                                                         "",
+                                                         "begin q; end;",
+                                                         "",
+                                                         "antes del error",
+                                                         "",
+                                                         "ERROR en línea 1:",
+                                                         "ORA-20001: fallo",
+                                                         "ORA-06512: at line 1",
+                                                         "",
+                                                         "set serverout off",
+                                                         "begin p; end;",
+                                                         "",
+                                                         "Procedimiento PL/SQL terminado correctamente.",
+                                                         ""}));
+    // A new run starts with server output off.
+    log->statements.clear();
+    script.lines() = {"begin p; end;", "/"};
+    script.execute();
+    EXPECT_EQ(log->statements, (std::vector<std::string>{"begin p; end;"}));
+}
+
 struct FeedbackCase {
     StatementResult::Kind kind;
     const char* command;
