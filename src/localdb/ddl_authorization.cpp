@@ -305,11 +305,13 @@ void checkOtherKind(sqlite3* db, const PrivilegeSet& p, const DdlTarget& t) {
 }  // namespace
 
 void authorizeDdl(DdlExecutor& executor) {
-    const SessionState* session = executor.context_.session;
+    SessionState* session = executor.context_.session;
     if (!session) return;
+    // What the statement resolves, it resolves with the privileges of now.
+    refreshPrivileges(executor.db_, *session);
     std::optional<DdlTarget> target = readTarget(executor.cursor_.tokens(), *session);
     if (!target) return;
-    PrivilegeSet privileges = loadPrivileges(executor.db_, session->user, session->connectAs);
+    const PrivilegeSet& privileges = session->privileges->current;
     if (!privileges.checked()) return;
     if (target->verb == "TRUNCATE" && target->kind != "TABLE" && target->kind != "CLUSTER") return;
     // A schema that does not exist is the statement's own error (ORA-01918).
