@@ -304,8 +304,13 @@ void CompletionProposal::complete(QTreeWidgetItem* item) {
 
 bool CompletionProposal::eventFilter(QObject* watched, QEvent* event) {
     if (watched != &editor_) return QFrame::eventFilter(watched, event);
-    if (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide) {
+    if (event->type() == QEvent::Hide) {
         if (isOpen()) hide();
+        return false;
+    }
+    // A menu opening over the editor (the one that opened the proposal) does not close it.
+    if (event->type() == QEvent::FocusOut) {
+        if (isOpen() && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) hide();
         return false;
     }
     if (event->type() != QEvent::KeyPress) return false;

@@ -12,9 +12,11 @@
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QUrl>
@@ -67,8 +69,23 @@ class WaitCursor {
 const char* const kGridStyle =
     "QHeaderView::section { background-color: #316AC5; color: white; font-weight: bold;"
     " border: 1px solid #24508F; padding: 2px 4px; }"
-    "QTableView { gridline-color: #A0B8D8; selection-background-color: #0A246A; selection-color: white;"
-    " background-color: #E3F0F9; alternate-background-color: #C6E0F2; }";
+    "QTableView { gridline-color: #A0B8D8; selection-background-color: #0A246A; selection-color: white; }";
+
+// The rows of the result grid in the default style sheet's colours: even rows
+// (counting from 0) light blue, odd rows a darker blue; the empty area below
+// the rows stays white.
+class GridRowDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (!(option.state & QStyle::State_Selected))
+            painter->fillRect(option.rect,
+                              index.row() % 2 == 0 ? QColor(0xE3, 0xF0, 0xF9) : QColor(0xC6, 0xE0, 0xF2));
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+};
 
 // What a search of a session window tells and asks: the beep and the status
 // panel, the question about going on from the other end, and the replace
@@ -282,7 +299,7 @@ void TFrmEditor::buildLayout() {
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setStyleSheet(QString::fromLatin1(kGridStyle));
-    grid_->setAlternatingRowColors(true);
+    grid_->setItemDelegate(new GridRowDelegate(grid_));
     grid_->verticalHeader()->setDefaultSectionSize(20);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->horizontalHeader()->setSectionsMovable(true);
