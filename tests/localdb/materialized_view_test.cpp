@@ -113,6 +113,12 @@ TEST_F(MaterializedViewTest, ViewIsATableOfTheQueryRowsRefreshedOnDemand) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM dept_mv"), "3");
     EXPECT_EQ(rows("SELECT LAST_REFRESH_TYPE FROM USER_MVIEWS"), (Rows{{"COMPLETE"}}));
 
+    // The same through DBMS_MVIEW.REFRESH in a block.
+    run("DELETE FROM dept WHERE deptno = 30");
+    run("COMMIT");
+    run("BEGIN DBMS_MVIEW.REFRESH('DEPT_MV', 'C'); END;");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM dept_mv"), "2");
+
     struct Case {
         std::string name;
         char method;

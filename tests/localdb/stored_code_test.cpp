@@ -354,8 +354,13 @@ TEST_F(StoredCodeTest, ClustersWithTablesAndIndex) {
     run("INSERT INTO dep2 VALUES (10, 'X')");
     EXPECT_EQ(rows("SELECT TABLE_NAME, CLU_COLUMN_NAME, TAB_COLUMN_NAME FROM USER_CLU_COLUMNS ORDER BY 1"),
               (Rows{{"DEP2", "DEPTNO", "DEPTNO"}, {"EMP2", "DEPTNO", "DEPTNO"}}));
-    EXPECT_EQ(rows("SELECT INDEX_TYPE, TABLE_NAME FROM USER_INDEXES WHERE INDEX_NAME = 'EMP_DEPT_IDX'"),
-              (Rows{{"CLUSTER", "EMP_DEPT"}}));
+    EXPECT_EQ(
+        rows("SELECT INDEX_TYPE, TABLE_NAME, TABLE_TYPE FROM USER_INDEXES WHERE INDEX_NAME = 'EMP_DEPT_IDX'"),
+        (Rows{{"CLUSTER", "EMP_DEPT", "CLUSTER"}}));
+    EXPECT_EQ(rows("SELECT TABLE_NAME, CLUSTER_NAME, CLUSTER_OWNER FROM USER_TABLES WHERE TABLE_NAME IN "
+                   "('DEP2', 'DEPT')"
+                   " ORDER BY 1"),
+              (Rows{{"DEP2", "EMP_DEPT", "SCOTT"}, {"DEPT", "<null>", "<null>"}}));
     struct Case {
         std::string sql;
         int code;
@@ -460,6 +465,33 @@ TEST_F(StoredCodeTest, AllObjectsShowsEveryKind) {
               {"K7", "CLUSTER"},
               {"K8", "MATERIALIZED VIEW"},
               {"K8", "TABLE"}}));
+}
+
+// Creating code needs the privilege of its kind; another schema's code is not
+// seen without a grant.
+TEST_F(StoredCodeTest, PrivilegesOfTheKinds) {
+    run(*sys, "CREATE USER ana IDENTIFIED BY pw");
+    run(*sys, "GRANT CREATE SESSION TO ana");
+    auto ana = connect({"ANA", "pw", path, oracle::ConnectAs::Normal});
+    const std::vector<std::string> refused = {
+        "CREATE PROCEDURE p IS BEGIN NULL; END;",
+        "CREATE FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END;",
+        "CREATE PACKAGE pk IS END;",
+        "CREATE TYPE t AS OBJECT (a NUMBER)",
+        "CREATE LIBRARY l AS 'l.so'",
+        "CREATE CLUSTER c (n NUMBER)",
+        "CREATE MATERIALIZED VIEW mv AS SELECT * FROM dual",
+    };
+    for (const std::string& sql : refused) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(errorOf(*ana, sql).code(), 1031);
+    }
+    EXPECT_EQ(errorOf("CREATE PROCEDURE ana.p IS BEGIN NULL; END;").code(), 1031);
+    run("CREATE PROCEDURE secreto IS BEGIN NULL; END;");
+    EXPECT_EQ(scalarOf(*ana, "SELECT COUNT(*) FROM ALL_SOURCE WHERE NAME = 'SECRETO'"), "0");
+    EXPECT_EQ(scalarOf(*ana, "SELECT COUNT(*) FROM ALL_OBJECTS WHERE OBJECT_NAME = 'SECRETO'"), "0");
+    run("GRANT EXECUTE ON secreto TO ana");
+    EXPECT_EQ(scalarOf(*ana, "SELECT COUNT(*) FROM ALL_PROCEDURES WHERE OBJECT_NAME = 'SECRETO'"), "1");
 }
 
 // The demo database has an object of every kind of the object tree, all valid.
