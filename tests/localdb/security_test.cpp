@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "scott_database_test.h"
+#include "support/temp_program_folder.h"
 
 namespace orv::localdb {
 namespace {
@@ -119,7 +121,8 @@ TEST_F(SecurityTest, LogonFollowsTheAccountAndItsPrivileges) {
     try {
         logon("ANA", "clave");
     } catch (const oracle::OracleError& e) {
-        EXPECT_NE(e.message().find("user ANA lacks CREATE SESSION privilege; logon denied"), std::string::npos)
+        EXPECT_NE(e.message().find("user ANA lacks CREATE SESSION privilege; logon denied"),
+                  std::string::npos)
             << e.message();
     }
     run(*sys, "GRANT CONNECT TO ANA");
@@ -475,6 +478,73 @@ TEST_F(SecurityTest, SessionViewsOfAnOrdinaryUser) {
                        " 'SELECT ANY DICTIONARY', 'GRANT ANY PRIVILEGE')"),
               "3");
     EXPECT_EQ(scalarOf(*system, "SELECT COUNT(*) FROM DBA_USERS WHERE USERNAME = 'SCOTT'"), "1");
+}
+
+// The security part of the demo database: SCOTT's privileges, a second
+// user with grants both ways, a role, a profile and a tablespace.
+TEST_F(SecurityTest, DemoDatabaseHasUsersRolesProfileAndTablespace) {
+    namespace fs = std::filesystem;
+    LocalDatabaseOptions options;
+    options.path = (folder / "demo.db").string();
+    options.initialPasswords = {{"SYS", "a"}, {"SYSTEM", "b"}, {"SCOTT", "c"}};
+    options.demoScript = (fs::path(test::sourceDataFolder().toStdString()) / "Datos" / "demo.sql").string();
+    createDemoDatabase(options);
+    auto demoSys = connect({"SYS", "a", options.path, oracle::ConnectAs::SysDba});
+    auto demoScott = connect({"SCOTT", "c", options.path, oracle::ConnectAs::Normal});
+    auto system = connect({"SYSTEM", "b", options.path, oracle::ConnectAs::Normal});
+
+    EXPECT_EQ(rowsOf(*demoScott, "SELECT ROLE FROM SESSION_ROLES ORDER BY 1"),
+              (Rows{{"CONNECT"}, {"RESOURCE"}}));
+    EXPECT_EQ(
+        rowsOf(*system, "SELECT GRANTED_ROLE, ADMIN_OPTION FROM USER_ROLE_PRIVS WHERE GRANTED_ROLE = 'DBA'"),
+        (Rows{{"DBA", "YES"}}));
+    EXPECT_EQ(rowsOf(*system,
+                     "SELECT USERNAME, DEFAULT_TABLESPACE, PROFILE, AUTHENTICATION_TYPE FROM DBA_USERS"
+                     " WHERE USERNAME = 'ADAMS'"),
+              (Rows{{"ADAMS", "DATOS_APP", "APLICACION", "EXTERNAL"}}));
+    EXPECT_EQ(rowsOf(*system,
+                     "SELECT TABLESPACE_NAME, ALLOCATION_TYPE FROM DBA_TABLESPACES"
+                     " WHERE TABLESPACE_NAME = 'DATOS_APP'"),
+              (Rows{{"DATOS_APP", "UNIFORM"}}));
+    EXPECT_EQ(rowsOf(*system, "SELECT FILE_NAME FROM DBA_DATA_FILES WHERE TABLESPACE_NAME = 'DATOS_APP'"),
+              (Rows{{"datos_app01.dbf"}}));
+    EXPECT_EQ(rowsOf(*system,
+                     "SELECT LIMIT FROM DBA_PROFILES WHERE PROFILE = 'APLICACION'"
+                     " AND RESOURCE_NAME = 'SESSIONS_PER_USER'"),
+              (Rows{{"3"}}));
+    EXPECT_EQ(rowsOf(*system, "SELECT COUNT(*) FROM DBA_ROLES WHERE ROLE = 'CONSULTA_PERSONAL'"),
+              (Rows{{"1"}}));
+
+    // SCOTT reads and adds to ADAMS's projects, and changes nothing else there.
+    EXPECT_EQ(rowsOf(*demoScott, "SELECT COUNT(*) FROM ADAMS.PROYECTOS"), (Rows{{"2"}}));
+    EXPECT_EQ(
+        errorOf(*demoScott, "INSERT INTO ADAMS.PROYECTOS (PROYNO, NOMBRE) VALUES (3, 'Inventario')").code(),
+        0);
+    EXPECT_EQ(errorOf(*demoScott, "DELETE FROM ADAMS.PROYECTOS").code(), 1031);
+    demoScott->rollback();
+    EXPECT_EQ(rowsOf(*demoScott, "SELECT OWNER, TABLE_NAME, PRIVILEGE FROM USER_TAB_PRIVS_RECD ORDER BY 3"),
+              (Rows{{"ADAMS", "PROYECTOS", "INSERT"}, {"ADAMS", "PROYECTOS", "SELECT"}}));
+    EXPECT_EQ(
+        rowsOf(*demoScott, "SELECT GRANTEE, COLUMN_NAME, PRIVILEGE FROM USER_COL_PRIVS_MADE ORDER BY 2"),
+        (Rows{{"ADAMS", "COMM", "UPDATE"}, {"ADAMS", "SAL", "UPDATE"}}));
+
+    // ADAMS has no password until SYS gives it one; then it reads SCOTT's
+    // tables through its role and changes salaries only.
+    try {
+        connect({"ADAMS", "x", options.path, oracle::ConnectAs::Normal});
+        ADD_FAILURE() << "ADAMS logged on without a password";
+    } catch (const oracle::OracleError& e) {
+        EXPECT_EQ(e.code(), 1017);
+    }
+    run(*demoSys, "ALTER USER ADAMS IDENTIFIED BY adams_pw");
+    auto adams = connect({"ADAMS", "adams_pw", options.path, oracle::ConnectAs::Normal});
+    EXPECT_EQ(rowsOf(*adams, "SELECT ROLE FROM SESSION_ROLES ORDER BY 1"),
+              (Rows{{"CONNECT"}, {"CONSULTA_PERSONAL"}, {"RESOURCE"}}));
+    EXPECT_EQ(scalarOf(*adams, "SELECT COUNT(*) FROM SCOTT.EMP"), "14");
+    EXPECT_EQ(errorOf(*adams, "UPDATE SCOTT.EMP SET SAL = SAL + 1 WHERE EMPNO = 7369").code(), 0);
+    EXPECT_EQ(errorOf(*adams, "UPDATE SCOTT.EMP SET JOB = 'X'").code(), 1031);
+    adams->rollback();
+    EXPECT_EQ(errorOf(*adams, "SELECT COUNT(*) FROM SCOTT.BONUS").code(), 942);
 }
 
 }  // namespace
