@@ -437,6 +437,7 @@ TEST_F(DataDictionaryWindowsTest, PackageSourceLinesInterleave) {
     EXPECT_EQ(dialogs_->shown().size(), 0u) << shownTexts().toStdString();
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Ver c\u00F3digo asociado a SCOTT.VISOR_PRUEBA"));
     EXPECT_TRUE(viewer->viewer()->isReadOnly());
+    EXPECT_NE(viewer->viewer()->findChild<QMenu*>(QStringLiteral("PpMnuSynEditDefecto")), nullptr);
     const QStringList lines = viewer->lines();
     ASSERT_EQ(lines.size(), static_cast<qsizetype>(spec.size() + body.size()));
     // Line n of both sources comes before line n + 1 of either.

@@ -7,6 +7,7 @@
 #include "browser/ui/frm_informacion.h"
 #include "browser/ui/frm_ver_codigo.h"
 #include "session/ui/frm_editor.h"
+#include "session/ui/secondary_editor_menu.h"
 #include "shell/error_report.h"
 #include "shell/main_window.h"
 
@@ -42,6 +43,7 @@ TFrmVerCodigo* openCodeViewer(shell::TFrmPrincipal& main, const QString& nodeTex
     session::TFrmEditor* editor = activeEditor(main);
     if (!editor) return nullptr;
     auto* window = new TFrmVerCodigo(&main);
+    session::installSecondaryEditorMenu(*window->viewer(), main);
     centreOnDesktop(window);
     window->show();
     shell::runReportingErrors([&] { window->showCode(editor->session(), nodeText); });
