@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -399,6 +402,14 @@ TEST_F(StoredCodeTest, SynonymsOfUnitsAndRemoteSynonyms) {
     oracle::OracleError e = errorOf("SELECT * FROM remote_emp");
     EXPECT_EQ(e.code(), 2019);
     EXPECT_EQ(e.message(), "ORA-02019: connection description for remote database not found");
+    // The synonym builder's public form, as it sends it.
+    run(*sys, "CREATE PUBLIC SYNONYM REMOTO\n  FOR SCOTT.EMP@CENTRAL");
+    EXPECT_EQ(
+        rows(
+            "SELECT OWNER, TABLE_OWNER, TABLE_NAME, DB_LINK FROM ALL_SYNONYMS WHERE SYNONYM_NAME = 'REMOTO'"),
+        (Rows{{"PUBLIC", "SCOTT", "EMP", "CENTRAL"}}));
+    EXPECT_EQ(errorOf("SELECT COUNT(*) FROM remoto").code(), 2019);
+    run(*sys, "Drop PUBLIC Synonym REMOTO");
     run("DROP SYNONYM remote_emp");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM USER_SYNONYMS"), "2");
 }
@@ -531,6 +542,26 @@ TEST_F(StoredCodeTest, DemoDatabaseHasEveryKindOfObject) {
     EXPECT_EQ(scalarOf(*demo, "SELECT COUNT(*) FROM EMPLEADOS"), "14");
     EXPECT_EQ(scalarOf(*demo, "SELECT CLUSTER_NAME FROM USER_CLU_COLUMNS WHERE TABLE_NAME = 'PROYECTOS'"),
               "DEPT_CLUSTER");
+
+    // The object tree's folders of these kinds show them, for SCOTT and for SYS.
+    auto sysDemo = connect({"SYS", "a", options.path, oracle::ConnectAs::SysDba});
+    const std::filesystem::path queries =
+        std::filesystem::path(test::sourceDataFolder().toStdString()) / "Consultas DD";
+    for (const char* kind : {"FUNCTIONS", "PROCEDURES", "PACKAGES", "TYPES", "LIBRARIES", "MVIEWS",
+                             "TRIGGERS", "CLUSTERS", "SYNONYMS"}) {
+        for (const char* family : {"ALL_", "USER_", "DBA_"}) {
+            std::ifstream file(queries / (std::string(family) + kind + ".SQL"));
+            std::stringstream text;
+            text << file.rdbuf();
+            std::string query = text.str();
+            while (!query.empty() && std::isspace(static_cast<unsigned char>(query.back())))
+                query.pop_back();
+            SCOPED_TRACE(std::string(family) + kind);
+            ASSERT_FALSE(query.empty());
+            oracle::Connection& session = std::string(family) == "DBA_" ? *sysDemo : *demo;
+            EXPECT_FALSE(rowsOf(session, query).empty());
+        }
+    }
 }
 
 }  // namespace
