@@ -217,7 +217,8 @@ TEST_F(DataDictionaryWindowsTest, MenuHoldsEveryEntryAfterVerAndNeedsASessionWin
     QApplication::sendPostedEvents();
     EXPECT_EQ(main_->sessionCount(), 0);
     EXPECT_FALSE(menu_->menuAction()->isEnabled());
-    EXPECT_FALSE(information->isEnabled());
+    // Like the other commands that need a connection, it keeps its state.
+    EXPECT_TRUE(information->isEnabled());
 }
 
 // Each command opens one more session window, whose editor holds the file it

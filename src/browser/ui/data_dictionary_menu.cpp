@@ -68,13 +68,19 @@ void addSessionInformationCommand(shell::TFrmPrincipal& main, QMenu* dictionary)
     information->setEnabled(false);
     QObject::connect(information, &QAction::triggered, &main, [&main] { openSessionInformation(main); });
 
-    // Enabled exactly while the active session is connected: checked whenever
-    // the session controls are bound and before the menu opens.
+    // Enabled exactly while the active session is connected: checked when a
+    // session window becomes active, when its session logs on or off, when the
+    // session menus change and before the menu opens.
+    // When the last session window closes the command keeps its state, as
+    // the other commands that need a connection do; it then opens an empty
+    // window.
     auto update = [&main, information] {
-        shell::SessionWindow* active = main.activeSession();
-        information->setEnabled(active && active->isConnected());
+        if (shell::SessionWindow* active = main.activeSession())
+            information->setEnabled(active->isConnected());
     };
-    QObject::connect(dictionary->menuAction(), &QAction::enabledChanged, information, update);
+    QObject::connect(dictionary->menuAction(), &QAction::enabledChanged, information, [update](bool enabled) {
+        if (enabled) update();
+    });
     if (auto* area = main.findChild<QMdiArea*>(QStringLiteral("MdiArea"))) {
         QObject::connect(area, &QMdiArea::subWindowActivated, information, [&main, information, update] {
             update();

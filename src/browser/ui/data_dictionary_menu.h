@@ -36,7 +36,8 @@ void runCatalogAction(shell::TFrmPrincipal& main, const CatalogQueryAction& acti
 // Gives the main window the menu "&Diccionario de Datos" (one action per
 // quick query, named after it, enabled while a session window exists) and
 // the command "&Información de la sesión" of the "&Oracle" menu (enabled while
-// the active session is connected). Returns the menu.
+// the active session is connected; unchanged when the last session window
+// closes). Returns the menu.
 QMenu* installDataDictionaryMenu(shell::TFrmPrincipal& main);
 
 }  // namespace orv::browser
