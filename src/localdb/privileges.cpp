@@ -334,9 +334,13 @@ PrivilegeSet loadPrivileges(sqlite3* db, const std::string& user, const std::str
     std::vector<std::string> grantees = {user, "PUBLIC"};
     {
         std::deque<std::string> pending(grantees.begin(), grantees.end());
-        Statement granted(db, "SELECT GRANTED_ROLE FROM \"SYS.ROLEAUTH$\" WHERE GRANTEE = ?1");
+        // Of the roles granted to the user itself, only its default roles
+        // are enabled at logon.
+        Statement granted(db,
+                          "SELECT GRANTED_ROLE FROM \"SYS.ROLEAUTH$\" WHERE GRANTEE = ?1"
+                          " AND (GRANTEE <> ?2 OR DEFAULT_ROLE = 'YES')");
         while (!pending.empty()) {
-            granted.bind(1, pending.front());
+            granted.bind(1, pending.front()).bind(2, user);
             pending.pop_front();
             while (granted.step()) {
                 std::string role = granted.text(0);

@@ -419,6 +419,12 @@ TEST_F(SecurityTest, RolesAreCreatedGrantedAndDropped) {
               (Rows{{"LECTOR", "CREATE SEQUENCE"}, {"LECTOR", "CREATE VIEW"}}));
     EXPECT_EQ(rows("SELECT ROLE, GRANTED_ROLE FROM ROLE_ROLE_PRIVS WHERE ROLE = 'CLAVE'"),
               (Rows{{"CLAVE", "LECTOR"}}));
+    // A role that is not a default role is not enabled.
+    run(*sys, "ALTER USER SCOTT DEFAULT ROLE ALL EXCEPT CLAVE");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM SESSION_ROLES WHERE ROLE IN ('CLAVE', 'LECTOR')"), (Rows{{"0"}}));
+    EXPECT_EQ(rows("SELECT DEFAULT_ROLE FROM USER_ROLE_PRIVS WHERE GRANTED_ROLE = 'CLAVE'"), (Rows{{"NO"}}));
+    EXPECT_EQ(sysError("ALTER USER SCOTT DEFAULT ROLE DBA"), 1955);
+    run(*sys, "ALTER USER SCOTT DEFAULT ROLE ALL");
     // The admin option lets SCOTT pass the role on.
     run(*sys, "CREATE USER ANA IDENTIFIED BY clave");
     EXPECT_EQ(errorOf("GRANT CLAVE TO ANA").code(), 0);
