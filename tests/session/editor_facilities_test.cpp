@@ -464,6 +464,21 @@ TEST_F(EditorFacilitiesTest, PackageNameAndDotOpenThePackageListAndPutLineLeaves
     EXPECT_EQ(column, QStringLiteral("BEGIN DBMS_OUTPUT.PUT_LINE(").size());
 }
 
+TEST_F(EditorFacilitiesTest, WithoutTheAutomaticListOnlyTheMenuEntryOpensIt) {
+    config::SettingsStore store;
+    config::EditorSettings settings = store.loadEditor();
+    settings.attachCompletionList = false;
+    store.saveEditor(settings);
+    window_->activate();
+    session::CompletionProposal* proposal = window_->completionProposal();
+    EXPECT_FALSE(proposal->attached());
+    type(QStringLiteral("DBMS_OUTPUT."));
+    EXPECT_FALSE(proposal->findChild<QTimer*>(QStringLiteral("TmrDisparo"))->isActive());
+    EXPECT_FALSE(proposal->isOpen());
+    main_->item(QStringLiteral("dxBarLargeButtonListaAutoc"))->trigger();
+    EXPECT_TRUE(proposal->shownNames().contains(QStringLiteral("PUT_LINE")));
+}
+
 TEST_F(EditorFacilitiesTest, AWordWithoutListFileKeepsThePreviousLists) {
     session::CompletionProposal* proposal = window_->completionProposal();
     type(QStringLiteral("UTL_FILE."));
