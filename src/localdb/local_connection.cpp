@@ -12,6 +12,7 @@
 #include "localdb/date_format.h"
 #include "localdb/ddl.h"
 #include "localdb/field_types.h"
+#include "localdb/materialized_views.h"
 #include "localdb/number_format.h"
 #include "localdb/oracle_functions.h"
 #include "localdb/plsql_interpreter.h"
@@ -607,6 +608,7 @@ LocalConnection::PreparedStatement& LocalConnection::prepare(const std::vector<T
 
     auto prepared = std::make_unique<PreparedStatement>();
     prepared->translation = translateStatement(tokens, *cachedResolver_);
+    rejectReadOnlyMaterializedView(db_, prepared->translation, tokens.front().line);
     const std::string& sql = prepared->translation.sql;
     AccessCheck access(session_, tokens);
     int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
@@ -659,6 +661,7 @@ LocalConnection::PreparedStatement* LocalConnection::prepareInsertShape(const st
         auto made = std::make_unique<PreparedStatement>();
         try {
             made->translation = translateStatement(shapeTokens(tokens), *cachedResolver_);
+            rejectReadOnlyMaterializedView(db_, made->translation, tokens.front().line);
         } catch (const OracleError&) {
             return nullptr;  // the statement as written reports its own error
         }

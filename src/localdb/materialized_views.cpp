@@ -58,4 +58,12 @@ void refreshMaterializedView(DdlContext& context, const std::string& owner, cons
         .run();
 }
 
+void rejectReadOnlyMaterializedView(sqlite3* db, const Translation& statement, int line) {
+    if (!statement.target || statement.command == "SELECT") return;
+    Statement query(db, "SELECT 1 FROM \"SYS.MVIEW$\" WHERE TABLE_OBJ_ID = ?1 AND UPDATABLE = 'N'");
+    query.bind(1, statement.target->objectId);
+    if (query.step())
+        throw OracleError::ora(1732, "data manipulation operation not legal on this view", line);
+}
+
 }  // namespace orv::localdb

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "localdb/ddl.h"
+#include "localdb/sql_translator.h"
 
 namespace orv::localdb {
 
@@ -11,5 +12,9 @@ namespace orv::localdb {
 // ORA-12003 when the view does not exist.
 void refreshMaterializedView(DdlContext& context, const std::string& owner, const std::string& name,
                              char method);
+
+// DML on a materialized view that is not FOR UPDATE: ORA-01732 (its rows
+// are the query's, and the next refresh would undo the change).
+void rejectReadOnlyMaterializedView(sqlite3* db, const Translation& statement, int line);
 
 }  // namespace orv::localdb

@@ -109,9 +109,21 @@ TEST_F(MaterializedViewTest, ViewIsATableOfTheQueryRowsRefreshedOnDemand) {
     run("COMMIT");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM dept_mv"), "2");  // a snapshot until refreshed
 
+    // Its rows are the query's: DML is refused unless the view is FOR UPDATE.
+    for (const char* dml :
+         {"INSERT INTO dept_mv VALUES (50, 'X')", "UPDATE dept_mv SET dname = 'X'", "DELETE FROM dept_mv"}) {
+        SCOPED_TRACE(dml);
+        oracle::OracleError e = errorOf(dml);
+        EXPECT_EQ(e.message(), "ORA-01732: data manipulation operation not legal on this view");
+    }
+    run("CREATE MATERIALIZED VIEW dept_upd FOR UPDATE AS SELECT * FROM dept");
+    EXPECT_NO_THROW(run("DELETE FROM dept_upd WHERE deptno = 10"));
+    run("COMMIT");
+
     refresh("DEPT_MV", 'C');
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM dept_mv"), "3");
-    EXPECT_EQ(rows("SELECT LAST_REFRESH_TYPE FROM USER_MVIEWS"), (Rows{{"COMPLETE"}}));
+    EXPECT_EQ(rows("SELECT LAST_REFRESH_TYPE FROM USER_MVIEWS WHERE MVIEW_NAME = 'DEPT_MV'"),
+              (Rows{{"COMPLETE"}}));
 
     // The same through DBMS_MVIEW.REFRESH in a block.
     run("DELETE FROM dept WHERE deptno = 30");
