@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scott_database_test.h"
+#include "support/temp_program_folder.h"
 
 namespace orv::localdb {
 namespace {
@@ -144,6 +145,35 @@ TEST_F(JobsTest, MaterializedViewRefreshNamesTheMissingView) {
     EXPECT_EQ(e.code(), 12003);
     EXPECT_EQ(e.message(),
               "ORA-12003: materialized view \"SCOTT\".\"NO_VIEW\" does not exist\nORA-06512: at line 1");
+}
+
+// The demo database holds a job of SCOTT that refreshes a materialized view.
+TEST_F(JobsTest, DemoDatabaseHasAJobOfScott) {
+    const std::filesystem::path demoFolder = folder / "demo";
+    std::filesystem::create_directories(demoFolder);
+    LocalDatabaseOptions options;
+    options.path = (demoFolder / "demo.db").string();
+    options.initialPasswords = {{"SYS", "a"}, {"SYSTEM", "b"}, {"SCOTT", "c"}};
+    options.demoScript =
+        (std::filesystem::path(test::sourceDataFolder().toStdString()) / "Datos" / "demo.sql").string();
+    createDemoDatabase(options);
+    auto demo = connect({"SCOTT", "c", options.path, oracle::ConnectAs::Normal});
+    EXPECT_EQ(
+        rowsOf(*demo, "SELECT JOB, LOG_USER, PRIV_USER, SCHEMA_USER, BROKEN, NEXT_SEC, WHAT FROM USER_JOBS"),
+        (Rows{
+            {"1", "SCOTT", "SCOTT", "SCOTT", "N", "02:00:00", "DBMS_MVIEW.REFRESH('RESUMEN_DEPT', 'C');"}}));
+    run(*demo, "UPDATE EMP SET SAL = SAL + 1000 WHERE DEPTNO = 10");
+    run(*demo, "BEGIN DBMS_JOB.RUN(1); END;");
+    EXPECT_EQ(scalarOf(*demo,
+                       "SELECT TOTAL_SAL - (SELECT SUM(SAL) FROM EMP WHERE DEPTNO = 10) FROM RESUMEN_DEPT "
+                       "WHERE DEPTNO = 10"),
+              "0");
+    EXPECT_EQ(scalarOf(*demo, "SELECT COUNT(*) FROM USER_JOBS WHERE LAST_DATE IS NOT NULL AND FAILURES = 0"),
+              "1");
+    // A job submitted afterwards takes the next number.
+    std::vector<BindVariable> binds = {{"J", BindVariable::Type::Integer, std::nullopt}};
+    demo->execute("BEGIN DBMS_JOB.SUBMIT(:J, 'NULL;'); END;", binds);
+    EXPECT_EQ(binds[0].value, "2");
 }
 
 }  // namespace

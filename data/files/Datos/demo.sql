@@ -267,3 +267,18 @@ CREATE SYNONYM EMPLEADOS FOR SCOTT.EMP;
 CREATE PUBLIC SYNONYM DEPARTAMENTOS FOR SCOTT.DEPT;
 
 -- Trabajos.
+
+-- Trabajo de SCOTT: renueva la vista materializada RESUMEN_DEPT cada noche a
+-- las dos. SYS lo registra en nombre de SCOTT (DBMS_IJOB), como si SCOTT lo
+-- hubiera enviado con DBMS_JOB.SUBMIT. La base de datos local no tiene
+-- procesos de cola de trabajos: el trabajo no se lanza solo a su hora, se
+-- ejecuta cuando se pide con DBMS_JOB.RUN.
+BEGIN
+  DBMS_IJOB.SUBMIT(job => 1, luser => 'SCOTT', puser => 'SCOTT', cuser => 'SCOTT',
+                   next_date => TRUNC(SYSDATE) + 1 + 2 / 24,
+                   interval => 'TRUNC(SYSDATE) + 1 + 2 / 24',
+                   broken => FALSE,
+                   what => 'DBMS_MVIEW.REFRESH(''RESUMEN_DEPT'', ''C'');');
+  COMMIT;
+END;
+/
