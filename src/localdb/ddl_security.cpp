@@ -45,8 +45,7 @@ std::string word(DdlCursor& c, int code = 922, const char* text = "missing or in
 std::string rolePasswordHash(const std::string& password) {
     if (sodium_init() < 0) throw OracleError::ora(600, "internal error code, arguments: [sodium_init]");
     char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_MIN,
-                          8u * 1024u * 1024u) != 0)
+    if (crypto_pwhash_str(hash, password.data(), password.size(), 2, 8u * 1024u * 1024u) != 0)
         throw OracleError::ora(4030, "out of process memory when trying to allocate bytes (password hash)");
     return hash;
 }

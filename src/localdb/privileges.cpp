@@ -229,7 +229,12 @@ int authorizer(void* data, int action, const char* first, const char* second, co
                const char* insideOf) {
     auto* session = static_cast<SessionState*>(data);
     SessionPrivileges* state = session ? session->privileges.get() : nullptr;
-    if (!state || !state->checking || !state->current.checked() || insideOf) return SQLITE_OK;
+    if (!state || !state->checking || !state->current.checked()) return SQLITE_OK;
+    // Views and triggers work with their owner's privileges: those of
+    // another owner pass, the user's own are checked as the user.
+    if (insideOf && std::strncmp(insideOf, state->current.user.c_str(), state->current.user.size()) != 0)
+        return SQLITE_OK;
+    if (insideOf && insideOf[state->current.user.size()] != '.') return SQLITE_OK;
     if (action != SQLITE_READ && action != SQLITE_INSERT && action != SQLITE_UPDATE &&
         action != SQLITE_DELETE)
         return SQLITE_OK;

@@ -10,8 +10,9 @@
 // - name resolution hides the objects a user may not see (ORA-00942);
 // - an SQLite authorizer, active while a query or DML statement of the user
 //   is prepared, refuses reads and writes without the object privilege
-//   (ORA-01031) — reads inside views and triggers run with the rights of
-//   their owner and are not checked;
+//   (ORA-01031) — views and triggers work with the rights of their owner:
+//   what those of another owner read is not checked, what the user's own
+//   read is checked as the user's;
 // - ORA_OBJECT_VISIBLE(owner, obj_id) and ORA_NAME_VISIBLE(owner, name)
 //   filter the ALL_ views; ORA_EVERY_OBJECT(owner, obj_id) is the same call
 //   always true, which the DBA_ views use.

@@ -143,6 +143,13 @@ TEST_F(PrivilegesTest, GrantsReachOpenSessionsAndRevokesTakeThemBack) {
     EXPECT_EQ(anaRows("SELECT ENAME FROM SCOTT.EMP"), (Rows{{"KING"}}));
     run(*sys, "REVOKE CONSULTA FROM ANA");
     EXPECT_EQ(anaError("SELECT ENAME FROM SCOTT.EMP"), 942);
+    // Nor does a view of ANA's own once the grant is gone.
+    run("GRANT SELECT ON EMP TO ANA");
+    run(*sys, "GRANT CREATE VIEW TO ANA");
+    run(*ana, "CREATE VIEW MIS_EMP AS SELECT ENAME FROM SCOTT.EMP");
+    EXPECT_EQ(anaRows("SELECT ENAME FROM MIS_EMP"), (Rows{{"KING"}}));
+    run("REVOKE SELECT ON EMP FROM ANA");
+    EXPECT_EQ(anaError("SELECT ENAME FROM MIS_EMP"), 942);
     // A private synonym does not lend a privilege.
     run(*sys, "GRANT CREATE SYNONYM TO ANA");
     run(*ana, "CREATE SYNONYM E FOR SCOTT.EMP");
