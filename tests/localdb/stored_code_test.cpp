@@ -278,7 +278,10 @@ TEST_F(StoredCodeTest, AlterTriggerEnableDisableAndDropWithTheTable) {
     EXPECT_EQ(scalar("SELECT STATUS FROM USER_TRIGGERS WHERE TRIGGER_NAME = 'TR7'"), "DISABLED");
     run("ALTER TRIGGER tr7 ENABLE");
     EXPECT_EQ(scalar("SELECT STATUS FROM USER_TRIGGERS WHERE TRIGGER_NAME = 'TR7'"), "ENABLED");
-    run("DROP TABLE t7");
+    // A renamed table keeps its trigger.
+    run("ALTER TABLE t7 RENAME TO t7b");
+    EXPECT_EQ(scalar("SELECT TABLE_NAME FROM USER_TRIGGERS WHERE TRIGGER_NAME = 'TR7'"), "T7B");
+    run("DROP TABLE t7b");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM USER_OBJECTS WHERE OBJECT_NAME = 'TR7'"), "0");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM USER_SOURCE WHERE NAME = 'TR7'"), "0");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM USER_TRIGGERS"), "0");
@@ -451,6 +454,26 @@ TEST_F(StoredCodeTest, BuilderTextsRunAsSent) {
     EXPECT_EQ(source("PAQ", "PACKAGE").back(), (std::vector<std::string>{"9", "END PAQ;\n"}));
     EXPECT_EQ(source("PAQ", "PACKAGE BODY").front(),
               (std::vector<std::string>{"1", "PACKAGE BODY PAQ IS\n"}));
+
+    // The package skeleton as generated, placeholders unfilled: both units
+    // are created with their compilation errors.
+    const std::string skeleton =
+        "CREATE OR REPLACE PACKAGE ESQUELETO IS\n\n  -- Autor      : \n  -- Creado     : 16/12/2026 "
+        "10:00:00\n\n"
+        "  -- Declaraciones de tipo públicas\n  TYPE <NombreTipo> IS <TipoDatos>;\n\n"
+        "  -- Declaraciones de funciones y procedimientos públicas\n"
+        "  FUNCTION <NombreFuncion>(<Parametro> <TipoDatos>) RETURN <TipoDatos>;\n\nEND ESQUELETO;\n/\n\n\n\n"
+        "-- Cuerpo del paquete\nCREATE OR REPLACE PACKAGE BODY ESQUELETO IS\n\n"
+        "  FUNCTION <NombreFuncion>(<Parametro> <TipoDatos>) RETURN <TipoDatos> IS\n"
+        "    <VariableLocal> <TipoDatos>;\n  BEGIN\n    <Sentencias>;\n    RETURN(<Result>);\n  END;\n\n"
+        "BEGIN\n  -- Inicialización\n  <Sentencias>;\n\nEND ESQUELETO;\n/";
+    auto generated = run(skeleton);
+    ASSERT_TRUE(generated.warning.has_value());
+    EXPECT_EQ(generated.warning->code(), 24344);
+    EXPECT_EQ(rows("SELECT OBJECT_TYPE, STATUS FROM USER_OBJECTS WHERE OBJECT_NAME = 'ESQUELETO' ORDER BY 1"),
+              (Rows{{"PACKAGE", "INVALID"}, {"PACKAGE BODY", "INVALID"}}));
+    EXPECT_EQ(rows("SELECT DISTINCT TYPE FROM USER_ERRORS WHERE NAME = 'ESQUELETO' ORDER BY 1"),
+              (Rows{{"PACKAGE"}, {"PACKAGE BODY"}}));
 
     run("CREATE OR REPLACE LIBRARY BIB AS 'C:\\Mis bibliotecas\\bib.dll'");
     EXPECT_EQ(scalar("SELECT FILE_SPEC FROM USER_LIBRARIES"), "C:\\Mis bibliotecas\\bib.dll");
