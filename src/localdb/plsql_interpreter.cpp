@@ -398,6 +398,7 @@ class Interpreter {
                     auto stored = std::make_unique<TypeSpec>(resolveType(c.paramTypes[k], d.token));
                     p.type = stored.get();
                     p.boolean = stored->kind == TypeSpec::Kind::Boolean;
+                    cursorParamTypes_[&c].push_back(stored.get());
                     paramTypes_.push_back(std::move(stored));
                     compileScopes_.back().emplace(c.params[k], p);
                     if (c.paramDefaults[k]) compileExpr(*c.paramDefaults[k], d.token);
@@ -536,6 +537,12 @@ class Interpreter {
                 }
                 for (const ExprPtr& a : e.args)
                     compileExpr(*a, statementToken);
+                if (!s && storedUnitExists(e.names)) {
+                    statementError(e.begin, statementToken,
+                                   "PLS-00999: implementation restriction (may be temporary) calls of stored "
+                                   "subprograms (" +
+                                       joined(e.names) + ") are not supported by the local database");
+                }
                 prepareExpression(e, statementToken);
                 return;
             }
@@ -1852,9 +1859,9 @@ class Interpreter {
     }
 
     const TypeSpec* paramTypeOf(const CursorDecl& decl, std::size_t k) {
-        (void)decl;
-        (void)k;
-        return &anyType_;
+        auto found = cursorParamTypes_.find(&decl);
+        if (found == cursorParamTypes_.end() || k >= found->second.size()) return &anyType_;
+        return found->second[k];
     }
 
     Flow forCursor(const Stmt& s) {
@@ -1973,6 +1980,7 @@ class Interpreter {
     std::unordered_map<const void*, std::unique_ptr<SqlText>> sqlTexts_;
     std::unordered_map<const Declaration*, std::unique_ptr<TypeSpec>> resolvedTypes_;
     std::vector<std::unique_ptr<TypeSpec>> paramTypes_;
+    std::unordered_map<const CursorDecl*, std::vector<const TypeSpec*>> cursorParamTypes_;
     std::vector<std::unique_ptr<Frame>> frames_;
     std::vector<Raised> handling_;
     std::optional<bool> sqlFound_;

@@ -414,6 +414,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "ORA-06550: line 2, column 3:\nPL/SQL: Statement ignored",
                   2}));
 
+// Stored subprograms exist in the dictionary but blocks cannot call them.
+TEST_F(PlsqlTest, CallsOfStoredSubprogramsAreRefused) {
+    runAll({"CREATE PROCEDURE P (X NUMBER) IS BEGIN NULL; END;",
+            "CREATE FUNCTION F (X NUMBER) RETURN NUMBER IS BEGIN RETURN X; END;"});
+    EXPECT_EQ(
+        errorOf("BEGIN\n  scott.p(1);\nEND;").message(),
+        "ORA-06550: line 2, column 3:\nPLS-00999: implementation restriction (may be temporary) calls of "
+        "stored subprograms (SCOTT.P) are not supported by the local database\nORA-06550: line 2, column 3:\n"
+        "PL/SQL: Statement ignored");
+    EXPECT_EQ(
+        errorOf("DECLARE\n  v NUMBER;\nBEGIN\n  v := f(1) + 1;\nEND;").message(),
+        "ORA-06550: line 4, column 8:\nPLS-00999: implementation restriction (may be temporary) calls of "
+        "stored subprograms (F) are not supported by the local database\nORA-06550: line 4, column 3:\n"
+        "PL/SQL: Statement ignored");
+}
+
 // Bind variables of the caller: IN values read, OUT values written back,
 // an OUT bind the caller did not declare added.
 TEST_F(PlsqlTest, BindVariablesInAndOut) {
