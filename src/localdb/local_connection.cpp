@@ -882,7 +882,11 @@ void LocalConnection::beginTransaction() {
 }
 
 void LocalConnection::commitTransaction() {
-    if (inTransaction()) exec("COMMIT");
+    if (inTransaction()) {
+        DdlContext context{db_, &session_, catalog_.get()};
+        refreshOnCommitViews(context);
+        exec("COMMIT");
+    }
     savepoints_.clear();
 }
 

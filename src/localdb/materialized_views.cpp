@@ -58,6 +58,24 @@ void refreshMaterializedView(DdlContext& context, const std::string& owner, cons
         .run();
 }
 
+// A view whose master table is gone waits for its next refresh on demand:
+// other transactions still commit.
+void refreshOnCommitViews(DdlContext& context) {
+    std::vector<std::pair<std::string, std::string>> views;
+    {
+        Statement query(
+            context.db,
+            "SELECT o.OWNER, o.NAME FROM \"SYS.MVIEW$\" m JOIN \"SYS.OBJ$\" o ON o.OBJ_ID = m.OBJ_ID"
+            " WHERE m.REFRESH_MODE = 'COMMIT' AND EXISTS (SELECT 1 FROM \"SYS.OBJ$\" t"
+            " WHERE t.OWNER = m.MASTER_OWNER AND t.NAME = m.MASTER AND t.TYPE = 'TABLE')"
+            " ORDER BY m.OBJ_ID");
+        while (query.step())
+            views.emplace_back(query.text(0), query.text(1));
+    }
+    for (const auto& [owner, name] : views)
+        refreshMaterializedView(context, owner, name, '?');
+}
+
 void rejectReadOnlyMaterializedView(sqlite3* db, const Translation& statement, int line) {
     if (!statement.target || statement.command == "SELECT") return;
     Statement query(db, "SELECT 1 FROM \"SYS.MVIEW$\" WHERE TABLE_OBJ_ID = ?1 AND UPDATABLE = 'N'");

@@ -13,6 +13,10 @@ namespace orv::localdb {
 void refreshMaterializedView(DdlContext& context, const std::string& owner, const std::string& name,
                              char method);
 
+// Refreshes the REFRESH ... ON COMMIT views; the engine calls it inside a
+// transaction that made changes, just before committing it.
+void refreshOnCommitViews(DdlContext& context);
+
 // DML on a materialized view that is not FOR UPDATE: ORA-01732 (its rows
 // are the query's, and the next refresh would undo the change).
 void rejectReadOnlyMaterializedView(sqlite3* db, const Translation& statement, int line);

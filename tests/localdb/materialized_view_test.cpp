@@ -150,6 +150,21 @@ TEST_F(MaterializedViewTest, ViewIsATableOfTheQueryRowsRefreshedOnDemand) {
     }
 }
 
+TEST_F(MaterializedViewTest, OnCommitViewFollowsEachCommit) {
+    run("CREATE MATERIALIZED VIEW dept_count REFRESH COMPLETE ON COMMIT AS SELECT COUNT(*) AS n FROM dept");
+    run("INSERT INTO dept VALUES (30, 'SALES')");
+    EXPECT_EQ(scalar("SELECT n FROM dept_count"), "2");
+    run("COMMIT");
+    EXPECT_EQ(scalar("SELECT n FROM dept_count"), "3");
+    run("DELETE FROM dept WHERE deptno = 30");
+    run("ROLLBACK");
+    EXPECT_EQ(scalar("SELECT n FROM dept_count"), "3");
+    // Without its master the view no longer stops other commits.
+    run("DROP TABLE dept");
+    run("INSERT INTO notes VALUES ('x')");
+    EXPECT_NO_THROW(run("COMMIT"));
+}
+
 TEST_F(MaterializedViewTest, FastRefreshNeedsALogOnTheMaster) {
     // The view builder's "Rápido" text begins with its log template, which is
     // refused as it stands.
