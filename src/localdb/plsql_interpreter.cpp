@@ -197,6 +197,7 @@ struct SqlText {
     std::string key;
     std::vector<BindRef> binds;
     std::vector<std::string> columns;
+    bool forUpdate = false;
 };
 
 // Control flow out of a statement.
@@ -758,6 +759,22 @@ class Interpreter {
     SqlText& prepareStatement(const void* node, std::size_t begin, std::size_t end, std::size_t intoBegin,
                               std::size_t intoEnd, std::size_t statementToken, bool query) {
         auto text = std::make_unique<SqlText>();
+        if (query) {
+            // SELECT ... FOR UPDATE: the rows are locked by taking the write
+            // lock when the query runs; the clause itself is left out.
+            int depth = 0;
+            for (std::size_t k = begin; k + 1 < end; ++k) {
+                if (t_[k].isOp("("))
+                    ++depth;
+                else if (t_[k].isOp(")"))
+                    --depth;
+                else if (depth == 0 && t_[k].isWord("FOR") && t_[k + 1].isWord("UPDATE")) {
+                    text->forUpdate = true;
+                    end = k;
+                    break;
+                }
+            }
+        }
         const std::unordered_set<std::string> columns = columnsNamedIn(begin, end);
         std::vector<Token>& out = text->tokens;
         for (std::size_t k = begin; k < end; ++k) {
@@ -809,7 +826,6 @@ class Interpreter {
         } catch (const OracleError& error) {
             sqlError(error, begin, end, statementToken, true);
         }
-        (void)query;
         SqlText& result = *text;
         sqlTexts_[node] = std::move(text);
         return result;
@@ -1851,6 +1867,7 @@ class Interpreter {
         } pop{frames_};
         SqlText& text = *sqlTexts_.at(&decl);
         std::vector<BindVariable> binds = bindsFor(text);
+        if (text.forUpdate) host_.beginWrite();
         c.rows = host_.query(text.tokens, text.key, binds, 0);
         c.open = true;
         c.next = 0;
@@ -1876,6 +1893,7 @@ class Interpreter {
         } else {
             SqlText& text = *sqlTexts_.at(&s);
             std::vector<BindVariable> binds = bindsFor(text);
+            if (text.forUpdate) host_.beginWrite();
             rows = host_.query(text.tokens, text.key, binds, 0);
         }
         frames_.push_back(std::make_unique<Frame>());
@@ -1927,6 +1945,7 @@ class Interpreter {
     void selectInto(const Stmt& s) {
         SqlText& text = *sqlTexts_.at(&s);
         std::vector<BindVariable> binds = bindsFor(text);
+        if (text.forUpdate) host_.beginWrite();
         SqlRows rows = host_.query(text.tokens, text.key, binds, 2);
         if (rows.rows.empty()) {
             sqlFound_ = false;

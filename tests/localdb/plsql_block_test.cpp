@@ -174,6 +174,18 @@ BEGIN
   IF NOT c%ISOPEN THEN DBMS_OUTPUT.PUT_LINE('cerrado'); END IF;
 END;)",
                    {"1SMITH", "2ALLEN", "3KING", "cerrado"}},
+        OutputCase{"LabelledBlockAndForUpdate",
+                   R"(<<principal>>
+DECLARE
+  v_sal NUMBER;
+BEGIN
+  SELECT sal INTO v_sal FROM emp WHERE empno = 7839 FOR UPDATE;
+  FOR r IN (SELECT ename FROM emp WHERE deptno = 20 FOR UPDATE OF sal NOWAIT) LOOP
+    DBMS_OUTPUT.PUT_LINE(r.ename);
+  END LOOP;
+  DBMS_OUTPUT.PUT_LINE(v_sal);
+END principal;)",
+                   {"SMITH", "5000"}},
         OutputCase{"VariableNamedLikeAColumn",
                    R"(DECLARE
   ename VARCHAR2(10) := 'nadie';
