@@ -1068,10 +1068,14 @@ DdlResult DdlExecutor::alterTable() {
             alterDrop(table);
         } else if (c.acceptWord("RENAME")) {
             alterRename(table);
-        } else if (c.acceptWord("ENABLE")) {
-            alterConstraintState(table, true);
-        } else if (c.acceptWord("DISABLE")) {
-            alterConstraintState(table, false);
+        } else if (c.acceptWord("ENABLE") || c.acceptWord("DISABLE")) {
+            bool enable = c.tokens()[c.position() - 1].isWord("ENABLE");
+            if (c.acceptWords({"ALL", "TRIGGERS"})) {
+                Statement triggers(db_, "UPDATE \"SYS.TRIGGER$\" SET STATUS = ?2 WHERE TABLE_OBJ_ID = ?1");
+                triggers.bind(1, table.objectId).bind(2, enable ? "ENABLED" : "DISABLED").run();
+            } else {
+                alterConstraintState(table, enable);
+            }
         } else {
             StorageSpec storage;
             if (!parseStorageClause(storage, false)) throw c.error(1735, "invalid ALTER TABLE option");
