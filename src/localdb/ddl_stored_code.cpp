@@ -103,6 +103,39 @@ void dropObjectRows(Catalog& catalog, long long id) {
 
 }  // namespace
 
+namespace {
+
+// Another type that names this one (an attribute, a collection of it, a
+// subtype): DROP TYPE without FORCE leaves it alone.
+bool typeHasDependents(sqlite3* db, long long id, const std::string& owner, const std::string& name) {
+    Statement types(db, "SELECT OBJ_ID, OWNER FROM \"SYS.OBJ$\" WHERE TYPE = 'TYPE' AND OBJ_ID <> ?1");
+    types.bind(1, id);
+    std::vector<std::pair<long long, std::string>> others;
+    while (types.step())
+        others.emplace_back(types.integer(0), types.text(1));
+    for (const auto& [other, otherOwner] : others) {
+        std::vector<Token> tokens;
+        try {
+            tokens = tokenize(sourceOf(db, other));
+        } catch (const OracleError&) {
+            continue;
+        }
+        // Skip "TYPE name" itself: references come after the unit's name.
+        for (std::size_t i = 2; i < tokens.size(); ++i) {
+            const Token& t = tokens[i];
+            if ((t.kind != Token::Kind::Identifier && t.kind != Token::Kind::QuotedIdentifier) ||
+                t.value != name)
+                continue;
+            bool qualified = tokens[i - 1].isOp(".");
+            std::string refOwner = qualified ? tokens[i - 2].value : otherOwner;
+            if (refOwner == owner) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 std::optional<oracle::OracleError> recordCompilation(sqlite3* db, long long objectId,
                                                      const std::vector<PlsqlUnitError>& errors) {
     Statement remove(db, "DELETE FROM \"SYS.ERROR$\" WHERE OBJ_ID = ?1");
@@ -600,7 +633,8 @@ DdlResult StoredCodeDdl::dropUnit(const std::string& kind) {
         kind == "TRIGGER"
             ? x_.parseQualifiedName(4070, "invalid trigger name")
             : x_.parseQualifiedName(4050, "invalid or missing procedure, function, or package name");
-    if (kind == "TYPE") c_.acceptWord("FORCE") || c_.acceptWord("VALIDATE");
+    bool force = kind == "TYPE" && c_.acceptWord("FORCE");
+    if (kind == "TYPE" && !force) c_.acceptWord("VALIDATE");
     c_.expectEnd();
     sqlite3* db = x_.db_;
     auto id = objectIdOf(db, name.owner, name.name, kind);
@@ -610,6 +644,9 @@ DdlResult StoredCodeDdl::dropUnit(const std::string& kind) {
                                    name.line);
         throw OracleError::ora(4043, "object " + quotedName(name, qualified) + " does not exist", name.line);
     }
+    if (kind == "TYPE" && !force && typeHasDependents(db, *id, name.owner, name.name))
+        throw OracleError::ora(2303, "cannot drop or replace a type with type or table dependents",
+                               name.line);
     if (kind == "PACKAGE" || kind == "TYPE") {
         if (auto body = objectIdOf(db, name.owner, name.name, kind + " BODY"))
             dropObjectRows(x_.catalog_, *body);

@@ -325,6 +325,18 @@ TEST_F(StoredCodeTest, TypesShowTheirShape) {
     }
 }
 
+TEST_F(StoredCodeTest, TypeWithDependentsIsDroppedOnlyWithForce) {
+    runAll({"CREATE TYPE punto AS OBJECT (x NUMBER, y NUMBER)", "CREATE TYPE puntos AS TABLE OF punto"});
+    oracle::OracleError e = errorOf("Drop type punto");
+    EXPECT_EQ(e.message(), "ORA-02303: cannot drop or replace a type with type or table dependents");
+    EXPECT_NO_THROW(run("DROP TYPE puntos"));
+    EXPECT_NO_THROW(run("Drop type punto"));
+    runAll(
+        {"CREATE TYPE punto AS OBJECT (x NUMBER, y NUMBER)", "CREATE TYPE puntos AS TABLE OF scott.punto"});
+    EXPECT_EQ(errorOf("DROP TYPE punto").code(), 2303);
+    EXPECT_NO_THROW(run("DROP TYPE punto FORCE"));
+}
+
 TEST_F(StoredCodeTest, LibrariesAndJavaSources) {
     run("CREATE OR REPLACE LIBRARY milib AS 'C:\\Program Files\\Mi App\\milib.dll'");
     EXPECT_EQ(rows("SELECT LIBRARY_NAME, FILE_SPEC, DYNAMIC, STATUS FROM USER_LIBRARIES"),
