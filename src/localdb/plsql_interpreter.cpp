@@ -777,12 +777,26 @@ class Interpreter {
         }
         const std::unordered_set<std::string> columns = columnsNamedIn(begin, end);
         std::vector<Token>& out = text->tokens;
+        // Inside INSERT ... VALUES (...) no column is in scope: a name there
+        // is the variable even when a column has the same name.
+        const bool insert = t_[begin].isWord("INSERT");
+        int valuesDepth = -1;
+        int depth = 0;
         for (std::size_t k = begin; k < end; ++k) {
             if (k == intoBegin && intoEnd > intoBegin) {
                 k = intoEnd - 1;
                 continue;
             }
             const Token& t = t_[k];
+            if (t.isOp("(")) {
+                ++depth;
+            } else if (t.isOp(")")) {
+                if (depth == valuesDepth) valuesDepth = -1;
+                --depth;
+            } else if (insert && t.isWord("VALUES") && t_[k + 1].isOp("(")) {
+                valuesDepth = depth + 1;
+            }
+            const bool inValues = valuesDepth != -1 && depth >= valuesDepth;
             const bool nameToken =
                 t.kind == Token::Kind::Identifier || t.kind == Token::Kind::QuotedIdentifier;
             if (nameToken && !(k > begin && t_[k - 1].isOp(".")) && !t_[k + 1].isOp("(") &&
@@ -800,7 +814,7 @@ class Interpreter {
                     continue;
                 }
                 if (s && s->kind == CompileSymbol::Kind::Variable && !t_[k + 1].isOp(".") &&
-                    !columns.count(t.value)) {
+                    (inValues || !columns.count(t.value))) {
                     if (s->boolean)
                         statementError(k, statementToken,
                                        "PL/SQL: ORA-00904: \"" + t.value + "\": invalid identifier", true);
@@ -867,12 +881,16 @@ class Interpreter {
                 compileStatements(s.elseBranch);
                 return;
             case Stmt::Kind::Loop:
+                ++loopDepth_;
                 compileStatements(s.body);
+                --loopDepth_;
                 return;
             case Stmt::Kind::While:
                 compileExpr(*s.value, st);
                 checkBooleanExpr(*s.value, st);
+                ++loopDepth_;
                 compileStatements(s.body);
+                --loopDepth_;
                 return;
             case Stmt::Kind::ForRange: {
                 compileExpr(*s.low, st);
@@ -884,7 +902,9 @@ class Interpreter {
                 index.loopIndex = true;
                 index.type = &integerType_;
                 compileScopes_.back().emplace(s.variable, index);
+                ++loopDepth_;
                 compileStatements(s.body);
+                --loopDepth_;
                 compileScopes_.pop_back();
                 return;
             }
@@ -903,12 +923,18 @@ class Interpreter {
                 }
                 compileScopes_.emplace_back();
                 compileScopes_.back().emplace(s.variable, record);
+                ++loopDepth_;
                 compileStatements(s.body);
+                --loopDepth_;
                 compileScopes_.pop_back();
                 return;
             }
             case Stmt::Kind::Exit:
             case Stmt::Kind::Continue:
+                if (loopDepth_ == 0 && (s.kind == Stmt::Kind::Continue || s.label.empty())) {
+                    compileError(s.begin,
+                                 "PLS-00376: illegal EXIT/CONTINUE statement; it must appear inside a loop");
+                }
                 if (s.value) {
                     compileExpr(*s.value, st);
                     checkBooleanExpr(*s.value, st);
@@ -2005,6 +2031,7 @@ class Interpreter {
     std::optional<bool> sqlFound_;
     long long sqlRowCount_ = 0;
     int handlerDepth_ = 0;
+    int loopDepth_ = 0;
     TypeSpec integerType_{TypeSpec::Kind::Integer, {}, {}, {}, false, {}, 0};
     TypeSpec anyType_{TypeSpec::Kind::Anchored, {}, {}, {}, false, {}, 0};
 };

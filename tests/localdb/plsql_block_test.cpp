@@ -193,8 +193,12 @@ END principal;)",
 BEGIN
   SELECT ename INTO ename FROM emp WHERE empno = 7839;
   DBMS_OUTPUT.PUT_LINE(ename);
+  empno := 7000;
+  INSERT INTO emp (empno, ename) VALUES (empno, ename);
+  SELECT COUNT(*) INTO empno FROM emp WHERE empno = 7000 AND ename = 'KING';
+  DBMS_OUTPUT.PUT_LINE(empno);
 END;)",
-                   {"KING"}},
+                   {"KING", "1"}},
         OutputCase{"DmlAndRowCount",
                    R"(DECLARE
   v_raise NUMBER := 100;
@@ -395,6 +399,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "ORA-06550: line 4, column 8:\nPLS-00382: expression is of wrong type\n"
                   "ORA-06550: line 4, column 3:\nPL/SQL: Statement ignored",
                   4},
+        ErrorCase{
+            "ExitOutsideALoop", "BEGIN\n  EXIT WHEN 1 = 1;\nEND;", 6550,
+            "ORA-06550: line 2, column 3:\nPLS-00376: illegal EXIT/CONTINUE statement; it must appear inside "
+            "a loop",
+            2},
         ErrorCase{"RaiseOutsideHandler", "BEGIN\n  RAISE;\nEND;", 6550,
                   "ORA-06550: line 2, column 3:\nPLS-00367: a RAISE statement with no exception name must be "
                   "inside "
