@@ -56,6 +56,13 @@ class Catalog {
     // True when the file holds a catalog made by createDatabase().
     static bool isCatalogDatabase(sqlite3* db);
 
+    // The layout of the catalog that createDatabase() makes. A file made with
+    // an older layout lacks base tables, columns and rows (roles, profiles)
+    // that the engine relies on.
+    static constexpr int kCatalogFormat = 2;
+    // The layout a file was made with; nothing when it holds no catalog.
+    static std::optional<int> catalogFormat(sqlite3* db);
+
     // Installs the per-connection functions the dictionary views need and that
     // are not part of the Oracle function set: ORA_NLS_SESSION_PARAMETER(name)
     // (reads session->nls; the session must outlive the connection).

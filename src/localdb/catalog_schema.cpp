@@ -559,7 +559,7 @@ const std::pair<const char*, const char*> kDatabaseProperties[] = {
     {"NLS_NCHAR_CONV_EXCP", "FALSE"},
     {"NLS_NCHAR_CHARACTERSET", "AL16UTF16"},
     {"NLS_RDBMS_VERSION", "11.2.0.4.0"},
-    {"CATALOG_FORMAT", "1"},
+    {"CATALOG_FORMAT", ""},  // Catalog::kCatalogFormat
     {"NEXT_OBJECT_ID", "100"},
     {"NEXT_CONSTRAINT_NUMBER", "7001"},
 };
@@ -579,7 +579,9 @@ void Catalog::createDatabase(sqlite3* db) {
             Statement insert(db, "INSERT INTO \"SYS.PROPS$\" (NAME, VALUE$, POS) VALUES (?1, ?2, ?3)");
             int pos = 0;
             for (const auto& [name, value] : kDatabaseProperties) {
-                insert.bind(1, name).bind(2, value).bind(3, ++pos).run();
+                const std::string text =
+                    std::string_view(name) == "CATALOG_FORMAT" ? std::to_string(kCatalogFormat) : value;
+                insert.bind(1, name).bind(2, text).bind(3, ++pos).run();
                 insert.reset();
             }
             Statement nls(db, "INSERT INTO \"SYS.NLS_PARAMETER$\" (POS, NAME) VALUES (?1, ?2)");
@@ -653,12 +655,22 @@ void Catalog::createDatabase(sqlite3* db) {
 }
 
 bool Catalog::isCatalogDatabase(sqlite3* db) {
+    return catalogFormat(db).has_value();
+}
+
+std::optional<int> Catalog::catalogFormat(sqlite3* db) {
     try {
         auto format =
             catalog_sql::queryText(db, "SELECT VALUE$ FROM \"SYS.PROPS$\" WHERE NAME = 'CATALOG_FORMAT'");
-        return format.has_value();
+        if (!format) return std::nullopt;
+        int value = 0;
+        for (char digit : *format) {
+            if (digit < '0' || digit > '9') return 0;
+            value = value * 10 + (digit - '0');
+        }
+        return value;
     } catch (const oracle::OracleError&) {
-        return false;
+        return std::nullopt;
     }
 }
 

@@ -71,6 +71,11 @@ OracleError notALocalDatabase(const std::string& path) {
     return OracleError::ora(1507, "database not mounted: \"" + path + "\" is not a local database file");
 }
 
+OracleError olderCatalog(const std::string& path) {
+    return OracleError::ora(39700, "database must be opened with UPGRADE option: \"" + path +
+                                       "\" was made by an older version of Orvane");
+}
+
 void closeQuietly(sqlite3* db) {
     sqlite3_close_v2(db);
 }
@@ -295,7 +300,9 @@ std::unique_ptr<oracle::Connection> logon(const std::string& path, const LogonPa
                                           int busyTimeoutMs) {
     sqlite3* db = openDatabaseFile(path, false, busyTimeoutMs, path);
     try {
-        if (!Catalog::isCatalogDatabase(db)) throw notALocalDatabase(path);
+        const std::optional<int> format = Catalog::catalogFormat(db);
+        if (!format) throw notALocalDatabase(path);
+        if (*format < Catalog::kCatalogFormat) throw olderCatalog(path);
     } catch (const OracleError&) {
         closeQuietly(db);
         throw;
@@ -333,6 +340,37 @@ std::unique_ptr<oracle::Connection> logon(const std::string& path, const LogonPa
     return std::make_unique<RegisteredConnection>(std::move(registration), std::move(connection));
 }
 
+// True when the file holds a catalog older than the engine's.
+bool madeByOlderVersion(const LocalDatabaseOptions& options) {
+    sqlite3* db = nullptr;
+    try {
+        db = openDatabaseFile(options.path, false, options.busyTimeoutMs, options.path);
+    } catch (const OracleError&) {
+        return false;  // the logon reports what is wrong with the file
+    }
+    const std::optional<int> format = Catalog::catalogFormat(db);
+    closeQuietly(db);
+    return format && *format < Catalog::kCatalogFormat;
+}
+
+// The default database is the program's own demo database: one made by an
+// older version is kept under another name (nothing in it is lost) and a new
+// one takes its place.
+void setAsideOlderDemoDatabase(const std::string& path) {
+    std::string kept = path + ".anterior";
+    std::error_code error;
+    for (int n = 2; fs::exists(kept, error); ++n)
+        kept = path + ".anterior" + std::to_string(n);
+    fs::rename(path, kept, error);
+    if (error) {
+        throw OracleError::ora(1501, "CREATE DATABASE failed: the older demo database \"" + path +
+                                         "\" cannot be renamed: " + error.message());
+    }
+    for (const char* extra : {"-wal", "-shm"}) {
+        if (fs::exists(path + extra, error)) fs::rename(path + extra, kept + extra, error);
+    }
+}
+
 }  // namespace
 
 void setDefaultDatabase(LocalDatabaseOptions options) {
@@ -354,6 +392,11 @@ std::unique_ptr<oracle::Connection> connect(const LogonParams& params) {
                                "TNS:net service name is incorrectly specified: no default local database");
     }
     std::error_code error;
+    if (useDefault && fs::exists(options.path, error) && madeByOlderVersion(options)) {
+        static std::mutex replacementMutex;
+        std::lock_guard lock(replacementMutex);
+        if (madeByOlderVersion(options)) setAsideOlderDemoDatabase(options.path);
+    }
     if (!fs::exists(options.path, error)) {
         if (useDefault) {
             fs::path parent = fs::path(options.path).parent_path();

@@ -536,6 +536,39 @@ TEST_F(EngineTest, FileThatIsNotALocalDatabase) {
     EXPECT_EQ(first, "These are not the tables you are looking for.");
 }
 
+// A database made by an older version lacks what the engine relies on (roles,
+// profiles, new catalog columns): a file the user chose is refused, the
+// program's own demo database is kept aside and made again.
+TEST_F(EngineTest, DatabaseOfAnOlderCatalogFormat) {
+    auto markOlder = [](const std::string& file) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "UPDATE \"SYS.PROPS$\" SET VALUE$ = '1' WHERE NAME = 'CATALOG_FORMAT'",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    };
+    markOlder(path_);
+    try {
+        logon();
+        ADD_FAILURE() << "an older catalog was opened";
+    } catch (const OracleError& e) {
+        EXPECT_EQ(e.code(), 39700);
+        EXPECT_NE(e.message().find("older version"), std::string::npos) << e.message();
+    }
+    EXPECT_TRUE(fs::exists(path_));
+
+    LocalDatabaseOptions options;
+    options.path = folder_.file("default.odb");
+    options.demoScript = (fs::path(test::sourceDataFolder().toStdString()) / "Datos" / "demo.sql").string();
+    options.initialPasswords = kPasswords;
+    fs::copy_file(path_, options.path);
+    setDefaultDatabase(options);
+    auto scott = connect(LogonParams{"scott", "tiger", "", ConnectAs::Normal});
+    EXPECT_EQ(scalar(*scott, "SELECT COUNT(*) FROM EMP"), "14");
+    EXPECT_TRUE(fs::exists(options.path + ".anterior"));
+}
+
 TEST_F(EngineTest, FileInAMissingFolderIsRefused) {
     const std::string missing = folder_.file("no/such/folder/x.odb");
     try {
