@@ -250,6 +250,7 @@ TEST_F(DataDictionaryWindowsTest, QuickQueriesRunTheirFileInANewWindow) {
         EXPECT_NE(window, first);
         EXPECT_TRUE(window->isConnected());
         EXPECT_EQ(window->editor()->text(), queryFileText(c.file));
+        EXPECT_FALSE(window->isModified());
         EXPECT_EQ(pane(window, "RchEdtErrores"), QString());
         ASSERT_FALSE(gridHeaders(window).isEmpty());
         EXPECT_EQ(gridHeaders(window).first(), QString::fromLatin1(c.firstColumn));

@@ -124,6 +124,10 @@ void RunCatalogQuery(shell::TFrmPrincipal& main, const std::string& view) {
     auto* window = dynamic_cast<session::TFrmEditor*>(main.newSession());
     if (!window) return;
     LoadCatalogQuery(*window, view);
+    // The query is the program's, not the user's work: closing the window
+    // asks nothing about saving it.
+    window->editor()->setModified(false);
+    window->RefreshTitle();
     if (!window->isConnected()) window->connectSession();
     if (window->isConnected()) window->runStatement();
 }
