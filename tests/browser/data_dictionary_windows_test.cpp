@@ -49,27 +49,12 @@ oracle::LogonParams logon(const char* user, const char* password) {
     return p;
 }
 
-// One demo database for every test of this file: creating it runs the demo
-// script.
-class DemoDatabase {
-  public:
-    static const QString& path() {
-        static DemoDatabase instance;
-        return instance.path_;
-    }
-
-  private:
-    DemoDatabase() : path_(QDir(folder_.path()).filePath(QStringLiteral("demo.odb"))) {}
-    test::TempProgramFolder folder_;
-    QString path_;
-};
-
 class DataDictionaryWindowsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         config::ProgramFolder::setPath(folder_.path());
         config::LocalDatabaseSettings local;
-        local.file = DemoDatabase::path();
+        local.file = test::sharedDemoDatabasePath();
         localdb::setDefaultDatabase(config::localDatabaseOptions(local));
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs_ = scripted.get();
@@ -155,7 +140,7 @@ class DataDictionaryWindowsTest : public ::testing::Test {
         oracle::Session session;
         session.setLogonUsername(user);
         session.setLogonPassword(password);
-        session.setLogonDatabase(DemoDatabase::path().toStdString());
+        session.setLogonDatabase(test::sharedDemoDatabasePath().toStdString());
         session.logOn();
         for (const std::string& statement : statements) {
             oracle::DataSet dataSet(&session);

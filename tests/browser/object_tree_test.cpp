@@ -51,20 +51,6 @@ oracle::LogonParams logon(const char* user, const char* password,
 const oracle::LogonParams kScott = logon("SCOTT", "tiger");
 const oracle::LogonParams kSysdba = logon("SYS", "change_on_install", oracle::ConnectAs::SysDba);
 
-// One demo database for the whole suite: creating it runs the demo script.
-class TreeDemoDatabase {
-  public:
-    static const QString& path() {
-        static TreeDemoDatabase instance;
-        return instance.path_;
-    }
-
-  private:
-    TreeDemoDatabase() : path_(QDir(folder_.path()).filePath(QStringLiteral("tree.odb"))) {}
-    test::TempProgramFolder folder_;
-    QString path_;
-};
-
 // Answers like the scripted service and also keeps what the "Mensajes" pane
 // of the active window showed when each OK/Cancel question was asked.
 class PaneWatchingDialogs : public shell::ScriptedDialogs {
@@ -90,7 +76,7 @@ class ObjectTreeTest : public ::testing::Test {
     void SetUp() override {
         config::ProgramFolder::setPath(folder_.path());
         config::LocalDatabaseSettings local;
-        local.file = TreeDemoDatabase::path();
+        local.file = test::sharedDemoDatabasePath();
         localdb::setDefaultDatabase(config::localDatabaseOptions(local));
         auto scripted = std::make_unique<PaneWatchingDialogs>();
         dialogs_ = scripted.get();

@@ -59,19 +59,6 @@ oracle::LogonParams scott() {
     return p;
 }
 
-class SharedDemoDatabase {
-  public:
-    static const QString& path() {
-        static SharedDemoDatabase instance;
-        return instance.path_;
-    }
-
-  private:
-    SharedDemoDatabase() : path_(QDir(folder_.path()).filePath(QStringLiteral("demo.odb"))) {}
-    test::TempProgramFolder folder_;
-    QString path_;
-};
-
 // Runs `answer` on the next modal window of type T once its event loop runs.
 template <typename T>
 void answerModal(std::function<void(T*)> answer) {
@@ -110,7 +97,7 @@ class EditorFacilitiesTest : public ::testing::Test {
     void SetUp() override {
         config::ProgramFolder::setPath(folder_.path());
         config::LocalDatabaseSettings local;
-        local.file = SharedDemoDatabase::path();
+        local.file = test::sharedDemoDatabasePath();
         localdb::setDefaultDatabase(config::localDatabaseOptions(local));
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs_ = scripted.get();

@@ -66,26 +66,12 @@ oracle::LogonParams scott() {
     return p;
 }
 
-// One demo database for the whole suite: creating it runs the demo script.
-class SharedDemoDatabase {
-  public:
-    static const QString& path() {
-        static SharedDemoDatabase instance;
-        return instance.path_;
-    }
-
-  private:
-    SharedDemoDatabase() : path_(QDir(folder_.path()).filePath(QStringLiteral("demo.odb"))) {}
-    test::TempProgramFolder folder_;
-    QString path_;
-};
-
 class SessionWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         config::ProgramFolder::setPath(folder_.path());
         config::LocalDatabaseSettings local;
-        local.file = SharedDemoDatabase::path();
+        local.file = test::sharedDemoDatabasePath();
         localdb::setDefaultDatabase(config::localDatabaseOptions(local));
         auto scripted = std::make_unique<ScriptedDialogs>();
         dialogs_ = scripted.get();

@@ -27,6 +27,12 @@ void copyTree(const QString& from, const QString& to) {
 
 QString sourceDataFolder() { return QStringLiteral(ORVANE_SOURCE_DATA_DIR); }
 
+const QString& sharedDemoDatabasePath() {
+    static const TempProgramFolder folder;
+    static const QString path = folder.file(QStringLiteral("demo.odb"));
+    return path;
+}
+
 TempProgramFolder::TempProgramFolder() {
     if (!dir_.isValid()) throw std::runtime_error("cannot create a temporary program folder");
     copyTree(sourceDataFolder(), dir_.path());

@@ -27,4 +27,9 @@ private:
 // The source copy of the shipped data files.
 QString sourceDataFolder();
 
+// The file of one demo database shared by every test of a test program. It is
+// made the first time a test logs on to it as the default database (creating
+// it runs the demo script), and removed when the program ends.
+const QString& sharedDemoDatabasePath();
+
 }  // namespace orv::test
