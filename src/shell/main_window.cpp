@@ -485,7 +485,7 @@ void TFrmPrincipal::buildCentralArea() {
     splitter->addWidget(right);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({240, 960});
+    splitter->setSizes({300, 900});  // room for qualified object names in the tree
     setCentralWidget(splitter);
 }
 
