@@ -8,6 +8,7 @@ namespace {
 
 bool isBlockStart(const std::vector<Token>& tokens, std::size_t i) {
     if (tokens[i].isWord("BEGIN") || tokens[i].isWord("DECLARE")) return true;
+    if (tokens[i].isOp("<") && tokens[i + 1].isOp("<")) return true;  // <<label>> before a block
     if (!tokens[i].isWord("CREATE")) return false;
     std::size_t k = i + 1;
     if (tokens[k].isWord("OR") && tokens[k + 1].isWord("REPLACE")) k += 2;

@@ -154,6 +154,16 @@ class SqlScanner {
                 ++i;
                 continue;
             }
+            if (c == '<' && collectingWords_ && words_.empty() && word_.empty() && i + 1 < n &&
+                line[i + 1] == '<') {
+                // A <<label>> before a block: the words after it tell the shape.
+                const std::size_t close = line.find(">>", i + 2);
+                if (close != std::string_view::npos) {
+                    significant(i);
+                    i = close + 2;
+                    continue;
+                }
+            }
             if (isIdentifierChar(c)) {
                 if (collectingWords_) word_ += c;
             } else {

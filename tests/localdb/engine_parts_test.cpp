@@ -147,9 +147,14 @@ TEST(SqlScriptSplitting, StatementsAndBlocks) {
         "END;\n"
         "/\n"
         "/* block comment ; */ COMMIT;\n"
-        "SELECT A / 2 FROM T";
+        "SELECT A / 2 FROM T;\n"
+        "<<main>>\n"
+        "BEGIN\n"
+        "  NULL;\n"
+        "END;\n"
+        "/";
     std::vector<ScriptCommand> commands = splitSqlScript(script);
-    ASSERT_EQ(commands.size(), 5u);
+    ASSERT_EQ(commands.size(), 6u);
     EXPECT_EQ(commands[0].text, "CREATE TABLE T (A VARCHAR2(5))");
     EXPECT_EQ(commands[0].line, 2);
     EXPECT_EQ(commands[1].text, "INSERT INTO T VALUES ('a;b')");
@@ -159,6 +164,8 @@ TEST(SqlScriptSplitting, StatementsAndBlocks) {
     EXPECT_EQ(commands[3].text, "COMMIT");
     EXPECT_EQ(commands[3].line, 9);
     EXPECT_EQ(commands[4].text, "SELECT A / 2 FROM T");
+    EXPECT_EQ(commands[5].text, "<<main>>\nBEGIN\n  NULL;\nEND;");
+    EXPECT_EQ(commands[5].line, 11);
 }
 
 // ---------------------------------------------------------------------------
