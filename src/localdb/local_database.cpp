@@ -71,8 +71,10 @@ OracleError notALocalDatabase(const std::string& path) {
     return OracleError::ora(1507, "database not mounted: \"" + path + "\" is not a local database file");
 }
 
+constexpr int kOlderCatalogCode = 39700;
+
 OracleError olderCatalog(const std::string& path) {
-    return OracleError::ora(39700, "database must be opened with UPGRADE option: \"" + path +
+    return OracleError::ora(kOlderCatalogCode, "database must be opened with UPGRADE option: \"" + path +
                                        "\" was made by an older version of Orvane");
 }
 
@@ -391,23 +393,30 @@ std::unique_ptr<oracle::Connection> connect(const LogonParams& params) {
         throw OracleError::ora(12162,
                                "TNS:net service name is incorrectly specified: no default local database");
     }
-    std::error_code error;
-    if (useDefault && fs::exists(options.path, error) && madeByOlderVersion(options)) {
-        static std::mutex replacementMutex;
-        std::lock_guard lock(replacementMutex);
-        if (madeByOlderVersion(options)) setAsideOlderDemoDatabase(options.path);
-    }
-    if (!fs::exists(options.path, error)) {
+    // Creation is serialised within the process; another process creating
+    // the same file at the same time makes one of the two renames fail.
+    static std::mutex creationMutex;
+    auto createIfMissing = [&] {
+        std::error_code error;
+        if (fs::exists(options.path, error)) return;
         if (useDefault) {
             fs::path parent = fs::path(options.path).parent_path();
             if (!parent.empty()) fs::create_directories(parent, error);
         }
-        // Creation is serialised within the process; another process creating
-        // the same file at the same time makes one of the two renames fail.
-        static std::mutex creationMutex;
         std::lock_guard lock(creationMutex);
         if (!fs::exists(options.path, error)) createDemoDatabase(options);
+    };
+    createIfMissing();
+    try {
+        return logon(options.path, params, options.busyTimeoutMs);
+    } catch (const OracleError& e) {
+        if (!useDefault || e.code() != kOlderCatalogCode) throw;
     }
+    {
+        std::lock_guard lock(creationMutex);
+        if (madeByOlderVersion(options)) setAsideOlderDemoDatabase(options.path);
+    }
+    createIfMissing();
     return logon(options.path, params, options.busyTimeoutMs);
 }
 
