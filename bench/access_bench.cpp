@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "localdb/local_database.h"
+#include "localdb/session/local_database.h"
 #include "oracle/data_set.h"
 #include "oracle/script.h"
 #include "oracle/session.h"

@@ -11,7 +11,7 @@
 #include "cli/cli_runner.h"
 #include "config/local_database_setup.h"
 #include "config/settings_store.h"
-#include "localdb/local_database.h"
+#include "localdb/session/local_database.h"
 #include "oracle/oracle_error.h"
 
 using namespace orv;

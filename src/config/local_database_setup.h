@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/settings.h"
-#include "localdb/local_database.h"
+#include "localdb/session/local_database.h"
 
 namespace orv::config {
 

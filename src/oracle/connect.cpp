@@ -1,4 +1,4 @@
-#include "localdb/local_database.h"
+#include "localdb/session/local_database.h"
 #include "oracle/connection.h"
 
 namespace orv::oracle {

@@ -25,7 +25,7 @@
 #include "browser/ui/object_windows.h"
 #include "config/local_database_setup.h"
 #include "config/program_folder.h"
-#include "localdb/local_database.h"
+#include "localdb/session/local_database.h"
 #include "oracle/data_set.h"
 #include "oracle/oracle_error.h"
 #include "session/logic/execution_buffer.h"

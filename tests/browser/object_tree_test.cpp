@@ -23,7 +23,7 @@
 #include "config/ini_file.h"
 #include "config/local_database_setup.h"
 #include "config/program_folder.h"
-#include "localdb/local_database.h"
+#include "localdb/session/local_database.h"
 #include "oracle/data_set.h"
 #include "oracle/dbms_job.h"
 #include "oracle/oracle_error.h"

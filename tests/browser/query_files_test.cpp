@@ -17,7 +17,7 @@
 #include "browser/logic/query_files.h"
 #include "browser/logic/session_information.h"
 #include "config/program_folder.h"
-#include "localdb/local_database.h"
+#include "localdb/session/local_database.h"
 #include "oracle/data_set.h"
 #include "oracle/oracle_error.h"
 #include "oracle/session.h"

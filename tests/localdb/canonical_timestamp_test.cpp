@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "localdb/date_format.h"
+#include "localdb/functions/date_format.h"
 
 namespace orv::localdb {
 namespace {

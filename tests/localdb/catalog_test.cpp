@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "localdb/catalog.h"
-#include "localdb/session_state.h"
+#include "localdb/catalog/catalog.h"
+#include "localdb/session/session_state.h"
 #include "oracle/oracle_error.h"
 
 namespace orv::localdb {

@@ -1,4 +1,4 @@
-#include "localdb/date_format.h"
+#include "localdb/functions/date_format.h"
 
 #include <gtest/gtest.h>
 

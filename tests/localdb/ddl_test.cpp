@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "localdb/local_database.h"
+#include "localdb/session/local_database.h"
 #include "oracle/connection.h"
 #include "oracle/oracle_error.h"
 #include "scott_database_test.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "localdb/field_types.h"
-#include "localdb/local_connection.h"
-#include "localdb/sql_script.h"
-#include "localdb/sqlite_error_map.h"
-#include "localdb/token.h"
+#include "localdb/lex/sql_script.h"
+#include "localdb/lex/token.h"
+#include "localdb/session/local_connection.h"
+#include "localdb/session/sqlite_error_map.h"
+#include "localdb/sql/field_types.h"
 #include "oracle/oracle_error.h"
 
 namespace orv::localdb {

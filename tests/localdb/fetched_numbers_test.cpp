@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "localdb/local_database.h"
-#include "localdb/number_format.h"
+#include "localdb/functions/number_format.h"
+#include "localdb/session/local_database.h"
 #include "oracle/connection.h"
 
 namespace orv::localdb {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "localdb/local_database.h"
+#include "localdb/session/local_database.h"
 #include "oracle/connection.h"
 #include "oracle/oracle_error.h"
 

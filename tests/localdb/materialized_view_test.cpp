@@ -5,11 +5,11 @@
 
 #include <sqlite3.h>
 
-#include "localdb/catalog.h"
-#include "localdb/ddl.h"
-#include "localdb/materialized_views.h"
-#include "localdb/oracle_functions.h"
-#include "localdb/session_state.h"
+#include "localdb/catalog/catalog.h"
+#include "localdb/ddl/ddl.h"
+#include "localdb/ddl/materialized_views.h"
+#include "localdb/functions/oracle_functions.h"
+#include "localdb/session/session_state.h"
 #include "scott_database_test.h"
 
 namespace orv::localdb {

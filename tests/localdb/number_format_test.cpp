@@ -1,4 +1,4 @@
-#include "localdb/number_format.h"
+#include "localdb/functions/number_format.h"
 
 #include <gtest/gtest.h>
 

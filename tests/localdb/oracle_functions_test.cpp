@@ -1,4 +1,4 @@
-#include "localdb/oracle_functions.h"
+#include "localdb/functions/oracle_functions.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "localdb/rowid.h"
-#include "localdb/session_state.h"
+#include "localdb/session/session_state.h"
+#include "localdb/sql/rowid.h"
 #include "oracle/oracle_error.h"
 
 namespace {

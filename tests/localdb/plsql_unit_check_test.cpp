@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "localdb/plsql_unit_check.h"
+#include "localdb/plsql/plsql_unit_check.h"
 
 namespace orv::localdb {
 namespace {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -8,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "localdb/local_database.h"
+#include "localdb/catalog/sequence_values.h"
+#include "localdb/session/local_database.h"
 #include "oracle/connection.h"
 #include "oracle/oracle_error.h"
 #include "scott_database_test.h"
@@ -312,6 +314,31 @@ TEST_F(SequenceTest, DemoDatabaseHasASequenceForNewEmployees) {
     EXPECT_EQ(scalarOf(*demo, "SELECT COUNT(*) FROM EMP WHERE EMPNO >= 8000"), "0");
     run(*demo, "INSERT INTO EMP (EMPNO, ENAME, DEPTNO) VALUES (EMP_SEQ.NEXTVAL, 'NUEVO', 10)");
     EXPECT_EQ(scalarOf(*demo, "SELECT EMPNO FROM EMP WHERE ENAME = 'NUEVO'"), "8000");
+}
+
+// In-memory databases one after another, each with a sequence of the same
+// object number: each starts at the sequence's first value, whatever another
+// database that lived at the same address had reserved.
+TEST(SequenceValuesTest, EachInMemoryDatabaseStartsWithNothingReserved) {
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE \"SYS.SEQ$\" (OBJ_ID INTEGER PRIMARY KEY, MIN_VALUE, MAX_VALUE,"
+                               " INCREMENT_BY, CYCLE_FLAG, ORDER_FLAG, CACHE_SIZE, LAST_NUMBER)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        writeSequenceSettings(db, 1, SequenceSettings{});
+        registerSequenceFunctions(db);
+        sqlite3_stmt* next = nullptr;
+        const std::string sql = "SELECT ORA_SEQ_VALUE(1, 'S', " + std::to_string(newSequenceGroup()) + ", 1)";
+        ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &next, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(next), SQLITE_ROW) << sqlite3_errmsg(db);
+        EXPECT_EQ(sqlite3_column_int64(next, 0), 1);
+        sqlite3_finalize(next);
+        sqlite3_close(db);
+    }
 }
 
 }  // namespace

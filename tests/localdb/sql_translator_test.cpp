@@ -6,10 +6,10 @@
 
 #include <sqlite3.h>
 
-#include "localdb/oracle_functions.h"
-#include "localdb/session_state.h"
-#include "localdb/sql_translator.h"
-#include "localdb/token.h"
+#include "localdb/functions/oracle_functions.h"
+#include "localdb/lex/token.h"
+#include "localdb/session/session_state.h"
+#include "localdb/sql/sql_translator.h"
 #include "oracle/oracle_error.h"
 
 namespace orv::localdb {

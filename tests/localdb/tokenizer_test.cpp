@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "localdb/token.h"
+#include "localdb/lex/token.h"
 #include "oracle/oracle_error.h"
 
 namespace orv::localdb {

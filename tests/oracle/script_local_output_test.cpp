@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <random>
 
-#include "localdb/local_database.h"
+#include "localdb/session/local_database.h"
 #include "oracle/script.h"
 #include "oracle/session.h"
 

@@ -36,7 +36,7 @@ std::vector<bool> recordedErrors(const orv::session::ExecutionBuffer& buffer) {
 #include "config/local_database_setup.h"
 #include "config/program_folder.h"
 #include "config/settings_store.h"
-#include "localdb/local_database.h"
+#include "localdb/session/local_database.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/savepoint_dialog.h"
 #include "session/ui/session_editor.h"

@@ -1,6 +1,6 @@
 #include "session/logic/code_templates.h"
 
-#include "localdb/utf8_text.h"
+#include "base/utf8_text.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,6 +1,6 @@
 #include "session/logic/text_search.h"
 
-#include "localdb/utf8_text.h"
+#include "base/utf8_text.h"
 
 #include <algorithm>
 

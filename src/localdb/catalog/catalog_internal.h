@@ -1,0 +1,32 @@
+#pragma once
+
+// Catalog writes shared by the bootstrap and the DDL executor.
+
+#include <string>
+
+#include "localdb/catalog/catalog.h"
+
+namespace orv::localdb::catalog_internal {
+
+// The current local time as a canonical DATE text ("YYYY-MM-DD HH24:MI:SS").
+std::string nowText();
+
+// Namespaces of objects: tables, views, synonyms, sequences and program units
+// share 1; indexes are 4.
+constexpr int kTableNamespace = 1;
+constexpr int kIndexNamespace = 4;
+
+long long insertObject(Catalog& catalog, const std::string& owner, const std::string& name,
+                       const std::string& type, int nameSpace, bool temporary, bool generated);
+void insertColumn(Catalog& catalog, long long objectId, int position, const ColumnDesc& column,
+                  const std::string& defaultSql = {});
+void insertSynonym(Catalog& catalog, const std::string& owner, const std::string& name,
+                   const std::string& targetOwner, const std::string& targetName);
+// Removes an object's rows from every catalog table (not its physical table).
+void deleteObjectRows(Catalog& catalog, long long objectId);
+void touchObject(Catalog& catalog, long long objectId);
+
+// "SYS_C007001", from a database-wide counter.
+std::string nextConstraintName(Catalog& catalog);
+
+}  // namespace orv::localdb::catalog_internal

@@ -1,0 +1,142 @@
+#pragma once
+
+// The DDL executor: parses one statement with a DdlCursor and applies it to
+// the catalog and the physical SQLite tables.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "localdb/catalog/catalog.h"
+#include "localdb/ddl/ddl.h"
+#include "localdb/ddl/ddl_parser.h"
+#include "localdb/sql/resolver.h"
+#include "localdb/sql/sql_translator.h"
+
+namespace orv::localdb {
+
+// A column as a CREATE TABLE or ALTER TABLE declares it.
+struct ColumnSpec {
+    ColumnDesc desc;
+    std::string defaultSql;  // SQLite expression of the DEFAULT, empty when none
+    bool typeGiven = true;
+    int line = 0;
+};
+
+// A constraint as declared, before it is stored.
+struct ConstraintDefinition {
+    std::string name;  // empty: a system name is generated
+    char type = 'C';   // 'P', 'U', 'R', 'C'; NOT NULL is 'C' with notNull
+    bool notNull = false;
+    std::vector<std::string> columns;
+    std::string condition;  // CHECK condition text as written
+    std::optional<std::string> refOwner;
+    std::string refTable;
+    std::vector<std::string> refColumns;
+    std::string deleteRule = "NO ACTION";
+    bool enabled = true;
+    bool validate = true;
+    bool deferrable = false;
+    bool deferred = false;
+    int line = 0;
+};
+
+// Storage attributes recorded in the catalog.
+struct StorageSpec {
+    std::optional<std::string> tablespace;
+    std::optional<long long> pctFree, pctUsed, iniTrans, maxTrans, initialExtent, nextExtent, minExtents,
+        maxExtents, pctIncrease, freelists, freelistGroups;
+    std::optional<std::string> logging, cache, bufferPool, compression, rowMovement, onCommit, monitoring;
+};
+
+class DdlExecutor {
+  public:
+    DdlExecutor(const std::vector<Token>& tokens, std::string_view sql, DdlContext& context);
+    DdlResult run();
+
+    // Shared pieces (ddl_table.cpp).
+    DdlResult createTable(bool temporary);
+    DdlResult alterTable();
+    DdlResult dropTable();
+    DdlResult truncateTable();
+
+  private:
+    friend class StoredCodeDdl;  // ddl_stored_code.cpp and its companions share the parsers below
+
+    // ddl.cpp
+    DdlResult createView(bool orReplace, bool force);
+    DdlResult dropView();
+    DdlResult createIndex(bool unique, bool bitmap);
+    DdlResult dropIndex();
+    DdlResult comment();
+    DdlResult createSynonym(bool orReplace, bool isPublic);
+    DdlResult dropSynonym(bool isPublic);
+    DdlResult renameObject();
+
+    // ddl_sequence.cpp
+    DdlResult createSequence();
+    DdlResult alterSequence();
+    DdlResult dropSequence();
+
+    // ddl_table.cpp
+    ColumnSpec parseColumn(const ObjectRef& table, std::vector<ConstraintDefinition>& constraints);
+    ColumnDesc parseDataType();
+    void parseDefault(ColumnSpec& column, const ObjectRef& table);
+    bool parseInlineConstraint(const std::string& column, std::vector<ConstraintDefinition>& constraints);
+    ConstraintDefinition parseOutOfLineConstraint();
+    void parseReferences(ConstraintDefinition& definition);
+    void parseConstraintState(ConstraintDefinition& definition);
+    std::vector<std::string> parseColumnList();
+    bool parseStorageClause(StorageSpec& storage, bool forIndex);
+    void addConstraint(ObjectRef& table, ConstraintDefinition definition, bool validateRows);
+    void validateConstraint(const ObjectRef& table, const ConstraintDesc& constraint, int line);
+    void createKeyIndex(const ObjectRef& table, long long constraintId, const std::string& name,
+                        bool generated, const std::vector<std::string>& columns);
+    void dropConstraintRows(long long constraintId);
+    void rebuildPhysicalTable(const ObjectRef& table,
+                              const std::vector<std::pair<std::string, std::string>>& copies);
+    void recreateIndexes(long long tableId);
+    void rebuildRelatedEnforcement(const ObjectRef& table);
+    std::string physicalColumnDecl(const ColumnDesc& column, const std::string& defaultSql) const;
+    void alterAdd(ObjectRef& table);
+    void alterModify(ObjectRef& table);
+    void alterDrop(ObjectRef& table);
+    void alterRename(ObjectRef& table);
+    void alterConstraintState(ObjectRef& table, bool enable);
+    void setConstraintEnabled(ObjectRef& table, long long constraintId, bool enable, bool cascade, int line);
+    std::vector<ColumnDesc> columnsForQuery(const std::vector<Token>& queryTokens,
+                                            const std::vector<ResultColumn>& result);
+
+  public:
+    // Helpers used by both files.
+    struct QualifiedName {
+        std::string owner;
+        std::string name;
+        int line = 0;
+    };
+    QualifiedName parseQualifiedName(int invalidCode = 903,
+                                     const std::string& invalidText = "invalid table name");
+    ObjectRef requireTable(const QualifiedName& name);
+    void requireUser(const std::string& owner, int line);
+    void requireFreeName(const std::string& owner, const std::string& name, int nameSpace, int line);
+    std::string textBetween(std::size_t begin, std::size_t end) const;  // source text of tokens [begin, end)
+    std::vector<Token> subTokens(std::size_t begin, std::size_t end) const;
+    std::optional<long long> constraintIdByName(const std::string& owner, const std::string& name);
+
+    DdlCursor cursor_;
+    std::string_view sql_;
+    DdlContext& context_;
+    sqlite3* db_;
+    Catalog& catalog_;
+};
+
+// DDL of the other object kinds, each family in a file of its own. A runner
+// gives nullopt, with the cursor back where it was, when the statement is not
+// one of its kinds; the matching predicate tells isDdlStatement the same.
+std::optional<DdlResult> runStoredCodeDdl(DdlExecutor& executor);  // ddl_stored_code.cpp
+bool isStoredCodeDdl(const std::vector<Token>& tokens);
+std::optional<DdlResult> runSecurityDdl(DdlExecutor& executor);  // ddl_security.cpp
+bool isSecurityDdl(const std::vector<Token>& tokens);
+
+}  // namespace orv::localdb

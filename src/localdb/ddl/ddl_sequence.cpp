@@ -1,0 +1,198 @@
+// CREATE, ALTER and DROP SEQUENCE.
+
+#include <sqlite3.h>
+
+#include "localdb/catalog/catalog_internal.h"
+#include "localdb/catalog/sequence_values.h"
+#include "localdb/ddl/ddl_executor.h"
+
+namespace orv::localdb {
+
+using oracle::OracleError;
+
+namespace {
+
+// The clauses of CREATE or ALTER SEQUENCE as written, in any order.
+struct SequenceClauses {
+    std::optional<SequenceNumber> incrementBy, startWith, minValue, maxValue;
+    bool noMinValue = false, noMaxValue = false;
+    std::optional<long long> cacheSize;  // 0 for NOCACHE
+    std::optional<bool> cycle, order;
+    bool any = false;
+    int startLine = 0;
+};
+
+SequenceNumber parseNumber(DdlCursor& c, const char* clause) {
+    bool negative = false;
+    if (c.acceptOp("-"))
+        negative = true;
+    else
+        c.acceptOp("+");
+    const Token& token = c.peek();
+    if (token.kind != Token::Kind::Number) throw c.error(2017, "integer value required");
+    std::string digits(token.value);
+    if (digits.find_first_not_of("0123456789") != std::string::npos)
+        throw c.error(2017, "integer value required");
+    auto value = parseSequenceNumber(digits);
+    if (!value)
+        throw c.error(
+            4003, std::string("sequence parameter ") + clause + " exceeds maximum size allowed (28 digits)");
+    c.next();
+    return negative ? -*value : *value;
+}
+
+SequenceClauses parseClauses(DdlCursor& c) {
+    SequenceClauses s;
+    auto conflict = [&](bool seen, int code, const char* pair) {
+        if (seen) throw c.error(code, std::string("duplicate or conflicting ") + pair + " specifications");
+    };
+    while (!c.atEnd()) {
+        s.any = true;
+        if (c.acceptWord("INCREMENT")) {
+            c.expectWord("BY");
+            if (s.incrementBy) throw c.error(2284, "duplicate INCREMENT BY specifications");
+            s.incrementBy = parseNumber(c, "INCREMENT");
+            if (*s.incrementBy == 0) throw c.error(4002, "INCREMENT must be a non-zero integer");
+        } else if (c.isWord("START")) {
+            s.startLine = c.peek().line;
+            c.next();
+            c.expectWord("WITH");
+            if (s.startWith) throw c.error(2285, "duplicate START WITH specifications");
+            s.startWith = parseNumber(c, "START WITH");
+        } else if (c.acceptWord("MINVALUE")) {
+            conflict(s.minValue || s.noMinValue, 2279, "MINVALUE/NOMINVALUE");
+            s.minValue = parseNumber(c, "MINVALUE");
+        } else if (c.acceptWord("NOMINVALUE")) {
+            conflict(s.minValue || s.noMinValue, 2279, "MINVALUE/NOMINVALUE");
+            s.noMinValue = true;
+        } else if (c.acceptWord("MAXVALUE")) {
+            conflict(s.maxValue || s.noMaxValue, 2278, "MAXVALUE/NOMAXVALUE");
+            s.maxValue = parseNumber(c, "MAXVALUE");
+        } else if (c.acceptWord("NOMAXVALUE")) {
+            conflict(s.maxValue || s.noMaxValue, 2278, "MAXVALUE/NOMAXVALUE");
+            s.noMaxValue = true;
+        } else if (c.acceptWord("CACHE")) {
+            conflict(s.cacheSize.has_value(), 2281, "CACHE/NOCACHE");
+            SequenceNumber size = parseNumber(c, "CACHE");
+            if (size < 2) throw c.error(4010, "the number of values to CACHE must be greater than 1");
+            if (size > SequenceNumber(1) << 40)
+                throw c.error(4013, "number to CACHE must be less than one cycle");
+            s.cacheSize = static_cast<long long>(size);
+        } else if (c.acceptWord("NOCACHE")) {
+            conflict(s.cacheSize.has_value(), 2281, "CACHE/NOCACHE");
+            s.cacheSize = 0;
+        } else if (c.acceptWord("CYCLE") || c.acceptWord("NOCYCLE")) {
+            conflict(s.cycle.has_value(), 2280, "CYCLE/NOCYCLE");
+            s.cycle = c.tokens()[c.position() - 1].isWord("CYCLE");
+        } else if (c.acceptWord("ORDER") || c.acceptWord("NOORDER")) {
+            conflict(s.order.has_value(), 2282, "ORDER/NOORDER");
+            s.order = c.tokens()[c.position() - 1].isWord("ORDER");
+        } else {
+            throw c.error(933, "SQL command not properly ended");
+        }
+    }
+    return s;
+}
+
+// Checks that hold for every sequence; line is the statement's name.
+void checkLimits(const SequenceSettings& s, int line) {
+    if (s.minValue >= s.maxValue) throw OracleError::ora(4004, "MINVALUE must be less than MAXVALUE", line);
+    SequenceNumber step = s.incrementBy > 0 ? s.incrementBy : -s.incrementBy;
+    if (step >= s.maxValue - s.minValue)
+        throw OracleError::ora(4005, "INCREMENT must be less than MAXVALUE minus MINVALUE", line);
+    SequenceNumber span = s.maxValue - s.minValue;
+    SequenceNumber cycleLength = (span + step - 1) / step;
+    if (s.cacheSize > 0 && s.cacheSize >= cycleLength)
+        throw OracleError::ora(4013, "number to CACHE must be less than one cycle", line);
+}
+
+}  // namespace
+
+DdlResult DdlExecutor::createSequence() {
+    DdlCursor& c = cursor_;
+    QualifiedName name = parseQualifiedName(2277, "invalid sequence name");
+    SequenceClauses clauses = parseClauses(c);
+    requireUser(name.owner, name.line);
+
+    SequenceSettings s;
+    s.incrementBy = clauses.incrementBy.value_or(1);
+    bool ascending = s.incrementBy > 0;
+    s.minValue = clauses.minValue.value_or(ascending ? 1 : defaultDescendingMinValue());
+    s.maxValue = clauses.maxValue.value_or(ascending ? defaultAscendingMaxValue() : -1);
+    s.cacheSize = clauses.cacheSize.value_or(20);
+    s.cycle = clauses.cycle.value_or(false);
+    s.order = clauses.order.value_or(false);
+    if (s.cycle && ascending && !clauses.maxValue)
+        throw OracleError::ora(4015, "ascending sequences that CYCLE must specify MAXVALUE", name.line);
+    if (s.cycle && !ascending && !clauses.minValue)
+        throw OracleError::ora(4014, "descending sequences that CYCLE must specify MINVALUE", name.line);
+    if (s.minValue >= s.maxValue)
+        throw OracleError::ora(4004, "MINVALUE must be less than MAXVALUE", name.line);
+    s.lastNumber = clauses.startWith.value_or(ascending ? s.minValue : s.maxValue);
+    if (s.lastNumber < s.minValue)
+        throw OracleError::ora(4006, "START WITH cannot be less than MINVALUE", name.line);
+    if (s.lastNumber > s.maxValue)
+        throw OracleError::ora(4008, "START WITH cannot be more than MAXVALUE", name.line);
+    checkLimits(s, name.line);
+
+    requireFreeName(name.owner, name.name, catalog_internal::kTableNamespace, name.line);
+    long long id = catalog_internal::insertObject(catalog_, name.owner, name.name, "SEQUENCE",
+                                                  catalog_internal::kTableNamespace, false, false);
+    writeSequenceSettings(db_, id, s);
+    return {"CREATE SEQUENCE", std::nullopt};
+}
+
+DdlResult DdlExecutor::alterSequence() {
+    DdlCursor& c = cursor_;
+    QualifiedName name = parseQualifiedName(2277, "invalid sequence name");
+    SequenceClauses clauses = parseClauses(c);
+    if (clauses.startWith)
+        throw OracleError::ora(2283, "cannot alter starting sequence number", clauses.startLine);
+    if (!clauses.any) throw OracleError::ora(2286, "no options specified for ALTER SEQUENCE", name.line);
+    auto object = catalog_.findObject(name.owner, name.name);
+    if (!object || object->objectType != "SEQUENCE")
+        throw OracleError::ora(2289, "sequence does not exist", name.line);
+    auto current = readSequenceSettings(db_, object->objectId);
+    if (!current) throw OracleError::ora(2289, "sequence does not exist", name.line);
+
+    SequenceSettings s = *current;
+    // The values this process reserved and did not hand out are given up;
+    // the sequence goes on from the first of them.
+    SequenceNumber next = unusedCachedValue(db_, object->objectId).value_or(current->lastNumber);
+    SequenceNumber lastGiven = next - current->incrementBy;
+    if (clauses.incrementBy) s.incrementBy = *clauses.incrementBy;
+    bool ascending = s.incrementBy > 0;
+    if (clauses.minValue) s.minValue = *clauses.minValue;
+    if (clauses.noMinValue) s.minValue = ascending ? 1 : defaultDescendingMinValue();
+    if (clauses.maxValue) s.maxValue = *clauses.maxValue;
+    if (clauses.noMaxValue) s.maxValue = ascending ? defaultAscendingMaxValue() : -1;
+    if (clauses.cacheSize) s.cacheSize = *clauses.cacheSize;
+    if (clauses.cycle) s.cycle = *clauses.cycle;
+    if (clauses.order) s.order = *clauses.order;
+    checkLimits(s, name.line);
+    bool used = current->incrementBy > 0 ? lastGiven >= current->minValue : lastGiven <= current->maxValue;
+    if (used && s.minValue > lastGiven)
+        throw OracleError::ora(4007, "MINVALUE cannot be made to exceed the current value", name.line);
+    if (used && s.maxValue < lastGiven)
+        throw OracleError::ora(4009, "MAXVALUE cannot be made to be less than the current value", name.line);
+    s.lastNumber = used ? lastGiven + s.incrementBy : next;
+
+    forgetCachedValues(db_, object->objectId);
+    writeSequenceSettings(db_, object->objectId, s);
+    catalog_internal::touchObject(catalog_, object->objectId);
+    return {"ALTER SEQUENCE", std::nullopt};
+}
+
+DdlResult DdlExecutor::dropSequence() {
+    DdlCursor& c = cursor_;
+    QualifiedName name = parseQualifiedName(2277, "invalid sequence name");
+    c.expectEnd();
+    auto object = catalog_.findObject(name.owner, name.name);
+    if (!object || object->objectType != "SEQUENCE")
+        throw OracleError::ora(2289, "sequence does not exist", name.line);
+    catalog_internal::deleteObjectRows(catalog_, object->objectId);
+    forgetCachedValues(db_, object->objectId);
+    return {"DROP SEQUENCE", std::nullopt};
+}
+
+}  // namespace orv::localdb

@@ -1,0 +1,288 @@
+// Triggers: the header of CREATE TRIGGER as USER_TRIGGERS describes it, and
+// ALTER TRIGGER. Triggers are kept and shown; the engine does not fire them.
+
+#include <algorithm>
+#include <set>
+
+#include "localdb/catalog/catalog_internal.h"
+#include "localdb/catalog/catalog_sqlite.h"
+#include "localdb/ddl/stored_code_ddl.h"
+#include "localdb/plsql/stored_code_unit.h"
+#include "localdb/session/session_state.h"
+
+namespace orv::localdb {
+
+using catalog_sql::Statement;
+using oracle::OracleError;
+
+namespace {
+
+std::string trimmedLine(std::string text) {
+    while (!text.empty() &&
+           (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.pop_back();
+    return text;
+}
+
+const std::set<std::string>& eventWords() {
+    static const std::set<std::string> words = {
+        "LOGON",   "LOGOFF", "STARTUP", "SHUTDOWN", "SERVERERROR", "SUSPEND",        "CREATE",
+        "ALTER",   "DROP",   "DDL",     "GRANT",    "REVOKE",      "RENAME",         "TRUNCATE",
+        "ANALYZE", "AUDIT",  "NOAUDIT", "COMMENT",  "ASSOCIATE",   "DB_ROLE_CHANGE", "DISASSOCIATE"};
+    return words;
+}
+
+}  // namespace
+
+void StoredCodeDdl::describeTrigger(Unit& unit) {
+    DdlCursor& c = c_;
+    TriggerRow& row = unit.trigger;
+    std::size_t nameStart = unit.keyword + 1;
+    std::string timing;
+    if (c.acceptWord("BEFORE"))
+        timing = "BEFORE";
+    else if (c.acceptWord("AFTER"))
+        timing = "AFTER";
+    else if (c.acceptWords({"INSTEAD", "OF"}))
+        timing = "INSTEAD OF";
+    else
+        throw c.error(4071, "missing BEFORE, AFTER or INSTEAD OF keyword");
+
+    bool insert = false, update = false, remove = false;
+    std::vector<std::string> events;
+    std::vector<std::pair<std::string, int>> listColumns;
+    do {
+        if (c.acceptWord("INSERT")) {
+            insert = true;
+        } else if (c.acceptWord("DELETE")) {
+            remove = true;
+        } else if (c.acceptWord("UPDATE")) {
+            update = true;
+            if (c.acceptWord("OF")) {
+                do {
+                    int line = c.peek().line;
+                    listColumns.push_back({c.identifier(), line});
+                } while (c.acceptOp(","));
+            }
+        } else if (c.peek().kind == Token::Kind::Identifier && eventWords().count(c.peek().value)) {
+            events.push_back(c.next().value);
+        } else {
+            throw c.error(4072, "invalid trigger type");
+        }
+    } while (c.acceptWord("OR"));
+    bool dml = insert || update || remove;
+    if (dml && !events.empty()) throw c.error(4072, "invalid trigger type");
+    if (!c.acceptWord("ON")) throw c.error(969, "missing ON keyword");
+
+    std::optional<ObjectRef> table;
+    if (c.acceptWord("DATABASE")) {
+        row.baseObjectType = "DATABASE";
+        row.tableOwner = "SYS";
+    } else if (c.isWord("SCHEMA") || (c.isOp(".", 1) && c.isWord("SCHEMA", 2))) {
+        std::string owner = x_.context_.session->currentSchema;
+        if (!c.acceptWord("SCHEMA")) {
+            owner = c.identifier();
+            c.expectOp(".");
+            c.expectWord("SCHEMA");
+        }
+        row.baseObjectType = "SCHEMA";
+        row.tableOwner = owner;
+    } else {
+        c.acceptWords({"NESTED", "TABLE"});
+        int line = c.peek().line;
+        std::optional<std::string> owner;
+        std::string name = c.identifier(903, "invalid table name");
+        if (c.acceptOp(".")) {
+            owner = name;
+            name = c.identifier(903, "invalid table name");
+        }
+        auto resolver = x_.catalog_.resolverForSchema(unit.name.owner);
+        table = resolver->resolve(owner, name);
+        if (!table || (table->objectType != "TABLE" && table->objectType != "VIEW"))
+            throw OracleError::ora(942, "table or view does not exist", line);
+        row.baseObjectType = table->objectType;
+        row.tableOwner = table->owner;
+        row.tableName = table->name;
+        row.tableObjectId = table->objectId;
+        if (timing == "INSTEAD OF" && table->objectType == "TABLE")
+            throw OracleError::ora(25002, "cannot create INSTEAD OF triggers on tables", line);
+        if (timing != "INSTEAD OF" && table->objectType == "VIEW")
+            throw OracleError::ora(25001, "cannot create this trigger type on views", line);
+    }
+    if (!dml && table) throw c.error(4072, "invalid trigger type");
+    if (dml && !table) throw c.error(4072, "invalid trigger type");
+
+    std::string newName = "NEW", oldName = "OLD";
+    bool forEachRow = false;
+    for (;;) {
+        if (c.acceptWord("REFERENCING")) {
+            bool any = false;
+            for (;;) {
+                if (c.acceptWord("OLD")) {
+                    c.acceptWord("AS");
+                    oldName = c.identifier();
+                } else if (c.acceptWord("NEW")) {
+                    c.acceptWord("AS");
+                    newName = c.identifier();
+                } else if (c.acceptWord("PARENT")) {
+                    c.acceptWord("AS");
+                    c.identifier();
+                } else {
+                    break;
+                }
+                any = true;
+            }
+            if (!any) throw c.error(905, "missing keyword");
+            row.referencingNames = "REFERENCING NEW AS " + newName + " OLD AS " + oldName;
+        } else if (c.acceptWords({"FOR", "EACH", "ROW"})) {
+            forEachRow = true;
+        } else if (c.acceptWord("FOLLOWS") || c.acceptWord("PRECEDES")) {
+            do {
+                x_.parseQualifiedName(4070, "invalid trigger name");
+            } while (c.acceptOp(","));
+        } else if (c.acceptWord("ENABLE")) {
+            row.enabled = true;
+        } else if (c.acceptWord("DISABLE")) {
+            row.enabled = false;
+        } else {
+            break;
+        }
+    }
+    std::size_t descriptionEnd = c.position();
+    if (c.acceptWord("WHEN")) {
+        if (!forEachRow) throw c.error(4077, "WHEN clause cannot be used with table level triggers");
+        std::size_t open = c.position();
+        c.expectOp("(");
+        c.seek(open);
+        c.skipParenthesised();
+        row.whenClause = trimmedLine(x_.textBetween(open + 1, c.position() - 1));
+    }
+    std::size_t bodyStart = c.position();
+    if (bodyStart >= unit.end) throw c.error(4079, "invalid trigger specification");
+    if (c.isWord("CALL")) row.actionType = "CALL";
+    row.body = unitText(bodyStart, unit.end);
+    row.description = trimmedLine(x_.textBetween(nameStart, descriptionEnd)) + "\n";
+
+    if (timing == "INSTEAD OF") {
+        row.triggerType = "INSTEAD OF";
+    } else if (!dml) {
+        row.triggerType = timing + " EVENT";
+    } else {
+        row.triggerType = timing + (forEachRow ? " EACH ROW" : " STATEMENT");
+    }
+    if (dml) {
+        std::vector<std::string> parts;
+        if (insert) parts.push_back("INSERT");
+        if (update) parts.push_back("UPDATE");
+        if (remove) parts.push_back("DELETE");
+        for (const std::string& part : parts)
+            row.triggeringEvent += (row.triggeringEvent.empty() ? "" : " OR ") + part;
+    } else {
+        for (const std::string& event : events)
+            row.triggeringEvent += (row.triggeringEvent.empty() ? "" : " OR ") + event;
+        row.triggeringEvent += " ";
+    }
+
+    // Columns: those of UPDATE OF, then those the WHEN clause and the body
+    // read or assign through the NEW and OLD rows.
+    if (!table) return;
+    auto hasColumn = [&](const std::string& name) {
+        return std::any_of(table->columns.begin(), table->columns.end(),
+                           [&](const ColumnDesc& column) { return column.name == name; });
+    };
+    struct Usage {
+        std::string name;
+        bool inList = false, oldIn = false, newIn = false, newOut = false;
+    };
+    std::vector<Usage> usages;
+    auto usageOf = [&](const std::string& name) -> Usage& {
+        for (Usage& u : usages)
+            if (u.name == name) return u;
+        usages.push_back({name});
+        return usages.back();
+    };
+    for (const auto& [name, line] : listColumns) {
+        if (!hasColumn(name)) throw OracleError::ora(904, "\"" + name + "\": invalid identifier", line);
+        usageOf(name).inList = true;
+    }
+    const auto& tokens = c.tokens();
+    for (std::size_t i = descriptionEnd; i + 2 < unit.end; ++i) {
+        const Token& t = tokens[i];
+        bool inBody = i >= bodyStart;
+        bool reference =
+            (t.kind == Token::Kind::BindVariable && inBody) || (t.kind == Token::Kind::Identifier && !inBody);
+        if (!reference || !tokens[i + 1].isOp(".")) continue;
+        bool isNew = t.value == newName, isOld = t.value == oldName;
+        if (!isNew && !isOld) continue;
+        const Token& column = tokens[i + 2];
+        if (column.kind != Token::Kind::Identifier && column.kind != Token::Kind::QuotedIdentifier) continue;
+        if (!hasColumn(column.value)) continue;
+        Usage& usage = usageOf(column.value);
+        bool assigned = i + 3 < tokens.size() && tokens[i + 3].isOp(":=");
+        if (isOld)
+            usage.oldIn = true;
+        else if (assigned)
+            usage.newOut = true;
+        else
+            usage.newIn = true;
+    }
+    for (const Usage& u : usages) {
+        TriggerColumn column;
+        column.name = u.name;
+        column.inList = u.inList;
+        std::string text;
+        if (u.oldIn) text = "OLD IN";
+        if (u.newIn || u.newOut) {
+            text += text.empty() ? "" : "  ";
+            text += std::string("NEW") + (u.newIn ? " IN" : "") + (u.newOut ? " OUT" : "");
+        }
+        column.usage = text.empty() ? "NONE" : text;
+        row.columns.push_back(column);
+    }
+}
+
+DdlResult StoredCodeDdl::alterTrigger() {
+    bool qualified = c_.isOp(".", 1);
+    DdlExecutor::QualifiedName name = x_.parseQualifiedName(4070, "invalid trigger name");
+    sqlite3* db = x_.db_;
+    Statement find(db, "SELECT OBJ_ID FROM \"SYS.OBJ$\" WHERE OWNER = ?1 AND NAME = ?2 AND TYPE = 'TRIGGER'");
+    find.bind(1, name.owner).bind(2, name.name);
+    if (!find.step())
+        throw OracleError::ora(
+            4080, "trigger '" + (qualified ? name.owner + "." : "") + name.name + "' does not exist",
+            name.line);
+    long long id = find.integer(0);
+    find.finish();
+    std::optional<OracleError> warning;
+    if (c_.acceptWord("ENABLE") || c_.acceptWord("DISABLE")) {
+        bool enable = c_.tokens()[c_.position() - 1].isWord("ENABLE");
+        c_.expectEnd();
+        Statement update(db, "UPDATE \"SYS.TRIGGER$\" SET STATUS = ?2 WHERE OBJ_ID = ?1");
+        update.bind(1, id).bind(2, enable ? "ENABLED" : "DISABLED").run();
+    } else if (c_.acceptWord("COMPILE")) {
+        c_.acceptWord("DEBUG");
+        c_.acceptWords({"REUSE", "SETTINGS"});
+        c_.expectEnd();
+        Statement source(db, "SELECT TEXT FROM \"SYS.SOURCE$\" WHERE OBJ_ID = ?1 ORDER BY LINE");
+        source.bind(1, id);
+        std::string text;
+        while (source.step())
+            text += source.text(0);
+        warning = recordCompilation(db, id, checkPlsqlUnit(withoutCorrelationColons(text)));
+    } else if (c_.acceptWords({"RENAME", "TO"})) {
+        int line = c_.peek().line;
+        std::string to = c_.identifier(4070, "invalid trigger name");
+        c_.expectEnd();
+        Statement used(db, "SELECT 1 FROM \"SYS.OBJ$\" WHERE OWNER = ?1 AND NAME = ?2 AND NAMESPACE = 3");
+        used.bind(1, name.owner).bind(2, to);
+        if (used.step()) throw OracleError::ora(4081, "trigger '" + to + "' already exists", line);
+        Statement rename(db, "UPDATE \"SYS.OBJ$\" SET NAME = ?2 WHERE OBJ_ID = ?1");
+        rename.bind(1, id).bind(2, to).run();
+    } else {
+        throw c_.error(922, "missing or invalid option");
+    }
+    catalog_internal::touchObject(x_.catalog_, id);
+    return {"ALTER TRIGGER", warning};
+}
+
+}  // namespace orv::localdb

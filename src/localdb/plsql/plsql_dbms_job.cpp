@@ -1,0 +1,335 @@
+// DBMS_JOB in the local database.
+//
+// Jobs are kept in SYS.JOB$ and shown by USER_/ALL_/DBA_JOBS with Oracle's
+// columns. The local database has no job queue processes: a submitted job
+// does not run on its own schedule; DBMS_JOB.RUN runs it now in the calling
+// session and moves its NEXT_DATE on by its INTERVAL, as a job queue run
+// would. SUBMIT, REMOVE, CHANGE and BROKEN are part of the caller's
+// transaction, as in Oracle.
+
+#include <chrono>
+#include <cmath>
+
+#include "localdb/catalog/catalog_sqlite.h"
+#include "localdb/functions/date_format.h"
+#include "localdb/functions/number_format.h"
+#include "localdb/lex/token.h"
+#include "localdb/plsql/plsql_builtins.h"
+#include "localdb/session/session_state.h"
+#include "oracle/oracle_error.h"
+
+namespace orv::localdb::plsql {
+
+using catalog_sql::Statement;
+using oracle::BindVariable;
+using oracle::OracleError;
+
+namespace {
+
+using P = BuiltinParam;
+using D = BuiltinParam::Default;
+
+// NEXT_DATE of a broken job.
+constexpr const char* kNeverDate = "4000-01-01 00:00:00";
+
+long long jobNumber(const Value& v) {
+    if (v.isNull()) throw OracleError::ora(23421, "job number  is not a job in the job queue");
+    std::optional<double> d = parseNumberText(v.text);
+    if (!d)
+        throw OracleError::ora(6502, "PL/SQL: numeric or value error: character to number conversion error");
+    return std::llround(*d);
+}
+
+sqlite3* database(BuiltinCall& c) {
+    return c.host->ddlContext().db;
+}
+
+std::optional<std::string> dateArg(const Value& v) {
+    if (v.isNull()) return std::nullopt;
+    return v.text.substr(0, 19);
+}
+
+std::string nlsEnvironment(const NlsSettings& nls) {
+    return "NLS_LANGUAGE='" + nls.language + "' NLS_TERRITORY='" + nls.territory + "' NLS_CURRENCY='" +
+           nls.currency + "' NLS_ISO_CURRENCY='" + nls.isoCurrency + "' NLS_NUMERIC_CHARACTERS='" +
+           nls.numericCharacters + "' NLS_DATE_FORMAT='" + nls.dateFormat + "' NLS_DATE_LANGUAGE='" +
+           nls.dateLanguage + "' NLS_SORT='" + nls.sort + "'";
+}
+
+// The block a job runs: WHAT may read and set job, next_date and broken.
+std::string jobBlock(const std::string& what) {
+    return "DECLARE\n  job BINARY_INTEGER := :JOB;\n  next_date DATE := :MYDATE;\n  broken BOOLEAN := "
+           "FALSE;\nBEGIN\n" +
+           what + "\n  :MYDATE := next_date;\n  IF broken THEN :B := 1; ELSE :B := 0; END IF;\nEND;";
+}
+
+void parseWhat(BuiltinCall& c, const std::string& what) {
+    c.compileBlock(jobBlock(what));
+}
+
+struct JobRow {
+    std::string privUser;
+    std::string schemaUser;
+    std::string interval;
+    std::string what;
+    std::optional<long long> failures;
+    long long totalTime = 0;
+};
+
+// The job, when the session's user may change it; ORA-23421 otherwise.
+JobRow ownJob(BuiltinCall& c, long long job) {
+    Statement find(database(c),
+                   "SELECT PRIV_USER, SCHEMA_USER, INTERVAL, WHAT, FAILURES, TOTAL_TIME FROM \"SYS.JOB$\" "
+                   "WHERE JOB = ?1");
+    find.bind(1, job);
+    const std::string& user = c.host->session().user;
+    if (!find.step() || (find.text(0) != user && find.optText(1).value_or("") != user)) {
+        throw OracleError::ora(23421, "job number " + std::to_string(job) + " is not a job in the job queue");
+    }
+    JobRow row;
+    row.privUser = find.text(0);
+    row.schemaUser = find.text(1);
+    row.interval = find.optText(2).value_or("null");
+    row.what = find.optText(3).value_or("");
+    if (!find.isNull(4)) row.failures = find.integer(4);
+    row.totalTime = find.isNull(5) ? 0 : find.integer(5);
+    return row;
+}
+
+long long nextJobNumber(sqlite3* db) {
+    catalog_sql::exec(db, "UPDATE \"SYS.JOBSEQ$\" SET LAST_NUMBER = LAST_NUMBER + 1");
+    Statement read(db, "SELECT LAST_NUMBER FROM \"SYS.JOBSEQ$\"");
+    read.step();
+    return read.integer(0);
+}
+
+void insertJob(BuiltinCall& c, long long job, const std::string& logUser, const std::string& privUser,
+               const std::string& schemaUser, const std::optional<std::string>& nextDate,
+               const std::string& interval, bool broken, const std::string& what, const std::string& nlsEnv) {
+    Statement exists(database(c), "SELECT 1 FROM \"SYS.JOB$\" WHERE JOB = ?1");
+    exists.bind(1, job);
+    if (exists.step()) throw OracleError::ora(1, "unique constraint (SYS.I_JOB_JOB) violated");
+    Statement insert(
+        database(c),
+        "INSERT INTO \"SYS.JOB$\" (JOB, LOG_USER, PRIV_USER, SCHEMA_USER, LAST_DATE, THIS_DATE, NEXT_DATE,"
+        " TOTAL_TIME, BROKEN, INTERVAL, FAILURES, WHAT, NLS_ENV, INSTANCE)"
+        " VALUES (?1, ?2, ?3, ?4, NULL, NULL, ?5, 0, ?6, ?7, NULL, ?8, ?9, 0)");
+    insert.bind(1, job).bind(2, logUser).bind(3, privUser).bind(4, schemaUser);
+    insert.bind(5, broken ? std::optional<std::string>(kNeverDate) : nextDate);
+    insert.bind(6, broken ? "Y" : "N").bind(7, interval).bind(8, what).bind(9, nlsEnv);
+    insert.run();
+}
+
+std::optional<std::string> nextDateOrNow(const Value& v) {
+    if (v.isNull()) return canonicalDate(currentDateTime());
+    return dateArg(v);
+}
+
+void submit(BuiltinCall& c) {
+    const std::string what = c.textOf(c.args[1]);
+    const std::string interval = c.args[3].isNull() ? "null" : c.textOf(c.args[3]);
+    if (!c.args[4].boolean) parseWhat(c, what);
+    c.host->beginWrite();
+    sqlite3* db = database(c);
+    const long long job = nextJobNumber(db);
+    SessionState& session = c.host->session();
+    insertJob(c, job, session.user, session.user, session.currentSchema, nextDateOrNow(c.args[2]), interval,
+              false, what, nlsEnvironment(session.nls));
+    c.args[0] = Value::number(std::to_string(job));
+}
+
+void isubmit(BuiltinCall& c) {
+    const long long job = jobNumber(c.args[0]);
+    const std::string what = c.textOf(c.args[1]);
+    const std::string interval = c.args[3].isNull() ? "null" : c.textOf(c.args[3]);
+    if (!c.args[4].boolean) parseWhat(c, what);
+    c.host->beginWrite();
+    SessionState& session = c.host->session();
+    insertJob(c, job, session.user, session.user, session.currentSchema, nextDateOrNow(c.args[2]), interval,
+              false, what, nlsEnvironment(session.nls));
+}
+
+// DBMS_IJOB.SUBMIT: a job submitted by SYS on behalf of other users.
+void ijobSubmit(BuiltinCall& c) {
+    const long long job = jobNumber(c.args[0]);
+    c.host->beginWrite();
+    auto user = [&](const Value& v) {
+        std::string name = c.textOf(v);
+        for (char& ch : name)
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        return name;
+    };
+    const std::string nlsEnv =
+        c.args[8].isNull() ? nlsEnvironment(c.host->session().nls) : c.textOf(c.args[8]);
+    insertJob(c, job, user(c.args[1]), user(c.args[2]), user(c.args[3]), nextDateOrNow(c.args[4]),
+              c.args[5].isNull() ? "null" : c.textOf(c.args[5]), c.args[6].boolean, c.textOf(c.args[7]),
+              nlsEnv);
+    catalog_sql::exec(database(c), "UPDATE \"SYS.JOBSEQ$\" SET LAST_NUMBER = MAX(LAST_NUMBER, " +
+                                       std::to_string(job) + ")");
+}
+
+void removeJob(BuiltinCall& c) {
+    const long long job = jobNumber(c.args[0]);
+    ownJob(c, job);
+    c.host->beginWrite();
+    Statement remove(database(c), "DELETE FROM \"SYS.JOB$\" WHERE JOB = ?1");
+    remove.bind(1, job).run();
+}
+
+void setColumn(BuiltinCall& c, long long job, const char* column, const std::optional<std::string>& value) {
+    c.host->beginWrite();
+    Statement update(database(c), std::string("UPDATE \"SYS.JOB$\" SET ") + column + " = ?1 WHERE JOB = ?2");
+    update.bind(1, value).bind(2, job).run();
+}
+
+void change(BuiltinCall& c) {
+    const long long job = jobNumber(c.args[0]);
+    ownJob(c, job);
+    if (!c.args[1].isNull()) {
+        const std::string what = c.textOf(c.args[1]);
+        parseWhat(c, what);
+        setColumn(c, job, "WHAT", what);
+    }
+    if (!c.args[2].isNull()) setColumn(c, job, "NEXT_DATE", dateArg(c.args[2]));
+    if (!c.args[3].isNull()) setColumn(c, job, "INTERVAL", c.textOf(c.args[3]));
+}
+
+void setWhat(BuiltinCall& c) {
+    const long long job = jobNumber(c.args[0]);
+    ownJob(c, job);
+    const std::string what = c.textOf(c.args[1]);
+    parseWhat(c, what);
+    setColumn(c, job, "WHAT", what);
+}
+
+void setNextDate(BuiltinCall& c) {
+    const long long job = jobNumber(c.args[0]);
+    ownJob(c, job);
+    setColumn(c, job, "NEXT_DATE", dateArg(c.args[1]));
+}
+
+void setInterval(BuiltinCall& c) {
+    const long long job = jobNumber(c.args[0]);
+    ownJob(c, job);
+    setColumn(c, job, "INTERVAL", c.args[1].isNull() ? std::string("null") : c.textOf(c.args[1]));
+}
+
+void setBroken(BuiltinCall& c) {
+    const long long job = jobNumber(c.args[0]);
+    ownJob(c, job);
+    if (c.args[1].boolean) {
+        setColumn(c, job, "BROKEN", std::string("Y"));
+        setColumn(c, job, "NEXT_DATE", std::string(kNeverDate));
+    } else {
+        setColumn(c, job, "BROKEN", std::string("N"));
+        setColumn(c, job, "NEXT_DATE", nextDateOrNow(c.args[2]));
+    }
+}
+
+// The date the job's INTERVAL gives now; nullopt for 'null' (run once).
+std::optional<std::string> evaluateInterval(BuiltinCall& c, const std::string& interval) {
+    std::string text = interval;
+    text.erase(0, text.find_first_not_of(" \t\r\n"));
+    text.erase(text.find_last_not_of(" \t\r\n") + 1);
+    std::string upper = text;
+    for (char& ch : upper)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (upper.empty() || upper == "NULL") return std::nullopt;
+    std::vector<BindVariable> binds;
+    c.runBlock("BEGIN SELECT " + text + " INTO :NEXT_DATE FROM DUAL; END;", binds);
+    for (const BindVariable& b : binds)
+        if (b.name == "NEXT_DATE" && b.value) return b.value->substr(0, 19);
+    return std::nullopt;
+}
+
+void runJob(BuiltinCall& c) {
+    const long long job = jobNumber(c.args[0]);
+    const JobRow row = ownJob(c, job);
+    // The run is a transaction of its own, as a job queue process has.
+    c.host->commit();
+    const auto started = std::chrono::steady_clock::now();
+    const std::string startDate = canonicalDate(currentDateTime());
+    SessionState& session = c.host->session();
+    const std::string schema = session.currentSchema;
+    std::optional<std::string> nextDate;
+    bool broken = false;
+    try {
+        setColumn(c, job, "THIS_DATE", startDate);
+        nextDate = evaluateInterval(c, row.interval);
+        std::vector<BindVariable> binds = {
+            {"JOB", BindVariable::Type::Integer, std::to_string(job)},
+            {"MYDATE", BindVariable::Type::Date, nextDate},
+            {"B", BindVariable::Type::Integer, std::nullopt},
+        };
+        session.currentSchema = row.schemaUser;
+        c.runBlock(jobBlock(row.what), binds);
+        session.currentSchema = schema;
+        nextDate = binds[1].value ? std::optional<std::string>(binds[1].value->substr(0, 19)) : std::nullopt;
+        broken = binds[2].value && *binds[2].value == "1";
+    } catch (const OracleError& e) {
+        session.currentSchema = schema;
+        c.host->rollback();
+        const long long failures = row.failures.value_or(0) + 1;
+        c.host->beginWrite();
+        Statement update(database(c),
+                         "UPDATE \"SYS.JOB$\" SET FAILURES = ?1, THIS_DATE = NULL,"
+                         " BROKEN = CASE WHEN ?1 >= 16 THEN 'Y' ELSE BROKEN END,"
+                         " NEXT_DATE = CASE WHEN ?1 >= 16 THEN ?2 ELSE NEXT_DATE END WHERE JOB = ?3");
+        update.bind(1, failures).bind(2, kNeverDate).bind(3, job).run();
+        c.host->commit();
+        throw OracleError(12011, "ORA-12011: execution of 1 jobs failed\n" + e.message(), e.line());
+    }
+    const long long seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
+    c.host->beginWrite();
+    if (!nextDate && !broken) {
+        Statement remove(database(c), "DELETE FROM \"SYS.JOB$\" WHERE JOB = ?1");
+        remove.bind(1, job).run();
+    } else {
+        Statement update(
+            database(c),
+            "UPDATE \"SYS.JOB$\" SET LAST_DATE = ?1, THIS_DATE = NULL, NEXT_DATE = ?2, FAILURES = 0,"
+            " BROKEN = ?3, TOTAL_TIME = COALESCE(TOTAL_TIME, 0) + ?4 WHERE JOB = ?5");
+        update.bind(1, startDate).bind(2, broken ? std::optional<std::string>(kNeverDate) : nextDate);
+        update.bind(3, broken ? "Y" : "N").bind(4, seconds).bind(5, job).run();
+    }
+    c.host->commit();
+}
+
+}  // namespace
+
+std::vector<Builtin> jobBuiltins() {
+    const P job{"JOB"};
+    const P jobOut{"JOB", false, true};
+    const P what{"WHAT"};
+    const P nextDate{"NEXT_DATE", true, false, false, D::SysDate};
+    const P interval{"INTERVAL", true, false, false, D::Text, "null"};
+    const P noParse{"NO_PARSE", true, false, true, D::False};
+    const P instance{"INSTANCE", true, false, false, D::Number, "0"};
+    const P force{"FORCE", true, false, true, D::False};
+    std::vector<Builtin> b;
+    b.push_back({"DBMS_JOB", "SUBMIT", {jobOut, what, nextDate, interval, noParse, instance, force}, submit});
+    b.push_back({"DBMS_JOB", "ISUBMIT", {job, what, P{"NEXT_DATE"}, interval, noParse}, isubmit});
+    b.push_back({"DBMS_JOB", "REMOVE", {job}, removeJob});
+    b.push_back({"DBMS_JOB", "RUN", {job, force}, runJob});
+    b.push_back({"DBMS_JOB", "BROKEN", {job, P{"BROKEN", true, false, true}, nextDate}, setBroken});
+    b.push_back(
+        {"DBMS_JOB",
+         "CHANGE",
+         {job, P{"WHAT", true, false, false, D::Null}, P{"NEXT_DATE", true, false, false, D::Null},
+          P{"INTERVAL", true, false, false, D::Null}, P{"INSTANCE", true, false, false, D::Null}, force},
+         change});
+    b.push_back({"DBMS_JOB", "WHAT", {job, what}, setWhat});
+    b.push_back({"DBMS_JOB", "NEXT_DATE", {job, P{"NEXT_DATE"}}, setNextDate});
+    b.push_back({"DBMS_JOB", "INTERVAL", {job, P{"INTERVAL"}}, setInterval});
+    b.push_back({"DBMS_IJOB",
+                 "SUBMIT",
+                 {job, P{"LUSER"}, P{"PUSER"}, P{"CUSER"}, P{"NEXT_DATE"}, P{"INTERVAL"},
+                  P{"BROKEN", true, false, true}, P{"WHAT"}, P{"NLSENV", true, false, false, D::Null},
+                  P{"ENV", true, false, false, D::Null}},
+                 ijobSubmit,
+                 true});
+    return b;
+}
+
+}  // namespace orv::localdb::plsql

@@ -1,0 +1,78 @@
+#pragma once
+
+// The PL/SQL interpreter of anonymous blocks. A block is parsed into a tree,
+// compiled (names checked, its SQL statements prepared, so that a block with
+// an error runs none of its statements), then run. Expressions are evaluated
+// here where that is simple (variables, literals, comparisons, logic,
+// concatenation, integer arithmetic) and otherwise by the engine as
+// SELECT <expression> FROM DUAL with the variables bound; SQL statements run
+// through the session with the PL/SQL variables they name turned into binds.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "localdb/ddl/ddl.h"
+#include "localdb/lex/token.h"
+#include "localdb/plsql/plsql_tree.h"
+#include "localdb/plsql/plsql_value.h"
+#include "localdb/sql/resolver.h"
+#include "oracle/connection.h"
+
+struct sqlite3;
+
+namespace orv::localdb {
+
+class DbmsOutput;
+struct SessionState;
+
+namespace plsql {
+
+// The rows of a query, each value typed from its column.
+struct SqlRows {
+    std::vector<std::string> columns;
+    std::vector<std::vector<Value>> rows;
+};
+
+// What a block needs from its session. Every call throws oracle::OracleError.
+class Host {
+  public:
+    virtual ~Host() = default;
+    // Prepares a statement (tokens end with an End token) under a cache key;
+    // gives the names of a query's columns.
+    virtual std::vector<std::string> prepare(const std::vector<Token>& tokens, const std::string& key) = 0;
+    // Runs a query, fetching at most maxRows rows (0: all).
+    virtual SqlRows query(const std::vector<Token>& tokens, const std::string& key,
+                          std::vector<oracle::BindVariable>& binds, std::size_t maxRows) = 0;
+    // Runs INSERT, UPDATE, DELETE, MERGE or LOCK TABLE inside the block's
+    // transaction; gives the rows processed.
+    virtual long long dml(const std::vector<Token>& tokens, const std::string& key,
+                          std::vector<oracle::BindVariable>& binds) = 0;
+    // COMMIT, ROLLBACK [TO], SAVEPOINT, SET TRANSACTION.
+    virtual void transactionControl(const std::vector<Token>& tokens) = 0;
+    virtual std::optional<ObjectRef> resolve(const std::optional<std::string>& owner,
+                                             const std::string& name) = 0;
+    virtual SessionState& session() = 0;
+    virtual DbmsOutput& output() = 0;
+    // Before the block writes dictionary rows itself (the job queue): joins
+    // the block's transaction.
+    virtual void beginWrite() = 0;
+    virtual DdlContext ddlContext() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+};
+
+// Runs an anonymous block; the caller's bind variables are read and written
+// by name (an OUT bind the caller did not declare is added). Errors: ORA-06550
+// with the PLS- message for a block that does not compile; an unhandled
+// exception as its ORA- error followed by "ORA-06512: at line N".
+void runAnonymousBlock(Host& host, const std::vector<Token>& tokens, std::string_view sql,
+                       std::vector<oracle::BindVariable>& binds);
+
+// Compiles a block without running it (DBMS_JOB.SUBMIT's parse of WHAT).
+void compileAnonymousBlock(Host& host, const std::vector<Token>& tokens, std::string_view sql);
+
+}  // namespace plsql
+}  // namespace orv::localdb

@@ -1,0 +1,439 @@
+#include "localdb/plsql/stored_code_unit.h"
+
+#include <cctype>
+#include <set>
+
+#include "localdb/catalog/catalog_sqlite.h"
+
+namespace orv::localdb {
+
+using catalog_sql::Statement;
+
+namespace {
+
+bool isWordChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#';
+}
+
+// Skips blanks and SQL comments from pos; the position of the next word.
+std::size_t skipBlanks(std::string_view sql, std::size_t pos) {
+    while (pos < sql.size()) {
+        char c = sql[pos];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++pos;
+        } else if (c == '-' && pos + 1 < sql.size() && sql[pos + 1] == '-') {
+            std::size_t end = sql.find('\n', pos);
+            pos = end == std::string_view::npos ? sql.size() : end + 1;
+        } else if (c == '/' && pos + 1 < sql.size() && sql[pos + 1] == '*') {
+            std::size_t end = sql.find("*/", pos + 2);
+            pos = end == std::string_view::npos ? sql.size() : end + 2;
+        } else {
+            break;
+        }
+    }
+    return pos;
+}
+
+// The word or quoted name at pos (upper case when unquoted) and where it ends.
+std::pair<std::string, std::size_t> wordAt(std::string_view sql, std::size_t pos) {
+    if (pos < sql.size() && sql[pos] == '"') {
+        std::size_t end = sql.find('"', pos + 1);
+        if (end == std::string_view::npos) return {"", sql.size()};
+        return {"\"" + std::string(sql.substr(pos + 1, end - pos - 1)) + "\"", end + 1};
+    }
+    std::size_t end = pos;
+    while (end < sql.size() && isWordChar(sql[end]))
+        ++end;
+    if (end == pos) return {std::string(1, pos < sql.size() ? sql[pos] : '\0'), pos + 1};
+    std::string word(sql.substr(pos, end - pos));
+    for (char& ch : word)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return {word, end};
+}
+
+// Where the Java text of a CREATE ... JAVA SOURCE ... AS statement starts, or
+// npos when the statement is not one.
+std::size_t javaBodyStart(std::string_view sql) {
+    std::size_t pos = skipBlanks(sql, 0);
+    auto next = [&]() {
+        auto [word, end] = wordAt(sql, pos);
+        pos = skipBlanks(sql, end);
+        return word;
+    };
+    if (next() != "CREATE") return std::string_view::npos;
+    std::string word = next();
+    if (word == "OR") {
+        if (next() != "REPLACE") return std::string_view::npos;
+        word = next();
+    }
+    if (word == "AND") {
+        word = next();
+        if (word != "COMPILE" && word != "RESOLVE") return std::string_view::npos;
+        word = next();
+    }
+    if (word == "NOFORCE") word = next();
+    if (word != "JAVA" || next() != "SOURCE" || next() != "NAMED") return std::string_view::npos;
+    for (int guard = 0; guard < 64 && pos < sql.size(); ++guard) {
+        auto [w, end] = wordAt(sql, pos);
+        if (w == "AS" || w == "IS") return end;
+        if (w == "'") return std::string_view::npos;
+        pos = skipBlanks(sql, end);
+    }
+    return std::string_view::npos;
+}
+
+// Tokens of a unit's source (the source was tokenized once already as part of
+// its statement, so this does not fail).
+std::vector<Token> sourceTokens(const std::string& source) {
+    try {
+        return tokenize(source);
+    } catch (const oracle::OracleError&) {
+        return tokenize("");
+    }
+}
+
+bool isIdentifierToken(const Token& t) {
+    return t.kind == Token::Kind::Identifier || t.kind == Token::Kind::QuotedIdentifier;
+}
+
+// Position of the first token of kind keywords and name: the token after the
+// kind keywords and the optional schema.
+std::size_t nameTokenIndex(const std::vector<Token>& tokens) {
+    std::size_t i = 1;
+    if (i < tokens.size() && tokens[i].isWord("BODY")) ++i;
+    if (i + 2 < tokens.size() && tokens[i + 1].isOp(".")) i += 2;
+    return i;
+}
+
+}  // namespace
+
+std::vector<Token> tokenizeStatement(std::string_view sql) {
+    std::size_t body = javaBodyStart(sql);
+    if (body == std::string_view::npos) return tokenize(sql);
+    std::vector<Token> tokens = tokenize(sql.substr(0, body));
+    return tokens;
+}
+
+// A trigger's body reaches the row through :NEW.col and :OLD.col (or the
+// names REFERENCING gives). The unit check knows them as records: the colon
+// becomes a blank, so lines and columns stay where they were.
+std::string withoutCorrelationColons(const std::string& source) {
+    std::string text = source;
+    std::vector<Token> tokens;
+    try {
+        tokens = tokenize(source);
+    } catch (const oracle::OracleError&) {
+        return text;
+    }
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].kind == Token::Kind::BindVariable && tokens[i + 1].isOp(".") &&
+            tokens[i].offset < text.size() && text[tokens[i].offset] == ':')
+            text[tokens[i].offset] = ' ';
+    }
+    return text;
+}
+
+bool isSlashLine(const Token& t, std::string_view sql) {
+    if (!t.isOp("/")) return false;
+    std::size_t begin = t.offset == 0 ? std::string_view::npos : sql.rfind('\n', t.offset - 1);
+    begin = begin == std::string_view::npos ? 0 : begin + 1;
+    std::size_t end = sql.find('\n', t.offset);
+    if (end == std::string_view::npos) end = sql.size();
+    for (std::size_t k = begin; k < end; ++k) {
+        char c = sql[k];
+        if (k != t.offset && c != ' ' && c != '\t' && c != '\r') return false;
+    }
+    return true;
+}
+
+std::string trimUnitText(std::string_view text) {
+    std::size_t last = text.find_last_not_of(" \t\r\n");
+    if (last == std::string_view::npos) return {};
+    std::string result(text.substr(0, last + 1));
+    if (text.find('\n', last + 1) != std::string_view::npos) result += '\n';
+    return result;
+}
+
+std::vector<std::string> sourceLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c == '\r') continue;
+        line += c;
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+UnitPosition namePosition(const std::string& source, const std::string& name) {
+    std::vector<Token> tokens = sourceTokens(source);
+    std::size_t i = nameTokenIndex(tokens);
+    UnitPosition at;
+    if (i >= tokens.size() || tokens[i].value != name) return at;
+    at.line = tokens[i].line;
+    std::size_t lineStart = source.rfind('\n', tokens[i].offset == 0 ? 0 : tokens[i].offset - 1);
+    lineStart = (tokens[i].offset == 0 || lineStart == std::string::npos) ? 0 : lineStart + 1;
+    at.column = static_cast<int>(tokens[i].offset - lineStart) + 1;
+    return at;
+}
+
+UnitHeader readUnitHeader(const std::string& source) {
+    std::vector<Token> tokens = sourceTokens(source);
+    UnitHeader header;
+    std::size_t i = 0;
+    int depth = 0;
+    // The header: up to IS/AS (or the end of a declaration without a body).
+    for (; i < tokens.size() && tokens[i].kind != Token::Kind::End; ++i) {
+        const Token& t = tokens[i];
+        if (t.isOp("(")) ++depth;
+        if (t.isOp(")")) --depth;
+        if (depth > 0) continue;
+        if (t.isWord("IS") || t.isWord("AS") || t.isOp(";")) break;
+        if (t.isWord("AUTHID") && i + 1 < tokens.size()) header.authid = tokens[i + 1].value;
+        if (t.isWord("DETERMINISTIC")) header.flags.deterministic = true;
+        if (t.isWord("PIPELINED")) header.flags.pipelined = true;
+        if (t.isWord("PARALLEL_ENABLE")) header.flags.parallel = true;
+        if (t.isWord("AGGREGATE")) header.flags.aggregate = true;
+    }
+    if (tokens.empty() || !tokens[0].isWord("PACKAGE")) return header;
+    // The public subprograms of a package specification.
+    depth = 0;
+    for (++i; i + 1 < tokens.size() && tokens[i].kind != Token::Kind::End; ++i) {
+        const Token& t = tokens[i];
+        if (t.isOp("(")) ++depth;
+        if (t.isOp(")")) --depth;
+        if (depth > 0) continue;
+        if (!(t.isWord("PROCEDURE") || t.isWord("FUNCTION")) || !isIdentifierToken(tokens[i + 1])) continue;
+        Subprogram subprogram;
+        subprogram.name = tokens[i + 1].value;
+        int inner = 0;
+        for (std::size_t k = i + 2; k < tokens.size() && tokens[k].kind != Token::Kind::End; ++k) {
+            if (tokens[k].isOp("(")) ++inner;
+            if (tokens[k].isOp(")")) --inner;
+            if (inner > 0) continue;
+            if (tokens[k].isOp(";")) break;
+            if (tokens[k].isWord("DETERMINISTIC")) subprogram.flags.deterministic = true;
+            if (tokens[k].isWord("PIPELINED")) subprogram.flags.pipelined = true;
+            if (tokens[k].isWord("PARALLEL_ENABLE")) subprogram.flags.parallel = true;
+        }
+        header.subprograms.push_back(subprogram);
+    }
+    return header;
+}
+
+TypeShape readTypeShape(const std::string& source) {
+    std::vector<Token> tokens = sourceTokens(source);
+    TypeShape shape;
+    std::size_t i = nameTokenIndex(tokens) + 1;
+    auto at = [&](std::size_t k) -> const Token& {
+        return tokens[k < tokens.size() ? k : tokens.size() - 1];
+    };
+    if (at(i).isWord("FORCE")) ++i;
+    if (at(i).isWord("OID")) i += 2;
+    if (at(i).kind == Token::Kind::End || at(i).isOp(";")) {
+        shape.incomplete = true;
+        return shape;
+    }
+    std::size_t list = tokens.size();
+    if (at(i).isWord("UNDER")) {
+        ++i;
+        if (at(i + 1).isOp(".")) {
+            shape.supertypeOwner = at(i).value;
+            i += 2;
+        }
+        shape.supertype = at(i).value;
+        ++i;
+        if (at(i).isOp("(")) list = i;
+    } else {
+        if (at(i).isWord("AUTHID")) i += 2;
+        ++i;  // IS or AS
+        if (at(i).isWord("OBJECT")) {
+            if (at(i + 1).isOp("(")) list = i + 1;
+        } else {
+            shape.collection = true;
+        }
+    }
+    std::size_t after = list;
+    if (list < tokens.size()) {
+        int depth = 0;
+        bool itemStart = true;
+        std::size_t k = list;
+        for (; k < tokens.size() && tokens[k].kind != Token::Kind::End; ++k) {
+            const Token& t = tokens[k];
+            if (t.isOp("(")) {
+                ++depth;
+                if (depth == 1) {
+                    itemStart = true;
+                    continue;
+                }
+            }
+            if (t.isOp(")")) {
+                --depth;
+                if (depth == 0) break;
+            }
+            if (depth != 1) continue;
+            if (t.isOp(",")) {
+                itemStart = true;
+                continue;
+            }
+            if (!itemStart) continue;
+            itemStart = false;
+            static const std::set<std::string> methodWords = {"MEMBER", "STATIC", "CONSTRUCTOR",
+                                                              "MAP",    "ORDER",  "OVERRIDING",
+                                                              "FINAL",  "NOT",    "INSTANTIABLE"};
+            if (t.kind == Token::Kind::Identifier && methodWords.count(t.value))
+                ++shape.methods;
+            else
+                ++shape.attributes;
+        }
+        after = k;
+    } else {
+        after = i;
+    }
+    for (std::size_t k = after; k < tokens.size() && tokens[k].kind != Token::Kind::End; ++k) {
+        bool negated = k > 0 && tokens[k - 1].isWord("NOT");
+        if (tokens[k].isWord("FINAL")) shape.final = !negated;
+        if (tokens[k].isWord("INSTANTIABLE")) shape.instantiable = !negated;
+    }
+    return shape;
+}
+
+JavaText splitJavaText(std::string_view sql, std::size_t begin) {
+    JavaText java;
+    if (begin > sql.size()) begin = sql.size();
+    // The source starts on the first line with text.
+    std::size_t start = begin;
+    while (start < sql.size() && std::isspace(static_cast<unsigned char>(sql[start])))
+        ++start;
+    std::size_t lineStart = sql.rfind('\n', start == 0 ? 0 : start - 1);
+    lineStart = lineStart == std::string_view::npos || lineStart < begin ? start : lineStart + 1;
+    if (lineStart > start) lineStart = start;
+    std::size_t stop = sql.size();
+    java.restOffset = sql.size();
+    int line = 1;
+    for (std::size_t k = 0; k < begin && k < sql.size(); ++k)
+        line += sql[k] == '\n';
+    std::size_t pos = begin;
+    while (pos < sql.size()) {
+        std::size_t end = sql.find('\n', pos);
+        if (end == std::string_view::npos) end = sql.size();
+        std::string_view text = sql.substr(pos, end - pos);
+        std::size_t first = text.find_first_not_of(" \t\r");
+        if (first != std::string_view::npos && text[first] == '/' &&
+            text.find_first_not_of(" \t\r", first + 1) == std::string_view::npos && pos > start) {
+            stop = pos;
+            java.restOffset = pos + first + 1;
+            java.restLine = line;
+            break;
+        }
+        pos = end + 1;
+        ++line;
+    }
+    if (stop < start) stop = start;
+    java.source = trimUnitText(sql.substr(start, stop - start));
+    return java;
+}
+
+namespace {
+
+// Walks a Java source outside comments and literals, calling visit(pos,
+// depth) for each character at brace depth `depth`. Returns false when a
+// comment or literal does not end.
+template <typename Visit>
+bool walkJava(const std::string& s, int& depth, Visit visit) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '/' && i + 1 < s.size() && s[i + 1] == '/') {
+            std::size_t end = s.find('\n', i);
+            i = end == std::string::npos ? s.size() : end;
+            continue;
+        }
+        if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+            std::size_t end = s.find("*/", i + 2);
+            if (end == std::string::npos) return false;
+            i = end + 1;
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            std::size_t k = i + 1;
+            while (k < s.size() && s[k] != c && s[k] != '\n')
+                k += s[k] == '\\' ? 2 : 1;
+            if (k >= s.size() || s[k] != c) return false;
+            i = k;
+            continue;
+        }
+        if (c == '{') ++depth;
+        if (c == '}') --depth;
+        visit(i, depth);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> javaClassNames(const std::string& source) {
+    std::vector<std::string> names;
+    int depth = 0;
+    walkJava(source, depth, [&](std::size_t i, int d) {
+        if (d != 0 || source.compare(i, 5, "class") != 0) return;
+        if (i > 0 && isWordChar(source[i - 1])) return;
+        std::size_t k = i + 5;
+        if (k >= source.size() || !std::isspace(static_cast<unsigned char>(source[k]))) return;
+        while (k < source.size() && std::isspace(static_cast<unsigned char>(source[k])))
+            ++k;
+        std::size_t end = k;
+        while (end < source.size() && isWordChar(source[end]))
+            ++end;
+        if (end > k) names.push_back(source.substr(k, end - k));
+    });
+    return names;
+}
+
+std::vector<PlsqlUnitError> checkJavaBraces(const std::string& source, const std::string& name) {
+    int depth = 0;
+    bool negative = false;
+    bool closed = walkJava(source, depth, [&](std::size_t, int d) { negative = negative || d < 0; });
+    int lines = static_cast<int>(sourceLines(source).size());
+    if (!closed || depth > 0)
+        return {{lines, 1, name + ":" + std::to_string(lines) + ": reached end of file while parsing"}};
+    if (negative) return {{1, 1, name + ": class, interface, or enum expected"}};
+    return {};
+}
+
+void storeTrigger(sqlite3* db, const TriggerRow& row) {
+    Statement insert(
+        db,
+        "INSERT INTO \"SYS.TRIGGER$\" (OBJ_ID, TABLE_OBJ_ID, TRIGGER_TYPE, TRIGGERING_EVENT, TABLE_OWNER,"
+        " BASE_OBJECT_TYPE, TABLE_NAME, COLUMN_NAME, REFERENCING_NAMES, WHEN_CLAUSE, STATUS, DESCRIPTION,"
+        " ACTION_TYPE, TRIGGER_BODY) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, NULL, ?8, ?9, ?10, ?11, ?12, ?13)");
+    insert.bind(1, row.objectId);
+    if (row.tableObjectId)
+        insert.bind(2, *row.tableObjectId);
+    else
+        insert.bindNull(2);
+    insert.bind(3, row.triggerType)
+        .bind(4, row.triggeringEvent)
+        .bind(5, row.tableOwner)
+        .bind(6, row.baseObjectType)
+        .bind(7, row.tableName)
+        .bind(8, row.referencingNames)
+        .bind(9, row.whenClause)
+        .bind(10, row.enabled ? "ENABLED" : "DISABLED")
+        .bind(11, row.description)
+        .bind(12, row.actionType)
+        .bind(13, row.body)
+        .run();
+    Statement column(db,
+                     "INSERT INTO \"SYS.TRIGGERCOL$\" (OBJ_ID, COLUMN_NAME, COLUMN_LIST, COLUMN_USAGE)"
+                     " VALUES (?1, ?2, ?3, ?4)");
+    for (const TriggerColumn& c : row.columns) {
+        column.bind(1, row.objectId).bind(2, c.name).bind(3, c.inList ? "YES" : "NO").bind(4, c.usage).run();
+        column.reset();
+    }
+}
+
+}  // namespace orv::localdb

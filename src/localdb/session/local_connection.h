@@ -1,0 +1,138 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "localdb/lex/token.h"
+#include "localdb/plsql/dbms_output.h"
+#include "localdb/session/session_state.h"
+#include "localdb/sql/sql_translator.h"
+#include "oracle/connection.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace orv::localdb {
+
+class Catalog;
+class CachingResolver;
+
+// One session of a local database: its own SQLite connection with the Oracle
+// functions registered over its session state. Runs Oracle statements with
+// Oracle's transaction rules:
+// - a write starts the transaction (holding the database's write lock until
+//   COMMIT or ROLLBACK; another session's write waits the busy timeout, then
+//   fails with ORA-00054);
+// - a failed statement undoes only its own effects;
+// - DDL commits before and after, and leaves nothing behind when it fails;
+// - SAVEPOINT and ROLLBACK TO as Oracle has them.
+class LocalConnection final : public oracle::Connection {
+  public:
+    // Takes ownership of an open connection. session.user must be set; the
+    // connection registers its functions over its own copy of the session.
+    LocalConnection(sqlite3* db, SessionState session, oracle::ConnectAs connectAs, int busyTimeoutMs);
+    ~LocalConnection() override;  // rolls back what is not committed
+
+    LocalConnection(const LocalConnection&) = delete;
+    LocalConnection& operator=(const LocalConnection&) = delete;
+
+    oracle::StatementResult execute(const std::string& sql,
+                                    std::vector<oracle::BindVariable>& binds) override;
+    void commit() override;
+    void rollback() override;
+    std::string username() const override { return session_.user; }
+    oracle::ConnectAs connectAs() const override { return connectAs_; }
+
+    const SessionState& session() const { return session_; }
+    bool inTransaction() const;
+    // How long a write waits for another session's lock (ms).
+    void setBusyTimeout(int milliseconds);
+
+  private:
+    struct PreparedStatement;
+    class BlockHost;  // what PL/SQL blocks run through
+    // The statement-level atomicity of one top-level call: a savepoint taken
+    // before the first write of the call.
+    struct StatementScope {
+        bool active = false;
+        bool startedTransaction = false;
+        bool hasSavepoint = false;  // several statements: undone together on failure
+    };
+    struct UserSavepoint {
+        std::string name;
+        bool beforeTransaction = false;  // set while no transaction was open: rolling back to it undoes all
+    };
+
+    oracle::StatementResult dispatch(const std::vector<Token>& tokens, std::string_view sql,
+                                     std::vector<oracle::BindVariable>& binds);
+    oracle::StatementResult runQuery(const std::vector<Token>& tokens, std::string_view key,
+                                     std::vector<oracle::BindVariable>& binds);
+    oracle::StatementResult runDml(const std::vector<Token>& tokens, std::string_view key,
+                                   std::vector<oracle::BindVariable>& binds, StatementScope& scope,
+                                   bool literalShapes = false);
+    oracle::StatementResult runDdl(const std::vector<Token>& tokens, std::string_view sql);
+    oracle::StatementResult runCommit(const std::vector<Token>& tokens);
+    oracle::StatementResult runRollback(const std::vector<Token>& tokens, StatementScope* scope);
+    oracle::StatementResult runSavepoint(const std::vector<Token>& tokens, StatementScope* scope);
+    oracle::StatementResult runSetTransaction(const std::vector<Token>& tokens);
+    oracle::StatementResult runAlterSession(const std::vector<Token>& tokens);
+    oracle::StatementResult runLockTable(const std::vector<Token>& tokens, StatementScope& scope);
+    oracle::StatementResult runBlock(const std::vector<Token>& tokens, std::string_view sql,
+                                     std::vector<oracle::BindVariable>& binds);
+
+    PreparedStatement& prepare(const std::vector<Token>& tokens, std::string_view key);
+    // An INSERT ... VALUES of literals only, prepared once per shape with its
+    // literals as parameters and bound to this statement's literals; nullptr
+    // when the statement has another form.
+    PreparedStatement* prepareInsertShape(const std::vector<Token>& tokens);
+    void bindAll(PreparedStatement& prepared, const std::vector<oracle::BindVariable>& binds);
+    std::shared_ptr<oracle::ResultSet> fetchAll(PreparedStatement& prepared);
+    oracle::OracleError stepError(int rc);
+    void checkSchemaVersion();
+    void clearStatementCache();
+
+    void beginWrite(StatementScope& scope);
+    void endScope(StatementScope& scope, bool succeeded);
+    void beginTransaction();
+    void commitTransaction();
+    void rollbackTransaction();
+    void exec(const char* sql);
+
+    sqlite3* db_;
+    SessionState session_;
+    oracle::ConnectAs connectAs_;
+    std::unique_ptr<Catalog> catalog_;
+    std::unique_ptr<NameResolver> resolver_;
+    std::unique_ptr<CachingResolver> cachedResolver_;  // resolver_ with its answers kept
+    std::vector<UserSavepoint> savepoints_;
+    std::unordered_map<std::string, std::unique_ptr<PreparedStatement>> statements_;
+    std::unordered_map<std::string, std::unique_ptr<PreparedStatement>> insertShapes_;
+    std::string shapeKey_;  // reused buffer
+    sqlite3_stmt* schemaVersionStatement_ = nullptr;
+    int schemaVersion_ = -1;
+    int busyTimeoutMs_;
+    DbmsOutput dbmsOutput_;
+};
+
+// The tokens of one statement with Oracle's leading-keyword classification,
+// shared by the engine and its tests.
+enum class StatementType {
+    Empty,
+    Query,
+    Dml,
+    Ddl,
+    Block,
+    Commit,
+    Rollback,
+    Savepoint,
+    SetTransaction,
+    AlterSession,
+    LockTable,
+    Unknown
+};
+StatementType classifyStatement(const std::vector<Token>& tokens);
+
+}  // namespace orv::localdb

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "localdb/lex/token.h"
+#include "localdb/sql/sql_ast.h"
+
+namespace orv::localdb {
+
+// A recursive-descent parser of Oracle queries and DML over the tokens of one
+// statement. Throws oracle::OracleError with Oracle's code (ORA-00936,
+// ORA-00907, ORA-00933, ORA-00923, ...) and the line of the offending token.
+class SqlParser {
+  public:
+    // Parses tokens[begin, end); end is the index of the End token or of the
+    // token after the text to parse.
+    SqlParser(const std::vector<Token>& tokens, std::size_t begin, std::size_t end);
+
+    // A SELECT or WITH query that must take every token.
+    std::unique_ptr<Query> parseQueryStatement();
+    // An INSERT, UPDATE or DELETE that must take every token.
+    std::unique_ptr<DmlStatement> parseDmlStatement();
+    // An expression or condition that must take every token.
+    ExprPtr parseWholeExpression();
+
+  private:
+    const Token& peek(std::size_t ahead = 0) const;
+    const Token& take();
+    bool atEnd() const;
+    bool acceptWord(const char* word);
+    bool acceptOp(const char* op);
+    void expectWord(const char* word, int code);
+    void expectOp(const char* op, int code);
+    void expectEnd();
+    [[noreturn]] void fail(int code, const char* text) const;
+    [[noreturn]] void failAt(std::size_t token, int code, const char* text) const;
+
+    std::unique_ptr<Query> parseQuery();
+    std::unique_ptr<Query> parseSetExpression();
+    std::unique_ptr<Query> parseQueryTerm();
+    std::unique_ptr<SelectBlock> parseSelectBlock();
+    void parseSelectList(SelectBlock& block);
+    std::unique_ptr<FromItem> parseFromItem();
+    std::unique_ptr<FromItem> parseTableReference();
+    std::vector<OrderItem> parseOrderList();
+    void skipForUpdate();
+
+    NamePart parseIdentifier(int code);
+    bool atIdentifier() const;
+    bool atAliasCandidate() const;
+
+    ExprPtr parseExpression();
+    ExprPtr parseOr();
+    ExprPtr parseAnd();
+    ExprPtr parseNot();
+    ExprPtr parseComparison();
+    ExprPtr parseAdditive();
+    ExprPtr parseMultiplicative();
+    ExprPtr parseUnary();
+    ExprPtr parsePrimary();
+    ExprPtr parseNameOrCall();
+    ExprPtr parseCase(std::size_t start);
+    ExprPtr parseParenthesized(std::size_t start);
+    std::unique_ptr<WindowSpec> parseOver();
+    ExprPtr makeNode(Expr::Kind kind, std::size_t first);
+
+    const std::vector<Token>& tokens_;
+    std::size_t pos_;
+    std::size_t end_;
+    Token endToken_;
+};
+
+}  // namespace orv::localdb
