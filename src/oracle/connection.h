@@ -15,7 +15,7 @@ enum class ConnectAs { Normal, SysDba, SysOper };
 struct LogonParams {
     std::string username;
     std::string password;
-    std::string database;   // empty: the default local database; a path: that local database file
+    std::string database;   // empty: the default local database; a local database file; else an Oracle connect string
     ConnectAs connectAs = ConnectAs::Normal;
 };
 
