@@ -139,6 +139,31 @@ TEST_F(BothDriversTest, SysDbaLogsOnAsSys) {
     EXPECT_EQ(oci.connection().connectAs(), ConnectAs::SysDba);
 }
 
+TEST_F(BothDriversTest, AnExpiredPasswordIsChangedWhenANewOneIsGiven) {
+    logOn(oci, true);  // creates the database
+    oci.logOff();
+    testing::clientDouble().expirePassword("SYSTEM");
+    try {
+        logOn(oci, true);
+        ADD_FAILURE() << "no error without a new password";
+    } catch (const OracleError& e) {
+        EXPECT_EQ(e.code(), 28001);
+    }
+    DriverOptions options;
+    std::vector<std::string> asked;
+    options.newPasswordForExpired = [&](const oracle::LogonParams& p) -> std::optional<std::string> {
+        asked.push_back(p.username);
+        return std::string("nueva_clave");
+    };
+    setDriverOptions(options);
+    logOn(oci, true);
+    EXPECT_EQ(oci.connectedUser(), "SYSTEM");
+    EXPECT_EQ(asked, std::vector<std::string>{"system"});
+    oci.logOff();
+    logOn(oci, true, "system", "nueva_clave");
+    EXPECT_TRUE(oci.connected());
+}
+
 TEST_F(BothDriversTest, EveryTypeWithNullsReadsTheSame) {
     logOnBoth();
     Transcript t = onBoth([](Session& s) {

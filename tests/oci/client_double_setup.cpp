@@ -31,6 +31,7 @@ ClientDouble load() {
     controls.blockNextFetch = symbol<void (*)()>(library, "OrvaneDoubleBlockNextFetch");
     controls.waitUntilBlocked = symbol<void (*)()>(library, "OrvaneDoubleWaitUntilBlocked");
     controls.liveHandles = symbol<int (*)()>(library, "OrvaneDoubleLiveHandles");
+    controls.expirePassword = symbol<void (*)(const char*)>(library, "OrvaneDoubleExpirePassword");
     return controls;
 }
 

@@ -12,6 +12,7 @@ struct ClientDouble {
     void (*blockNextFetch)() = nullptr;
     void (*waitUntilBlocked)() = nullptr;
     int (*liveHandles)() = nullptr;
+    void (*expirePassword)(const char*) = nullptr;
 };
 
 const ClientDouble& clientDouble();

@@ -28,6 +28,8 @@ using orv::oracle::ResultSet;
 namespace {
 
 std::atomic<int> liveHandles{0};
+std::mutex expiredMutex;
+std::vector<std::string> expiredUsers;
 OrvaneDoubleServer server = nullptr;
 std::string database;
 
@@ -268,6 +270,11 @@ __attribute__((visibility("default"))) void OrvaneDoubleWaitUntilBlocked() {
     blockChanged.wait(lock, [] { return blocked; });
 }
 
+__attribute__((visibility("default"))) void OrvaneDoubleExpirePassword(const char* user) {
+    std::lock_guard lock(expiredMutex);
+    expiredUsers.push_back(upper(user));
+}
+
 __attribute__((visibility("default"))) int OrvaneDoubleLiveHandles() {
     return liveHandles.load();
 }
@@ -493,6 +500,40 @@ __attribute__((visibility("default"))) sword OCISessionBegin(OCISvcCtx* handle, 
     } catch (const OracleError& e) {
         return failWith(err, e);
     }
+    std::lock_guard lock(expiredMutex);
+    if (std::find(expiredUsers.begin(), expiredUsers.end(), upper(session->user)) != expiredUsers.end()) {
+        svc->connection.reset();
+        return fail(err, 28001, "the password has expired");
+    }
+    return OCI_SUCCESS;
+}
+
+__attribute__((visibility("default"))) sword OCIPasswordChange(OCISvcCtx* handle, OCIError* err,
+                                                               const OraText* user, ub4 userLength,
+                                                               const OraText* oldPassword, ub4 oldLength,
+                                                               const OraText* newPassword, ub4 newLength,
+                                                               ub4 mode) {
+    auto* svc = as<Service>(handle, OCI_HTYPE_SVCCTX);
+    if (!svc || !svc->session || svc->connection || !(mode & OCI_AUTH) || !server) return OCI_INVALID_HANDLE;
+    orv::oracle::LogonParams params;
+    params.username.assign(reinterpret_cast<const char*>(user), userLength);
+    params.password.assign(reinterpret_cast<const char*>(oldPassword), oldLength);
+    params.database = database;
+    params.connectAs = (mode & OCI_CPW_SYSDBA)    ? orv::oracle::ConnectAs::SysDba
+                       : (mode & OCI_CPW_SYSOPER) ? orv::oracle::ConnectAs::SysOper
+                                                  : orv::oracle::ConnectAs::Normal;
+    std::string changed(reinterpret_cast<const char*>(newPassword), newLength);
+    try {
+        svc->connection = server(params);
+        std::vector<BindVariable> none;
+        svc->connection->execute(
+            "ALTER USER \"" + upper(params.username) + "\" IDENTIFIED BY \"" + changed + "\"", none);
+    } catch (const OracleError& e) {
+        svc->connection.reset();
+        return failWith(err, e);
+    }
+    std::lock_guard lock(expiredMutex);
+    std::erase(expiredUsers, upper(params.username));
     return OCI_SUCCESS;
 }
 

@@ -22,6 +22,9 @@ void OrvaneDoubleSetDatabase(const char* database);
 void OrvaneDoubleBlockNextFetch();
 // Waits until a fetch armed by OrvaneDoubleBlockNextFetch is blocked.
 void OrvaneDoubleWaitUntilBlocked();
+// The next logon of that user (upper case) fails with ORA-28001 until
+// OCIPasswordChange gives it a new password.
+void OrvaneDoubleExpirePassword(const char* user);
 // Handles allocated and not freed (statements not released included).
 int OrvaneDoubleLiveHandles();
 }
