@@ -178,9 +178,11 @@ TEST(CliOracleServer, WithoutAClientTheLogonFailsWithThePlacesTried) {
     const QString err = QString::fromUtf8(process.readAllStandardError());
     EXPECT_TRUE(err.contains(QStringLiteral("No se ha podido cargar el cliente de Oracle (libclntsh.so)")))
         << err.toStdString();
-    EXPECT_TRUE(err.contains(QStringLiteral("variable de entorno ORVANE_ORACLE_CLIENT: ") + emptyClient.path()))
+    EXPECT_TRUE(
+        err.contains(QStringLiteral("variable de entorno ORVANE_ORACLE_CLIENT: ") + emptyClient.path()))
         << err.toStdString();
-    EXPECT_TRUE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(
+        QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("dbhost:1521")));
 }
 
