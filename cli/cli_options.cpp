@@ -74,11 +74,15 @@ std::string cliHelpText() {
                   [--script] [--format table|csv|tsv] [--nls-date-format FORMATO]
        orvane-cli --create-demo FICHERO
 
-Ejecuta SQL sobre una base de datos con el mismo motor que Orvane.
+Ejecuta SQL sobre la base local de Orvane o sobre un servidor Oracle.
 
 Opciones:
   -d, --database BASE     base de datos: vacía es la base local de demostración;
-                          la ruta de un fichero es esa base local
+                          un fichero existente o un nombre acabado en .odb es
+                          esa base local; cualquier otro texto es una cadena
+                          de conexión de Oracle: host:puerto/servicio (Easy
+                          Connect), un alias de tnsnames.ora o un descriptor
+                          (DESCRIPTION=...) completo
   -u, --user USUARIO      usuario con el que conectar
   --as sysdba|sysoper     conectar con ese papel
   -e, --execute SQL       el texto que se ejecuta
@@ -94,6 +98,13 @@ Opciones:
 La contraseña se toma de la variable de entorno ORVANE_PASSWORD o, si la
 entrada estándar es un terminal, se pide sin eco. Nunca de la línea de órdenes.
 
+Los servidores Oracle se alcanzan con Oracle Instant Client (paquete Basic,
+19 o posterior), que se busca en este orden: la clave DirectorioCliente de
+la sección CONF.ORACLE de Orvane2.ini, la variable ORVANE_ORACLE_CLIENT, la
+carpeta del programa, la ruta de búsqueda del sistema (LD_LIBRARY_PATH,
+ldconfig) y $ORACLE_HOME/lib. Los alias se leen del tnsnames.ora de la
+carpeta TNS_ADMIN.
+
 Estado de salida: 0 todo se ejecutó, 1 falló una sentencia o una orden del
 script, 2 error de uso, 3 no se pudo conectar.
 
@@ -102,6 +113,7 @@ Ejemplos:
   ORVANE_PASSWORD=tiger orvane-cli -u scott --format csv -e "select * from dept" > dept.csv
   ORVANE_PASSWORD=tiger orvane-cli -u scott --script -f cambios.sql
   ORVANE_PASSWORD=tiger orvane-cli -u scott --script < cambios.sql
+  ORVANE_PASSWORD=tiger orvane-cli -d dbhost:1521/ORCLPDB1 -u scott -e "select * from emp"
 )";
 }
 

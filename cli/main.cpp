@@ -10,6 +10,7 @@
 #include "cli/cli_options.h"
 #include "cli/cli_runner.h"
 #include "config/local_database_setup.h"
+#include "config/oracle_client_setup.h"
 #include "config/settings_store.h"
 #include "localdb/session/local_database.h"
 #include "oracle/oracle_error.h"
@@ -34,6 +35,7 @@ int main(int argc, char* argv[]) {
 
     try {
         config::useConfiguredLocalDatabase();
+        config::useConfiguredOracleClient();
         if (options.createDemo) {
             localdb::LocalDatabaseOptions demo =
                 config::localDatabaseOptions(config::SettingsStore().loadLocalDatabase());

@@ -9,6 +9,7 @@
 #include "browser/ui/data_dictionary_menu.h"
 #include "browser/ui/object_tree.h"
 #include "config/local_database_setup.h"
+#include "config/oracle_client_setup.h"
 #include "session/ui/frm_editor.h"
 #include "shell/dialogs.h"
 #include "shell/error_report.h"
@@ -49,6 +50,7 @@ int main(int argc, char* argv[]) {
     // An empty database name means the local database of the settings (the
     // demo database, created on the first logon).
     if (!orv::shell::runReportingErrors([] { orv::config::useConfiguredLocalDatabase(); })) return 1;
+    orv::config::useConfiguredOracleClient();
 
     auto main = std::make_unique<orv::shell::TFrmPrincipal>();
     orv::session::installSessionWindows(*main);

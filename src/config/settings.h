@@ -144,6 +144,14 @@ struct OracleSettings {
     bool operator==(const OracleSettings&) const = default;
 };
 
+// The Oracle client keys of section "CONF.ORACLE", read at start-up.
+struct OracleClientSettings {
+    QString clientDirectory;      // "DirectorioCliente": the folder of libclntsh.so; empty: search
+    int lobTextLimit = 32768;     // "LimiteLOB": bytes of a CLOB's text a result cell shows (1-65534)
+
+    bool operator==(const OracleClientSettings&) const = default;
+};
+
 // One slot of section "CONF.PROGS": a favourite external program.
 struct FavouriteProgram {
     static inline const QString kUnassigned = QStringLiteral("Programa no asignado");

@@ -1,5 +1,6 @@
 #include "config/settings_store.h"
 
+#include <algorithm>
 #include <map>
 
 namespace orv::config {
@@ -185,6 +186,14 @@ void SettingsStore::saveConnection(const OracleSettings& o) const {
         ini.writeBool(s, key("ConectarAutomaticamenteSesion?"), o.autoConnectSession);
         ini.writeBool(s, key("ConectarAutomaticamente?"), o.autoConnect);
     });
+}
+
+OracleClientSettings SettingsStore::loadOracleClient() const {
+    IniDocument ini = file_.load();
+    OracleClientSettings c;
+    c.clientDirectory = ini.readString(kOracleSection, key("DirectorioCliente"), c.clientDirectory);
+    c.lobTextLimit = std::clamp(ini.readInteger(kOracleSection, key("LimiteLOB"), c.lobTextLimit), 1, 65534);
+    return c;
 }
 
 ProgramsSettings SettingsStore::loadPrograms() const {

@@ -44,6 +44,9 @@ class SettingsStore {
     // the other forms the stored value is left as it is.
     void saveConnection(const OracleSettings& settings) const;
 
+    // The Oracle client keys of "CONF.ORACLE" (folder of the client, LOB limit).
+    OracleClientSettings loadOracleClient() const;
+
     ProgramsSettings loadPrograms() const;
     void savePrograms(const ProgramsSettings& settings) const;
 

@@ -1,12 +1,14 @@
 #include "localdb/session/local_database.h"
+#include "oci/driver_choice.h"
+#include "oci/oci_connection.h"
 #include "oracle/connection.h"
 
 namespace orv::oracle {
 
-// Every database name reaches the local engine for now: the empty name is the
-// default local database, anything else the path of a local database file. A
-// driver for Oracle servers would be chosen here by the form of the name.
+// The database name chooses the driver: a local database (the default one or
+// a file) or an Oracle server through the OCI driver.
 std::unique_ptr<Connection> openConnection(const LogonParams& params) {
+    if (oci::chooseDriver(params.database) == oci::DriverKind::Oci) return oci::connect(params);
     return localdb::connect(params);
 }
 

@@ -15,7 +15,7 @@ enum class ConnectAs { Normal, SysDba, SysOper };
 struct LogonParams {
     std::string username;
     std::string password;
-    std::string database;   // empty: the default local database; a path: that local database file
+    std::string database;   // empty: the default local database; a local database file; else an Oracle connect string
     ConnectAs connectAs = ConnectAs::Normal;
 };
 
@@ -62,8 +62,9 @@ public:
     virtual ConnectAs connectAs() const = 0;
 };
 
-// Opens a connection with the driver that the database name chooses: empty
-// or the path of a local database file selects the local database engine.
+// Opens a connection with the driver that the database name chooses: empty,
+// an existing file or a name ending in ".odb" selects the local database
+// engine; anything else is an Oracle connect string for the OCI driver.
 std::unique_ptr<Connection> openConnection(const LogonParams& params);
 
 }  // namespace orv::oracle

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -151,6 +152,38 @@ TEST(CliOptions, RejectsUnusableCommandLines) {
         orv::cli::parseCliOptions({"-u", "sys", "--as", "SYSDBA", "--format", "TSV"});
     EXPECT_EQ(options.connectAs, orv::oracle::ConnectAs::SysDba);
     EXPECT_EQ(options.format, orv::cli::OutputFormat::Tsv);
+}
+
+}  // namespace
+
+namespace {
+
+// A connect string goes to the OCI driver: with no Oracle client to load, the
+// logon fails with the message naming the library and the places tried, and
+// nothing named after the connect string is created.
+TEST(CliOracleServer, WithoutAClientTheLogonFailsWithThePlacesTried) {
+    QTemporaryDir work, emptyClient;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORVANE_PASSWORD"), QStringLiteral("tiger"));
+    env.insert(QStringLiteral("ORVANE_ORACLE_CLIENT"), emptyClient.path());
+    env.remove(QStringLiteral("ORACLE_HOME"));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(work.path());
+    process.start(QStringLiteral(ORVANE_CLI_PATH),
+                  {QStringLiteral("-d"), QStringLiteral("dbhost:1521/ORCLPDB1"), QStringLiteral("-u"),
+                   QStringLiteral("scott"), QStringLiteral("-e"), QStringLiteral("select 1 from dual")});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 3);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("No se ha podido cargar el cliente de Oracle (libclntsh.so)")))
+        << err.toStdString();
+    EXPECT_TRUE(
+        err.contains(QStringLiteral("variable de entorno ORVANE_ORACLE_CLIENT: ") + emptyClient.path()))
+        << err.toStdString();
+    EXPECT_TRUE(
+        QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("dbhost:1521")));
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#include "config/oracle_client_setup.h"
+
+#include "config/settings_store.h"
+#include "oci/client_library.h"
+#include "oci/driver_options.h"
+
+namespace orv::config {
+
+void useConfiguredOracleClient() {
+    OracleClientSettings settings = SettingsStore().loadOracleClient();
+    oci::setConfiguredClientDirectory(settings.clientDirectory.toStdString());
+    oci::DriverOptions options = oci::driverOptions();
+    options.lobTextLimit = static_cast<unsigned>(settings.lobTextLimit);
+    oci::setDriverOptions(std::move(options));
+}
+
+}  // namespace orv::config

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orv::oci {
+
+// The leading words of a statement, upper case, with blanks and comments
+// skipped: at most `count` words, stopping at the first character that
+// cannot be part of a word.
+std::vector<std::string> leadingWords(std::string_view sql, std::size_t count);
+
+// The names of the bind placeholders (":NAME") in a statement, upper case
+// without the colon, each once, in order of appearance. Colons inside
+// literals, quoted identifiers and comments, and ":=" are not placeholders.
+std::vector<std::string> bindPlaceholders(std::string_view sql);
+
+}  // namespace orv::oci
