@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <memory>
@@ -146,7 +147,18 @@ TEST(SessionJournal, KilledProgramsTextIsRestored) {
         journal.entryList({QStringLiteral("*.txt")}, QDir::Files),
         QStringList{QFileInfo(session::SessionJournal::of(*next.main)->journal().entryPath(1)).fileName()});
 
-    // Saving the text (here: marking it unmodified) removes it from the journal.
+    // Saving the text (here: marking it unmodified) removes it from the journal;
+    // typing again writes it again, and closing without saving removes it.
+    const auto entries = [&journal] { return journal.entryList({QStringLiteral("*.txt")}, QDir::Files); };
     window->editor()->setModified(false);
-    EXPECT_TRUE(journal.entryList({QStringLiteral("*.txt")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(entries().isEmpty());
+    session::SessionJournal::setWriteDelay(0);
+    window->editor()->insert(QStringLiteral("x"));
+    QApplication::processEvents();
+    EXPECT_EQ(entries().size(), 1);
+    next.dialogs->queueAnswer(shell::Answer::No);
+    next.main->subWindowOf(window)->close();
+    EXPECT_EQ(next.main->sessionCount(), 0);
+    EXPECT_TRUE(entries().isEmpty());
+    session::SessionJournal::setWriteDelay(session::SessionJournal::kDefaultWriteDelay);
 }

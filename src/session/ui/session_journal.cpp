@@ -15,7 +15,7 @@ namespace orv::session {
 
 namespace {
 
-int writeDelay = 3000;
+int writeDelay = SessionJournal::kDefaultWriteDelay;
 const char* const kTimerName = "journalTimer";
 
 }  // namespace

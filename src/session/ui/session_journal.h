@@ -36,7 +36,8 @@ class SessionJournal : public QObject {
     // start. A window that cannot be opened keeps its text for the next start.
     void offerRestore();
 
-    // How long after the last change a text is written (3 s; tests shorten it).
+    // How long after the last change a text is written (tests shorten it).
+    static constexpr int kDefaultWriteDelay = 3000;
     static void setWriteDelay(int milliseconds);
 
     shell::TextJournal& journal() { return *journal_; }
