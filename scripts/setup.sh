@@ -13,6 +13,8 @@ packages=(
   libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  qt6-translations-l10n libqscintilla2-qt6-l10n
+  breeze-icon-theme libqt6svg6
 )
 
 missing=()

@@ -11,6 +11,8 @@
 #include "config/local_database_setup.h"
 #include "config/oracle_client_setup.h"
 #include "session/ui/frm_editor.h"
+#include "shell/appearance_menu.h"
+#include "shell/desktop_look.h"
 #include "shell/dialogs.h"
 #include "shell/error_report.h"
 #include "shell/main_window.h"
@@ -42,6 +44,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     QApplication::setOrganizationName(QStringLiteral("Orvane 2"));
+    orv::shell::installSpanishTranslations(app);
+    orv::shell::installIconTheme();
 
     {
         orv::shell::TFrmSplash splash;
@@ -56,6 +60,7 @@ int main(int argc, char* argv[]) {
     orv::session::installSessionWindows(*main);
     orv::browser::installObjectTree(*main);
     orv::browser::installDataDictionaryMenu(*main);
+    orv::shell::installAppearance(*main);
     main->showMaximized();
     int result = app.exec();
     main.reset();

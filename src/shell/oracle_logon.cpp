@@ -3,6 +3,7 @@
 #include "shell/dialogs.h"
 #include "shell/error_report.h"
 #include "shell/logon_history.h"
+#include "shell/missing_database.h"
 
 namespace orv::shell {
 
@@ -16,6 +17,10 @@ bool runLogonDialog(oracle::Session& session) {
     for (;;) {
         std::optional<oracle::LogonParams> answer = dialogs().logon(request);
         if (!answer) return false;
+        if (!confirmDatabaseCreation(answer->database)) {
+            request.preset = *answer;
+            continue;
+        }
         session.setLogonUsername(answer->username);
         session.setLogonPassword(answer->password);
         session.setLogonDatabase(answer->database);

@@ -248,6 +248,8 @@ TEST_F(DataDictionaryWindowsTest, QuickQueriesRunTheirFileInANewWindow) {
 TEST_F(DataDictionaryWindowsTest, CurrentUserRunsInTheActiveWindowAndEmptiesItsEditor) {
     TFrmEditor* window = newWindow();
     ASSERT_NE(window, nullptr);
+    const QString typed = QStringLiteral("select ename\nfrom emp");
+    window->editor()->setText(typed);
     timing()->setChecked(true);
     dialogs_->clearShown();
     entry({"Usuario (DUAL)"})->trigger();
@@ -260,6 +262,16 @@ TEST_F(DataDictionaryWindowsTest, CurrentUserRunsInTheActiveWindowAndEmptiesItsE
     EXPECT_EQ(window->executionBuffer().slotList().front().text, loadQueryFile("USER_DUAL"));
     EXPECT_TRUE(timing()->isChecked());
     EXPECT_EQ(dialogs_->shown().size(), 0u) << shownTexts().toStdString();
+    // The user's text comes back with one undo.
+    window->editor()->undo();
+    EXPECT_EQ(window->editor()->text(), typed);
+
+    // An empty, unmodified editor stays unmodified.
+    window->editor()->setText(QString());
+    window->editor()->setModified(false);
+    entry({"Usuario (DUAL)"})->trigger();
+    EXPECT_FALSE(window->editor()->isModified());
+    EXPECT_FALSE(window->isModified());
 }
 
 // A server error of a dynamic view's statement stays in the new window's

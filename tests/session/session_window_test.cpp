@@ -21,6 +21,8 @@ std::vector<bool> recordedErrors(const orv::session::ExecutionBuffer& buffer) {
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -523,3 +525,38 @@ TEST_F(SessionWindowTest, LogonHistoryKeepsPasswordsOnlyProtected) {
 }
 
 }  // namespace
+
+// The title's mark, the tab image and "Guardar" agree at every step, also
+// when an undo goes back to the saved text.
+TEST_F(SessionWindowTest, ModifiedMarkTabImageAndSaveAgree) {
+    TFrmEditor* w = newWindow();
+    ASSERT_NE(w, nullptr);
+    auto agree = [&](bool modified) {
+        EXPECT_EQ(w->title().contains(QLatin1Char('*')), modified);
+        EXPECT_EQ(main_->sessionTabImage(w),
+                  modified ? TFrmPrincipal::kTabImageModified : TFrmPrincipal::kTabImageSaved);
+        EXPECT_EQ(main_->item(QStringLiteral("TlBtnGuardar"))->isEnabled(), modified);
+    };
+    w->editor()->insert(QStringLiteral("x"));
+    agree(true);
+    w->editor()->undo();
+    agree(false);
+    w->editor()->redo();
+    agree(true);
+    w->editor()->setModified(false);
+    agree(false);
+}
+
+TEST_F(SessionWindowTest, TheWindowShowsItsDatabaseAndTheGridItsFetch) {
+    TFrmEditor* w = newWindow();
+    ASSERT_NE(w, nullptr);
+    auto* label = child<QLabel>(w, "LblBaseDatos");
+    const QFileInfo database(test::sharedDemoDatabasePath());
+    EXPECT_EQ(label->text(), QStringLiteral("BD: ") + database.fileName());
+    EXPECT_EQ(label->toolTip(), database.absoluteFilePath());
+
+    setText(w, "select ename from emp");
+    runStatement(w);
+    EXPECT_EQ(panel(4), QStringLiteral("14 filas"));
+    EXPECT_TRUE(panel(5).startsWith(QStringLiteral("14 filas le\u00EDdas en "))) << panel(5).toStdString();
+}

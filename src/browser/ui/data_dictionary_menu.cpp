@@ -132,13 +132,35 @@ void RunCatalogQuery(shell::TFrmPrincipal& main, const std::string& view) {
     if (window->isConnected()) window->runStatement();
 }
 
+// The query replaces the editor's text, runs, and is cleared again as one
+// undoable step: a single Ctrl+Z brings the user's text back.
 void runCurrentUserQuery(shell::TFrmPrincipal& main) {
     session::TFrmEditor* window = activeEditor(main);
     if (!window) return;
     TimingReleased released(main);
-    LoadCatalogQuery(*window, "USER_DUAL");
+    session::SessionEditor* editor = window->editor();
+    QStringList lines;
+    for (const std::string& line : loadQueryFile("USER_DUAL"))
+        lines << q(line);
+    // A read-only editor (a read-only file) lends itself to the query as well
+    // and is read-only again afterwards.
+    struct UndoStep {
+        session::SessionEditor* editor;
+        bool readOnly;
+        bool keepUnmodified;
+        ~UndoStep() {
+            editor->selectAll();
+            editor->removeSelectedText();
+            editor->endUndoAction();
+            if (keepUnmodified) editor->setModified(false);
+            editor->setReadOnly(readOnly);
+        }
+    } step{editor, editor->isReadOnly(), editor->text().isEmpty() && !editor->isModified()};
+    editor->setReadOnly(false);
+    editor->beginUndoAction();
+    editor->selectAll();
+    editor->replaceSelectedText(lines.join(QLatin1Char('\n')));
     if (window->isConnected()) window->runStatement();
-    window->editor()->clear();
 }
 
 void runCatalogAction(shell::TFrmPrincipal& main, const CatalogQueryAction& action) {

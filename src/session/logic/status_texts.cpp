@@ -32,6 +32,14 @@ std::string rowsPanelText(std::size_t rows) {
     return std::to_string(rows) + " filas";
 }
 
+std::string fetchTimePanelText(std::size_t rows, std::chrono::milliseconds elapsed) {
+    const long long ms = elapsed.count();
+    char fraction[8];
+    std::snprintf(fraction, sizeof fraction, "%03lld", ms % 1000);
+    return std::to_string(rows) + " filas le\u00EDdas en " + std::to_string(ms / 1000) + "," + fraction +
+           " s";
+}
+
 std::string mainCaptionForSession(const std::string& user, oracle::ConnectAs role) {
     std::string caption = std::string(kMainCaption) + "-- " + user;
     if (role == oracle::ConnectAs::SysDba) caption += " como SYSDBA";

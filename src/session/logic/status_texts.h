@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -23,6 +24,8 @@ std::string keyboardPanelText(bool readOnly, bool insertMode);
 std::string connectionPanelText(bool connected, const std::string& user, oracle::ConnectAs role);
 // Panel 4: "<n> filas".
 std::string rowsPanelText(std::size_t rows);
+// After a statement run, panel 5: "<n> filas leídas en <s>,<ms> s".
+std::string fetchTimePanelText(std::size_t rows, std::chrono::milliseconds elapsed);
 // The main caption while a session is active: "<caption>-- USER", plus
 // " como SYSDBA" or " como SYSOPER" for those roles.
 std::string mainCaptionForSession(const std::string& user, oracle::ConnectAs role);

@@ -19,6 +19,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <chrono>
@@ -30,6 +31,7 @@
 #include "session/ui/buffer_dialog.h"
 #include "session/ui/code_template_expander.h"
 #include "session/ui/completion_proposal.h"
+#include "session/ui/database_label.h"
 #include "session/ui/replace_confirmation_dialog.h"
 #include "session/ui/scintilla_search_target.h"
 #include "session/ui/search_dialogs.h"
@@ -38,9 +40,12 @@
 #include "session/logic/run_text.h"
 #include "session/logic/session_title.h"
 #include "session/logic/status_texts.h"
+#include "session/ui/grid_navigator.h"
 #include "session/ui/result_grid_model.h"
+#include "session/ui/result_grid_view.h"
 #include "session/ui/savepoint_dialog.h"
 #include "session/ui/session_editor.h"
+#include "session/ui/session_journal.h"
 #include "shell/dialogs.h"
 #include "shell/error_report.h"
 #include "shell/main_window.h"
@@ -142,10 +147,12 @@ TFrmEditor::TFrmEditor(shell::TFrmPrincipal& main)
             disconnected_ = true;
             RefreshTitle();
         }
+        if (databaseLabel_) databaseLabel_->showDatabase(session_);
     }));
     listenerIds_.push_back(session_.addAfterLogOnListener([this] {
         if (isActive()) ShowConnectionPanel();
         RefreshTitle();
+        databaseLabel_->showDatabase(session_);
     }));
 
     buildActions();
@@ -170,6 +177,7 @@ TFrmEditor::TFrmEditor(shell::TFrmPrincipal& main)
     editor_->setGutterVisible(main_.item(QStringLiteral("MIMostrarGutter"))->isChecked());
     main_.setWindowNavigationEnabled(main_.sessionCount() > 1);
     updateEditActions();
+    if (SessionJournal* journal = SessionJournal::of(main_)) journal->track(*this);
 }
 
 TFrmEditor::~TFrmEditor() {
@@ -243,6 +251,8 @@ void TFrmEditor::buildActions() {
                 QWidget* focused = QApplication::focusWidget();
                 if (auto* pane = qobject_cast<QPlainTextEdit*>(focused); pane && isAncestorOf(pane))
                     pane->copy();
+                else if (focused == grid_)
+                    grid_->copySelection(false);
                 else
                     editor_->copy();
             });
@@ -272,6 +282,11 @@ void TFrmEditor::buildLayout() {
     treeEditor_->setObjectName(QStringLiteral("SynEditTV"));
     treeEditor_->hide();
     connect(editor_, &QsciScintilla::textChanged, this, &TFrmEditor::editorChanged);
+    // The title's mark, the tab image and "Guardar" follow every change of the
+    // modified state, also an undo back to the saved text.
+    connect(editor_, &QsciScintilla::modificationChanged, this, [this] {
+        if (!loading_) showModifiedState();
+    });
     connect(editor_, &QsciScintilla::cursorPositionChanged, this, [this] {
         if (isActive()) {
             ShowCaretPanel();
@@ -287,17 +302,17 @@ void TFrmEditor::buildLayout() {
     lowerPane_ = new QTabWidget(splitter);
     lowerPane_->setObjectName(QStringLiteral("PageControl"));
     lowerPane_->setTabPosition(QTabWidget::South);
+    databaseLabel_ = new DatabaseLabel(lowerPane_);
+    lowerPane_->setCornerWidget(databaseLabel_, Qt::BottomRightCorner);
 
     resultsTab_ = new QWidget;
     resultsTab_->setObjectName(QStringLiteral("TbShtResultados"));
     auto* resultsLayout = new QVBoxLayout(resultsTab_);
     resultsLayout->setContentsMargins(0, 0, 0, 0);
-    grid_ = new QTableView(resultsTab_);
+    grid_ = new ResultGridView(resultsTab_);
     grid_->setObjectName(QStringLiteral("cxGrid"));
-    gridModel_ = new ResultGridModel(grid_);
-    grid_->setModel(gridModel_);
+    gridModel_ = grid_->gridModel();
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setStyleSheet(QString::fromLatin1(kGridStyle));
     grid_->setItemDelegate(new GridRowDelegate(grid_));
     grid_->verticalHeader()->setDefaultSectionSize(20);
@@ -308,9 +323,15 @@ void TFrmEditor::buildLayout() {
     gridFont.setPointSize(9);
     grid_->setFont(gridFont);
     resultsLayout->addWidget(grid_);
+    auto* navigator = new GridNavigator(*grid_, resultsTab_);
+    resultsLayout->addWidget(navigator);
+    connect(navigator, &GridNavigator::refreshRequested, this,
+            [this] { shell::runReportingErrors([this] { refreshResult(); }); });
 
     gridMenu_ = new QMenu(grid_);
     gridMenu_->setObjectName(QStringLiteral("PpMnuGrid"));
+    grid_->addCopyEntries(gridMenu_);
+    gridMenu_->addSeparator();
     QMenu* sizes = gridMenu_->addMenu(QStringLiteral("Tama\u00F1o de fuente"));
     sizes->setObjectName(QStringLiteral("MITamanoFuente"));
     auto* sizeGroup = new QActionGroup(sizes);
@@ -520,11 +541,17 @@ void TFrmEditor::updateEditActions() {
     updateSearchActions();
 }
 
+void TFrmEditor::showModifiedState() {
+    const bool modified = editor_->isModified();
+    RefreshTitle();
+    action(QStringLiteral("ActArchivoGuardar"))->setEnabled(modified);
+    main_.setSessionTabImage(
+        this, modified ? shell::TFrmPrincipal::kTabImageModified : shell::TFrmPrincipal::kTabImageSaved);
+}
+
 void TFrmEditor::editorChanged() {
     if (loading_) return;
-    RefreshTitle();
-    action(QStringLiteral("ActArchivoGuardar"))->setEnabled(true);
-    main_.setSessionTabImage(this, shell::TFrmPrincipal::kTabImageModified);
+    showModifiedState();
     updateEditActions();
     if (isActive()) {
         main_.item(QStringLiteral("TlBtnCortar"))->setEnabled(true);
@@ -599,6 +626,18 @@ void TFrmEditor::runTreeQuery() {
     dataSetTV_.open();
 }
 
+void TFrmEditor::refreshResult() {
+    if (!dataSet_.active()) return;
+    gridModel_->setResult(nullptr);
+    dataSet_.close();
+    {
+        WaitCursor wait;
+        dataSet_.open();
+    }
+    gridModel_->setResult(dataSet_.resultSet());
+    if (isActive()) ShowRowsPanel();
+}
+
 void TFrmEditor::clearMessages() {
     messages_->clear();
 }
@@ -626,17 +665,16 @@ void TFrmEditor::runStatement() {
     dataSet_.close();
     try {
         WaitCursor wait;
-        if (main_.timeStatements()) {
-            auto start = std::chrono::steady_clock::now();
-            dataSet_.open();
-            auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - start);
-            showElapsedTime(elapsed.count());
-        } else {
-            dataSet_.open();
-        }
+        auto start = std::chrono::steady_clock::now();
+        dataSet_.open();
+        auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        if (main_.timeStatements()) showElapsedTime(elapsed.count());
         gridModel_->setResult(dataSet_.resultSet());
-        if (isActive()) ShowRowsPanel();
+        if (isActive()) {
+            ShowRowsPanel();
+            main_.setStatusPanel(5, q(fetchTimePanelText(gridModel_->rowCount(), elapsed)));
+        }
         lowerPane_->setCurrentWidget(resultsTab_);
     } catch (const oracle::OracleError& e) {
         errorFlag = true;
@@ -741,6 +779,15 @@ void TFrmEditor::loadFile(const QString& path) {
     main_.addRecentFile(path);
     updateEditActions();
     if (isActive()) bindSessionControls(true);
+}
+
+void TFrmEditor::restoreText(const QString& fileName, const QString& text) {
+    if (!fileName.isEmpty() && QFileInfo::exists(fileName)) loadFile(fileName);
+    const bool readOnly = editor_->isReadOnly();
+    editor_->setReadOnly(false);
+    editor_->selectAll();
+    editor_->replaceSelectedText(text);
+    editor_->setReadOnly(readOnly);
 }
 
 void TFrmEditor::saveFile() {
@@ -1133,6 +1180,7 @@ void TFrmEditor::closeSession(bool exiting) {
         session_.logOff();
     }
     buffer_->clear();
+    if (SessionJournal* journal = SessionJournal::of(main_)) journal->forget(*this);
     main_.detachSession(this);
     detached_ = true;
     main_.setWindowNavigationEnabled(counted > 2);
@@ -1141,6 +1189,9 @@ void TFrmEditor::closeSession(bool exiting) {
 void installSessionWindows(shell::TFrmPrincipal& main) {
     main.setSessionFactory(
         [](shell::TFrmPrincipal& m) -> shell::SessionWindow* { return new TFrmEditor(m); });
+    SessionJournal& journal = SessionJournal::install(main);
+    QTimer::singleShot(0, &journal,
+                       [&journal] { shell::runReportingErrors([&] { journal.offerRestore(); }); });
 }
 
 }  // namespace orv::session

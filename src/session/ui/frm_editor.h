@@ -28,8 +28,10 @@ class TFrmPrincipal;
 namespace orv::session {
 
 class CompletionProposal;
+class DatabaseLabel;
 class ExecutionBuffer;
 class ResultGridModel;
+class ResultGridView;
 class SessionEditor;
 
 // A session window: one Oracle session, its SQL editor, the statement and
@@ -65,6 +67,9 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     bool save();              // ActArchivoGuardar; false when nothing was written
     bool saveAs();            // ActArchivoGuardarComo
     void saveFile();          // writes the editor to the file name
+    // Puts back a journalled text: the file it belonged to is loaded first
+    // (when it still exists), so the text stays modified against it.
+    void restoreText(const QString& fileName, const QString& text);
     // Sets a savepoint named so (the savepoint dialog's "Aceptar").
     void setSavepoint(const QString& name);
 
@@ -119,6 +124,8 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     // when the statement fails (so no failed text is run again with the next
     // one). Database errors propagate.
     void runTreeQuery();
+    // The navigator's "Actualizar": runs the result's query again.
+    void refreshResult();
     // Empties the "Mensajes" pane.
     void clearMessages();
     // Writes lines to the "Mensajes" pane and brings it to front.
@@ -140,6 +147,7 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
                         const QKeySequence& shortcut = {});
     bool isActive() const;
     void editorChanged();
+    void showModifiedState();
     void updateEditActions();
     void showStatusPanels();
     void ShowCaretPanel();
@@ -179,10 +187,11 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     SessionEditor* editor_ = nullptr;
     SessionEditor* treeEditor_ = nullptr;
     QTabWidget* lowerPane_ = nullptr;
+    DatabaseLabel* databaseLabel_ = nullptr;
     QWidget* resultsTab_ = nullptr;
     QWidget* messagesTab_ = nullptr;
     QWidget* errorsTab_ = nullptr;
-    QTableView* grid_ = nullptr;
+    ResultGridView* grid_ = nullptr;
     ResultGridModel* gridModel_ = nullptr;
     QPlainTextEdit* messages_ = nullptr;
     QPlainTextEdit* errors_ = nullptr;

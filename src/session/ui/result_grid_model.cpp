@@ -1,6 +1,9 @@
 #include "session/ui/result_grid_model.h"
 
 #include <QColor>
+#include <algorithm>
+
+#include "session/logic/result_order.h"
 
 namespace orv::session {
 
@@ -18,6 +21,7 @@ ResultGridModel::ResultGridModel(QObject* parent) : QAbstractTableModel(parent) 
 void ResultGridModel::setResult(std::shared_ptr<const oracle::ResultSet> result) {
     beginResetModel();
     result_ = std::move(result);
+    order_.clear();
     endResetModel();
 }
 
@@ -33,7 +37,7 @@ int ResultGridModel::columnCount(const QModelIndex& parent) const {
 
 QVariant ResultGridModel::data(const QModelIndex& index, int role) const {
     if (!result_ || !index.isValid()) return {};
-    const std::size_t row = static_cast<std::size_t>(index.row());
+    const std::size_t row = resultRow(index.row());
     const int column = index.column();
     switch (role) {
         case Qt::DisplayRole:
@@ -45,12 +49,17 @@ QVariant ResultGridModel::data(const QModelIndex& index, int role) const {
                                                              : int(Qt::AlignLeft | Qt::AlignVCenter);
         case Qt::BackgroundRole:
             return index.row() % 2 == 0 ? kEvenRow : kOddRow;
+        case Qt::ForegroundRole:
+            // Dark text on the light rows, whatever the program's theme.
+            return QColor(Qt::black);
         default:
             return {};
     }
 }
 
 QVariant ResultGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    // A first click on a column header sorts it ascending.
+    if (role == Qt::InitialSortOrderRole && orientation == Qt::Horizontal) return int(Qt::AscendingOrder);
     if (role != Qt::DisplayRole || !result_) return {};
     if (orientation == Qt::Horizontal) {
         if (section < 0 || section >= result_->fieldCount()) return {};
@@ -62,6 +71,53 @@ QVariant ResultGridModel::headerData(int section, Qt::Orientation orientation, i
 Qt::ItemFlags ResultGridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+}  // namespace orv::session
+
+namespace orv::session {
+
+std::size_t ResultGridModel::resultRow(int gridRow) const {
+    const auto row = static_cast<std::size_t>(gridRow);
+    return order_.empty() ? row : order_.at(row);
+}
+
+int ResultGridModel::gridRow(std::size_t resultRow) const {
+    if (order_.empty()) return static_cast<int>(resultRow);
+    auto it = std::find(order_.begin(), order_.end(), resultRow);
+    return it == order_.end() ? -1 : static_cast<int>(it - order_.begin());
+}
+
+void ResultGridModel::sort(int column, Qt::SortOrder order) {
+    if (!result_) return;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::size_t> heldRows;
+    heldRows.reserve(static_cast<std::size_t>(before.size()));
+    for (const QModelIndex& index : before)
+        heldRows.push_back(resultRow(index.row()));
+
+    if (column < 0 || column >= result_->fieldCount())
+        order_.clear();
+    else
+        order_ = sortedRowOrder(*result_, column, order == Qt::DescendingOrder);
+
+    // Where each result row now stands, to move the persistent indexes along.
+    std::vector<int> position;
+    if (!order_.empty()) {
+        position.resize(order_.size());
+        for (std::size_t i = 0; i < order_.size(); ++i)
+            position[order_[i]] = static_cast<int>(i);
+    }
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const std::size_t row = heldRows[static_cast<std::size_t>(i)];
+        const int newRow = position.empty() ? static_cast<int>(row) : position[row];
+        after.push_back(index(newRow, before[i].column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 }  // namespace orv::session

@@ -4,14 +4,18 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <exception>
 
+#include "config/ini_file.h"
+#include "session/logic/dialog_placement.h"
 #include "shell/form_geometry.h"
 
 namespace orv::session {
@@ -176,12 +180,32 @@ void TFrmReemplazarTexto::showEvent(QShowEvent* event) {
     if (!geometryLoaded_) {
         geometryLoaded_ = true;
         // A position that cannot be read is not worth a message.
+        bool positionStored = false;
         try {
+            const config::IniDocument settings = config::IniFile(config::settingsFilePath()).load();
+            positionStored = settings.hasKey(objectName(), QStringLiteral("Top")) &&
+                             settings.hasKey(objectName(), QStringLiteral("Left"));
             shell::LoadFormGeometry(*this);
         } catch (const std::exception&) {
         }
+        placeOnScreen(positionStored);
     }
     TFrmBuscarTexto::showEvent(event);
+}
+
+void TFrmReemplazarTexto::placeOnScreen(bool positionStored) {
+    std::vector<ScreenRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        screens.push_back({area.x(), area.y(), area.width(), area.height()});
+    }
+    const QWidget* owner = parentWidget() ? parentWidget() : this;
+    const QPoint ownerTopLeft = owner->mapToGlobal(QPoint(0, 0));
+    const ScreenRect ownerRect{ownerTopLeft.x(), ownerTopLeft.y(), owner->width(), owner->height()};
+    std::optional<ScreenPoint> stored;
+    if (positionStored) stored = ScreenPoint{x(), y()};
+    const ScreenPoint at = dialogPosition(stored, width(), height(), ownerRect, screens);
+    move(at.x, at.y);
 }
 
 void TFrmReemplazarTexto::done(int result) {

@@ -52,6 +52,10 @@ class TFrmReemplazarTexto : public TFrmBuscarTexto {
     void done(int result) override;
 
   private:
+    // On a screen: the stored position when there is one that still fits,
+    // else centred over the session window.
+    void placeOnScreen(bool positionStored);
+
     bool geometryLoaded_ = false;
 };
 

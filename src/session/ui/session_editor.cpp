@@ -1,7 +1,10 @@
 #include "session/ui/session_editor.h"
 
+#include "session/ui/editor_colours.h"
+
 #include <Qsci/qscilexerjava.h>
 #include <Qsci/qscilexersql.h>
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
@@ -74,7 +77,6 @@ SessionEditor::SessionEditor(QWidget* parent) : QsciScintilla(parent) {
     markerDefine(QsciScintilla::RightArrow, kGutterMarker);
     setMarkerBackgroundColor(QColor(0x20, 0x60, 0xE0), kGutterMarker);
     setCaretLineVisible(true);
-    setCaretLineBackgroundColor(QColor(0xFF, 0xFF, 0x80));
     setTabWidth(2);
     setIndentationsUseTabs(false);
     setAutoIndent(true);
@@ -113,7 +115,15 @@ void SessionEditor::setHighlighter(Highlighter highlighter) {
     delete old;
     highlighter_ = highlighter;
     applyFont();
-    setCaretLineBackgroundColor(QColor(0xFF, 0xFF, 0x80));
+    applyEditorColours(*this, QApplication::palette(this));
+}
+
+bool SessionEditor::event(QEvent* event) {
+    const bool handled = QsciScintilla::event(event);
+    // The colours follow the program's light or dark theme.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        applyEditorColours(*this, QApplication::palette(this));
+    return handled;
 }
 
 void SessionEditor::setFontSize(int points) {
