@@ -9,6 +9,7 @@
 #include "browser/ui/data_dictionary_menu.h"
 #include "browser/ui/object_tree.h"
 #include "config/local_database_setup.h"
+#include "export/ui/export_actions.h"
 #include "session/ui/frm_editor.h"
 #include "shell/dialogs.h"
 #include "shell/error_report.h"
@@ -54,6 +55,7 @@ int main(int argc, char* argv[]) {
     orv::session::installSessionWindows(*main);
     orv::browser::installObjectTree(*main);
     orv::browser::installDataDictionaryMenu(*main);
+    orv::exporting::installExportActions(*main);
     main->showMaximized();
     int result = app.exec();
     main.reset();

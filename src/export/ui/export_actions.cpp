@@ -1,0 +1,92 @@
+#include "export/ui/export_actions.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "export/ui/session_exports.h"
+#include "session/ui/frm_editor.h"
+#include "shell/main_window.h"
+
+namespace orv::exporting {
+
+namespace {
+
+struct ExportItem {
+    const char* name;
+    const char* caption;
+    const char* sessionAction;
+    bool needsResult;
+};
+
+// Ctrl+T is "Tiempo sentencias" in this window, so the TXT export has no
+// shortcut of its own here (one key cannot start two commands).
+const ExportItem kItems[] = {
+    {"TlBtnExportarHTML", "&HTML", "ActArchivoExportarHTML", false},
+    {"dxBarLargeButtonExportarTXT", "&TXT", "ActArchivoExportarTXT", false},
+    {"dxBarLargeButtonExportarXML", "XML", "ActArchivoExportarXML", true},
+    {"dxBarLargeButtonExportarExcel", "Excel", "ActArchivoExportarExcel", true},
+};
+
+session::TFrmEditor* activeEditor(shell::TFrmPrincipal& main) {
+    return dynamic_cast<session::TFrmEditor*>(main.activeSession());
+}
+
+// The item states for the active window (none: everything off).
+void updateItems(QMenu* menu, const std::vector<QAction*>& items, session::TFrmEditor* window) {
+    menu->menuAction()->setEnabled(window != nullptr);
+    const bool resultOpen = window && SessionExports::of(*window).resultOpen();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i]->setEnabled(window && (!kItems[i].needsResult || resultOpen));
+}
+
+}  // namespace
+
+QMenu* installExportActions(shell::TFrmPrincipal& main) {
+    auto* menu = new QMenu(QStringLiteral("&Exportar"), &main);
+    menu->setObjectName(QStringLiteral("MIExportar"));
+    std::vector<QAction*> items;
+    for (const ExportItem& spec : kItems) {
+        if (spec.needsResult && !items.empty() && !kItems[items.size() - 1].needsResult) menu->addSeparator();
+        auto* item = menu->addAction(QString::fromUtf8(spec.caption));
+        item->setObjectName(QString::fromLatin1(spec.name));
+        const QString target = QString::fromLatin1(spec.sessionAction);
+        QObject::connect(item, &QAction::triggered, &main, [&main, target] {
+            if (session::TFrmEditor* window = activeEditor(main))
+                SessionExports::of(*window).action(target)->trigger();
+        });
+        items.push_back(item);
+    }
+    items[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    // "&Exportar" sits after "G&uardar como" in "&Archivo".
+    if (auto* file = main.menuBar()->findChild<QMenu*>(QStringLiteral("MIArchivo"))) {
+        QAction* before = nullptr;
+        const QList<QAction*> entries = file->actions();
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            if (entries[i]->objectName() == QStringLiteral("dxBarLargeButtonGuardarcomo") &&
+                i + 1 < entries.size())
+                before = entries[i + 1];
+        file->insertSeparator(before);
+        file->insertMenu(before, menu);
+    }
+
+    auto follow = [&main, menu, items] {
+        session::TFrmEditor* window = activeEditor(main);
+        updateItems(menu, items, window);
+        if (!window) return;
+        SessionExports& exports = SessionExports::of(*window);
+        if (exports.property("followedByMain").toBool()) return;
+        exports.setProperty("followedByMain", true);
+        QObject::connect(&exports, &SessionExports::resultStateChanged, menu,
+                         [&main, menu, items] { updateItems(menu, items, activeEditor(main)); });
+    };
+    if (auto* area = main.findChild<QMdiArea*>())
+        QObject::connect(area, &QMdiArea::subWindowActivated, menu, follow);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, follow);
+    follow();
+    return menu;
+}
+
+}  // namespace orv::exporting

@@ -1,0 +1,200 @@
+// The export commands on the main window with real session windows on the
+// demo database: enabling with the result, the dialogs through the scripted
+// service, and the files they write.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include "config/local_database_setup.h"
+#include "config/program_folder.h"
+#include "export/ui/export_actions.h"
+#include "export/ui/session_exports.h"
+#include "localdb/local_database.h"
+#include "session/ui/frm_editor.h"
+#include "session/ui/session_editor.h"
+#include "shell/main_window.h"
+#include "shell/scripted_dialogs.h"
+#include "support/temp_program_folder.h"
+
+using namespace orv;
+
+namespace {
+
+class ExportWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        config::ProgramFolder::setPath(folder_.path());
+        config::LocalDatabaseSettings local;
+        local.file = test::sharedDemoDatabasePath();
+        localdb::setDefaultDatabase(config::localDatabaseOptions(local));
+        auto scripted = std::make_unique<shell::ScriptedDialogs>();
+        dialogs_ = scripted.get();
+        previous_ = shell::installDialogs(std::move(scripted));
+        main_ = std::make_unique<shell::TFrmPrincipal>();
+        session::installSessionWindows(*main_);
+        exportMenu_ = exporting::installExportActions(*main_);
+        exporting::SessionExports::setClock([] { return QDateTime(QDate(2026, 12, 17), QTime(21, 5, 9)); });
+        main_->show();
+    }
+
+    void TearDown() override {
+        main_.reset();
+        shell::installDialogs(std::move(previous_));
+        config::ProgramFolder::setPath(QString());
+    }
+
+    session::TFrmEditor* newWindow() {
+        if (main_->sessionCount() == 0 && !main_->mainSession().connected()) {
+            oracle::LogonParams scott;
+            scott.username = "SCOTT";
+            scott.password = "tiger";
+            dialogs_->queueLogon(scott);
+        }
+        main_->item(QStringLiteral("ActArchivoNuevo"))->trigger();
+        return dynamic_cast<session::TFrmEditor*>(main_->activeSession());
+    }
+
+    void run(session::TFrmEditor* window, const char* sql) {
+        window->editor()->setText(QString::fromUtf8(sql));
+        main_->item(QStringLiteral("MIEjecutarConsulta"))->trigger();
+    }
+
+    QAction* item(const char* name) {
+        auto* found = exportMenu_->findChild<QAction*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    QAction* gridEntry(session::TFrmEditor* window, const char* name) {
+        auto* menu = window->findChild<QMenu*>(QStringLiteral("PpMnuGrid"));
+        auto* found = menu ? menu->findChild<QAction*>(QString::fromLatin1(name)) : nullptr;
+        if (!found && menu)
+            for (QAction* a : menu->actions())
+                if (a->objectName() == QLatin1String(name)) found = a;
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    // Triggers an item with the next save dialog answered with that path.
+    void exportTo(const char* itemName, const QString& path) {
+        dialogs_->queueFileName(path);
+        item(itemName)->trigger();
+    }
+
+    QByteArray read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    test::TempProgramFolder folder_;
+    QTemporaryDir out_;
+    shell::ScriptedDialogs* dialogs_ = nullptr;
+    std::unique_ptr<shell::Dialogs> previous_;
+    std::unique_ptr<shell::TFrmPrincipal> main_;
+    QMenu* exportMenu_ = nullptr;
+};
+
+TEST_F(ExportWindowTest, TheExportMenuSitsInArchivoAndFollowsTheResult) {
+    auto* file = main_->menuBar()->findChild<QMenu*>(QStringLiteral("MIArchivo"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->actions().contains(exportMenu_->menuAction()));
+    EXPECT_FALSE(exportMenu_->menuAction()->isEnabled());
+
+    session::TFrmEditor* window = newWindow();
+    ASSERT_NE(window, nullptr);
+    struct State {
+        const char* sql;
+        bool resultOpen;
+    };
+    const State states[] = {
+        {nullptr, false},
+        {"select * from emp", true},
+        {"select * from no_such_table", false},
+        {"select * from dept where 1 = 0", true},
+    };
+    for (const State& state : states) {
+        if (state.sql) run(window, state.sql);
+        const char* sql = state.sql ? state.sql : "(no run)";
+        EXPECT_TRUE(exportMenu_->menuAction()->isEnabled()) << sql;
+        EXPECT_TRUE(item("TlBtnExportarHTML")->isEnabled()) << sql;
+        EXPECT_TRUE(item("dxBarLargeButtonExportarTXT")->isEnabled()) << sql;
+        EXPECT_EQ(item("dxBarLargeButtonExportarXML")->isEnabled(), state.resultOpen) << sql;
+        EXPECT_EQ(item("dxBarLargeButtonExportarExcel")->isEnabled(), state.resultOpen) << sql;
+        EXPECT_EQ(gridEntry(window, "ExportarAXML")->isEnabled(), state.resultOpen) << sql;
+        EXPECT_EQ(gridEntry(window, "ExportarAExcel")->isEnabled(), state.resultOpen) << sql;
+        EXPECT_TRUE(gridEntry(window, "ExportaraHTML1")->isEnabled()) << sql;
+    }
+
+    // A second window without a result turns the items off; back again, on.
+    session::TFrmEditor* second = newWindow();
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(item("dxBarLargeButtonExportarXML")->isEnabled());
+    main_->activateSession(window);
+    EXPECT_TRUE(item("dxBarLargeButtonExportarXML")->isEnabled());
+}
+
+TEST_F(ExportWindowTest, HtmlAndTxtWriteTheSessionWithItsRows) {
+    session::TFrmEditor* window = newWindow();
+    run(window, "select empno, ename, comm from emp order by empno");
+    exportTo("TlBtnExportarHTML", out_.filePath(QStringLiteral("informe")));
+    const QString html = QString::fromUtf8(read(out_.filePath(QStringLiteral("informe.html"))));
+    EXPECT_TRUE(html.startsWith(QStringLiteral("<html>\r\n<head>\r\n")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Usuario      : <b>SCOTT@</b>\r\n")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<b><h3>Filas seleccionadas: (14 Filas en total)</h3></b>")));
+    EXPECT_TRUE(
+        html.contains(QStringLiteral("<td width=\"50%\">SMITH</td>\r\n<td width=\"50%\">&nbsp;</td>")));
+    // The SQL comes highlighted: the keywords carry a colour of the lexer.
+    EXPECT_TRUE(html.contains(QStringLiteral("<font size=3 face=\"Courier New\"><font color=\"#")));
+    EXPECT_TRUE(html.endsWith(QStringLiteral("</table>\r\n\r\n</body>\r\n</html>")));
+
+    exportTo("dxBarLargeButtonExportarTXT", out_.filePath(QStringLiteral("informe")));
+    const QString txt = QString::fromUtf8(read(out_.filePath(QStringLiteral("informe.txt"))));
+    EXPECT_TRUE(txt.contains(QStringLiteral("Fecha y hora : ")));
+    EXPECT_TRUE(txt.contains(
+        QStringLiteral("pm\r\n\r\n\r\nConsulta SQL:\r\nselect empno, ename, comm from emp order by "
+                       "empno\r\n\r\nTuplas seleccionadas: (14 Tuplas en total)\r\n\r\n"
+                       "EMPNO ENAME  COMM \r\n7369  SMITH       \r\n")));
+    EXPECT_EQ(dialogs_->count(QStringLiteral("save")), 2);
+}
+
+TEST_F(ExportWindowTest, XmlWithoutRowsWarnsAndWritesNoFile) {
+    session::TFrmEditor* window = newWindow();
+    run(window, "select * from emp where 1 = 0");
+    const QString path = out_.filePath(QStringLiteral("vacio.xml"));
+    exportTo("dxBarLargeButtonExportarXML", path);
+    EXPECT_EQ(
+        dialogs_->texts(QStringLiteral("warning")),
+        QStringList{QStringLiteral(
+            "Advertencia: No se exportar\u00E1n resultados puestos que no hay resultados disponibles.")});
+    EXPECT_EQ(dialogs_->count(QStringLiteral("save")), 1);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(ExportWindowTest, XmlAndSpreadsheetWriteTheRows) {
+    session::TFrmEditor* window = newWindow();
+    run(window, "select deptno, count(*) from emp group by deptno order by deptno");
+    const QString xmlPath = out_.filePath(QStringLiteral("cuenta.xml"));
+    exportTo("dxBarLargeButtonExportarXML", xmlPath);
+    EXPECT_TRUE(QString::fromUtf8(read(xmlPath))
+                    .contains(QStringLiteral("<fila><DEPTNO>10</DEPTNO><COUNT_x0028__x002A__x0029_>3</"
+                                             "COUNT_x0028__x002A__x0029_></fila>")));
+    EXPECT_EQ(dialogs_->count(QStringLiteral("warning")), 0);
+
+    const QString xlsxPath = out_.filePath(QStringLiteral("cuenta.xlsx"));
+    dialogs_->queueFileName(xlsxPath);
+    gridEntry(window, "ExportarAExcel")->trigger();
+    EXPECT_TRUE(read(xlsxPath).startsWith("PK"));
+}
+
+TEST_F(ExportWindowTest, AFileThatCannotBeWrittenGoesToTheErrorReport) {
+    session::TFrmEditor* window = newWindow();
+    run(window, "select * from dept");
+    exportTo("dxBarLargeButtonExportarTXT", out_.filePath(QStringLiteral("falta/informe.txt")));
+    EXPECT_EQ(dialogs_->count(QStringLiteral("error")), 1);
+}
+
+}  // namespace
