@@ -13,6 +13,7 @@
 #include "config/program_folder.h"
 #include "export/ui/export_actions.h"
 #include "export/ui/session_exports.h"
+#include "export/ui/session_printing.h"
 #include "localdb/local_database.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
@@ -195,6 +196,29 @@ TEST_F(ExportWindowTest, AFileThatCannotBeWrittenGoesToTheErrorReport) {
     run(window, "select * from dept");
     exportTo("dxBarLargeButtonExportarTXT", out_.filePath(QStringLiteral("falta/informe.txt")));
     EXPECT_EQ(dialogs_->count(QStringLiteral("error")), 1);
+}
+
+TEST_F(ExportWindowTest, PrintingASessionSetsTheHeaderAfreshEachTime) {
+    for (const char* name : {"TlBtnPrevisualizar", "dxBarLargeButtonImprimir"})
+        EXPECT_FALSE(main_->findChild<QAction*>(QLatin1String(name))->isEnabled()) << name;
+    session::TFrmEditor* window = newWindow();
+    for (const char* name : {"TlBtnPrevisualizar", "dxBarLargeButtonImprimir", "MIConfigurarImpresora"})
+        EXPECT_TRUE(main_->findChild<QAction*>(QLatin1String(name))->isEnabled()) << name;
+
+    window->editor()->setText(QStringLiteral("select *\nfrom emp"));
+    exporting::TextPrintOptions options;
+    options.author = "Ana";
+    const auto first = exporting::sessionPrintDocument(*window, main_->windowTitle(), options);
+    const auto second = exporting::sessionPrintDocument(*window, main_->windowTitle(), options);
+    EXPECT_EQ(first.header(), second.header());
+    ASSERT_EQ(first.header().size(), 3u);
+    EXPECT_EQ(first.header()[0].text, "Orvane - " + main_->windowTitle().toStdString());
+    EXPECT_EQ(first.header()[1].text, "Autor del documento: Ana");
+    options.author.clear();
+    options.footer = false;
+    const auto anonymous = exporting::sessionPrintDocument(*window, main_->windowTitle(), options);
+    EXPECT_EQ(anonymous.header().size(), 2u);
+    EXPECT_TRUE(anonymous.footer().empty());
 }
 
 }  // namespace

@@ -5,9 +5,14 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QToolBar>
+#include <functional>
 
+#include "export/ui/frm_preview.h"
 #include "export/ui/session_exports.h"
+#include "export/ui/session_printing.h"
 #include "session/ui/frm_editor.h"
+#include "shell/error_report.h"
 #include "shell/main_window.h"
 
 namespace orv::exporting {
@@ -42,6 +47,50 @@ void updateItems(QMenu* menu, const std::vector<QAction*>& items, session::TFrmE
         items[i]->setEnabled(window && (!kItems[i].needsResult || resultOpen));
 }
 
+// A command on the active session window; errors go to the standard report.
+void onActiveWindow(shell::TFrmPrincipal& main, const std::function<void(session::TFrmEditor&)>& command) {
+    if (session::TFrmEditor* window = activeEditor(main))
+        shell::runReportingErrors([&] { command(*window); });
+}
+
+// "&Previsualizar" (Ctrl+W), "Configurar &impresora" and "Imprimir" in
+// "&Archivo" after "&Exportar", the first and the last also on the bar
+// "Archivo". Ctrl+I stays with "&Información de la sesión".
+std::vector<QAction*> addPrintItems(shell::TFrmPrincipal& main) {
+    auto* preview = new QAction(QStringLiteral("&Previsualizar"), &main);
+    preview->setObjectName(QStringLiteral("TlBtnPrevisualizar"));
+    preview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    preview->setToolTip(QStringLiteral("Previsualizar"));
+    QObject::connect(preview, &QAction::triggered, &main, [&main] {
+        onActiveWindow(main, [&main](session::TFrmEditor& w) { previewSession(w, main.windowTitle()); });
+    });
+    auto* setup = new QAction(QStringLiteral("Configurar &impresora"), &main);
+    setup->setObjectName(QStringLiteral("MIConfigurarImpresora"));
+    QObject::connect(setup, &QAction::triggered, &main, [] { TFrmPreview::instance().pageSetup(); });
+    auto* print = new QAction(QStringLiteral("Imprimir"), &main);
+    print->setObjectName(QStringLiteral("dxBarLargeButtonImprimir"));
+    print->setToolTip(QStringLiteral("Imprimir"));
+    QObject::connect(print, &QAction::triggered, &main, [&main] {
+        onActiveWindow(main, [&main](session::TFrmEditor& w) { printSession(w, main.windowTitle()); });
+    });
+    if (auto* file = main.menuBar()->findChild<QMenu*>(QStringLiteral("MIArchivo"))) {
+        QAction* before = nullptr;
+        const QList<QAction*> entries = file->actions();
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            if (entries[i]->menu() && entries[i]->menu()->objectName() == QLatin1String("MIExportar") &&
+                i + 1 < entries.size())
+                before = entries[i + 1];
+        file->insertSeparator(before);
+        file->insertActions(before, {preview, setup, print});
+    }
+    if (auto* bar = main.findChild<QToolBar*>(QStringLiteral("BarArchivo"))) {
+        bar->addSeparator();
+        bar->addAction(preview);
+        bar->addAction(print);
+    }
+    return {preview, setup, print};
+}
+
 }  // namespace
 
 QMenu* installExportActions(shell::TFrmPrincipal& main) {
@@ -72,9 +121,13 @@ QMenu* installExportActions(shell::TFrmPrincipal& main) {
         file->insertMenu(before, menu);
     }
 
-    auto follow = [&main, menu, items] {
+    const std::vector<QAction*> printItems = addPrintItems(main);
+    auto follow = [&main, menu, items, printItems] {
         session::TFrmEditor* window = activeEditor(main);
         updateItems(menu, items, window);
+        for (QAction* item : printItems)
+            if (item->objectName() != QLatin1String("MIConfigurarImpresora"))
+                item->setEnabled(window != nullptr);
         if (!window) return;
         SessionExports& exports = SessionExports::of(*window);
         if (exports.property("followedByMain").toBool()) return;

@@ -8,7 +8,9 @@ class TFrmPrincipal;
 
 namespace orv::exporting {
 
-// Gives the main window the submenu "&Exportar" of "&Archivo" with the
+// Gives the main window the printing items of "&Archivo" ("&Previsualizar",
+// "Configurar &impresora", "Imprimir", the first and last also on the bar
+// "Archivo") and the submenu "&Exportar" with the
 // exports of the active session window: TlBtnExportarHTML ("&HTML", Ctrl+H)
 // and dxBarLargeButtonExportarTXT ("&TXT") enabled while a session window is
 // active, dxBarLargeButtonExportarXML ("XML") and
