@@ -138,7 +138,7 @@ SessionReport SessionExports::report() const {
     report.versionText =
         shell::GetVersionString(QCoreApplication::applicationFilePath(), QStringLiteral("FileVersion"))
             .toStdString();
-    report.user = window_.session().logonUsername();
+    report.user = window_.userName().toStdString();
     report.database = window_.session().logonDatabase();
     report.dateTime = formatReportDateTime(clock()(), QLocale());
     report.sqlLines = editorLines(window_.editor()->text().toStdString());
