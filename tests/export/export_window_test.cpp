@@ -7,11 +7,14 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "config/local_database_setup.h"
 #include "config/program_folder.h"
 #include "export/ui/export_actions.h"
+#include "export/ui/grid_print_document.h"
 #include "export/ui/session_exports.h"
 #include "export/ui/session_printing.h"
 #include "localdb/local_database.h"
@@ -196,6 +199,37 @@ TEST_F(ExportWindowTest, AFileThatCannotBeWrittenGoesToTheErrorReport) {
     run(window, "select * from dept");
     exportTo("dxBarLargeButtonExportarTXT", out_.filePath(QStringLiteral("falta/informe.txt")));
     EXPECT_EQ(dialogs_->count(QStringLiteral("error")), 1);
+}
+
+TEST_F(ExportWindowTest, TheGridReportFollowsTheResultAndPrintsItsRows) {
+    auto* fromResults = main_->findChild<QAction*>(QStringLiteral("MIAPartirDeResultados"));
+    ASSERT_NE(fromResults, nullptr);
+    EXPECT_FALSE(fromResults->isEnabled());
+    session::TFrmEditor* window = newWindow();
+    EXPECT_FALSE(fromResults->isEnabled());
+    EXPECT_FALSE(gridEntry(window, "Generarinforme1")->isEnabled());
+    run(window, "select * from emp");
+    EXPECT_TRUE(fromResults->isEnabled());
+    EXPECT_TRUE(gridEntry(window, "Generarinforme1")->isEnabled());
+
+    // EMP fits one page; four hundred rows take several, each with its header row.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageMargins(QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
+    EXPECT_EQ(exporting::GridPrintDocument(window->dataSet().resultSet()).pageCount(printer), 1);
+    run(window, "select level as n, 'fila ' || level as texto from dual connect by level <= 400");
+    ASSERT_TRUE(window->dataSet().resultSet());
+    ASSERT_EQ(window->dataSet().resultSet()->rowCount(), 400u);
+    {
+        const exporting::GridPrintDocument many(window->dataSet().resultSet());
+        const int pages = many.pageCount(printer);
+        EXPECT_GT(pages, 3);
+        const QString path = out_.filePath(QStringLiteral("informe.pdf"));
+        printer.setOutputFileName(path);
+        many.print(printer, 1, pages);
+        const QString pdf = QString::fromLatin1(read(path));
+        EXPECT_EQ(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), pages);
+    }
 }
 
 TEST_F(ExportWindowTest, PrintingASessionSetsTheHeaderAfreshEachTime) {

@@ -50,7 +50,7 @@ class PreviewTest : public ::testing::Test {
 
 TEST_F(PreviewTest, NavigatesBetweenPagesWithinTheDocument) {
     TFrmPreview& preview = TFrmPreview::instance();
-    preview.setDocument(documentOfLines(300));
+    preview.setDocument(std::make_shared<TextPrintDocument>(documentOfLines(300)));
     preview.show();
     const int count = preview.pageCount();
     ASSERT_GE(count, 3);
@@ -70,7 +70,7 @@ TEST_F(PreviewTest, NavigatesBetweenPagesWithinTheDocument) {
 
 TEST_F(PreviewTest, ZoomFollowsTheMenuAndTheClicks) {
     TFrmPreview& preview = TFrmPreview::instance();
-    preview.setDocument(documentOfLines(10));
+    preview.setDocument(std::make_shared<TextPrintDocument>(documentOfLines(10)));
     EXPECT_EQ(preview.zoom(), (Zoom{false, 90}));
     preview.findChild<QAction*>(QStringLiteral("MIZoom25"))->trigger();
     preview.pageClicked(false);
@@ -83,7 +83,7 @@ TEST_F(PreviewTest, ZoomFollowsTheMenuAndTheClicks) {
 
 TEST_F(PreviewTest, PrintsTheChosenPagesToPdf) {
     TFrmPreview& preview = TFrmPreview::instance();
-    preview.setDocument(documentOfLines(300));
+    preview.setDocument(std::make_shared<TextPrintDocument>(documentOfLines(300)));
     const QString path = out_.filePath(QStringLiteral("paginas.pdf"));
     TFrmPreview::setPrintDialog(
         [&](QPrinter& printer, int pageCount, PrintChoice& choice, int& from, int& to) {

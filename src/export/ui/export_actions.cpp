@@ -91,6 +91,26 @@ std::vector<QAction*> addPrintItems(shell::TFrmPrincipal& main) {
     return {preview, setup, print};
 }
 
+// The menu "&Informes" before "&Oracle": "Generar informe" with "A partir de
+// resultados" (the active window's grid report, enabled while its result is
+// open). Returns that entry.
+QAction* addReportsMenu(shell::TFrmPrincipal& main) {
+    auto* reports = new QMenu(QStringLiteral("&Informes"), &main);
+    reports->setObjectName(QStringLiteral("MIInformes"));
+    QMenu* generate = reports->addMenu(QStringLiteral("Generar informe"));
+    generate->setObjectName(QStringLiteral("MIGenerarInforme"));
+    QAction* fromResults = generate->addAction(QStringLiteral("A partir de resultados"));
+    fromResults->setObjectName(QStringLiteral("MIAPartirDeResultados"));
+    QObject::connect(fromResults, &QAction::triggered, &main, [&main] {
+        onActiveWindow(main, [](session::TFrmEditor& w) { SessionExports::of(w).previewGridReport(); });
+    });
+    QAction* before = nullptr;
+    for (QAction* entry : main.menuBar()->actions())
+        if (entry->menu() && entry->menu()->objectName() == QLatin1String("MIOracle")) before = entry;
+    main.menuBar()->insertMenu(before, reports);
+    return fromResults;
+}
+
 }  // namespace
 
 QMenu* installExportActions(shell::TFrmPrincipal& main) {
@@ -122,9 +142,11 @@ QMenu* installExportActions(shell::TFrmPrincipal& main) {
     }
 
     const std::vector<QAction*> printItems = addPrintItems(main);
-    auto follow = [&main, menu, items, printItems] {
+    QAction* fromResults = addReportsMenu(main);
+    auto follow = [&main, menu, items, printItems, fromResults] {
         session::TFrmEditor* window = activeEditor(main);
         updateItems(menu, items, window);
+        fromResults->setEnabled(window && SessionExports::of(*window).resultOpen());
         for (QAction* item : printItems)
             if (item->objectName() != QLatin1String("MIConfigurarImpresora"))
                 item->setEnabled(window != nullptr);
@@ -133,7 +155,11 @@ QMenu* installExportActions(shell::TFrmPrincipal& main) {
         if (exports.property("followedByMain").toBool()) return;
         exports.setProperty("followedByMain", true);
         QObject::connect(&exports, &SessionExports::resultStateChanged, menu,
-                         [&main, menu, items] { updateItems(menu, items, activeEditor(main)); });
+                         [&main, menu, items, fromResults] {
+                             session::TFrmEditor* active = activeEditor(main);
+                             updateItems(menu, items, active);
+                             fromResults->setEnabled(active && SessionExports::of(*active).resultOpen());
+                         });
     };
     if (auto* area = main.findChild<QMdiArea*>())
         QObject::connect(area, &QMdiArea::subWindowActivated, menu, follow);

@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QScreen>
+#include <QToolButton>
 
 #include "config/settings_store.h"
 #include "ui_frm_preview.h"
@@ -76,7 +77,7 @@ TFrmPreview::TFrmPreview() : ui_(std::make_unique<Ui::TFrmPreview>()) {
     ui_->LayoutPreview->addWidget(ui_->PageView);
     connect(ui_->PageView, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
         QPainter painter(printer);
-        document_.paint(*printer, painter, 1, document_.pageCount(*printer));
+        document_->paint(*printer, painter, 1, document_->pageCount(*printer));
     });
     connect(ui_->PageView, &QPrintPreviewWidget::previewChanged, this, &TFrmPreview::updateNavigation);
     for (QGraphicsView* view : ui_->PageView->findChildren<QGraphicsView*>())
@@ -130,7 +131,34 @@ void TFrmPreview::buildZoomMenu() {
     ui_->TlBtnZoom->setMenu(zoomMenu_);
 }
 
-void TFrmPreview::setDocument(TextPrintDocument document) {
+TFrmPreview* TFrmPreview::newReportPreview(std::shared_ptr<const PrintDocument> document) {
+    auto* preview = new TFrmPreview;
+    preview->setReportMode();
+    preview->setDocument(std::move(document));
+    return preview;
+}
+
+void TFrmPreview::setReportMode() {
+    setObjectName(QStringLiteral("TFrmPreviewInforme"));
+    setWindowTitle(QStringLiteral("Previsualizaci\u00F3n"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    reportMode_ = true;
+    printer_.setPageMargins(QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
+    auto* setup = new QAction(QStringLiteral("Configurar p\u00E1gina"), this);
+    setup->setObjectName(QStringLiteral("ActConfigurarPagina"));
+    setup->setToolTip(QStringLiteral("Tama\u00F1o del papel, orientaci\u00F3n y m\u00E1rgenes"));
+    connect(setup, &QAction::triggered, this, &TFrmPreview::pageSetup);
+    addAction(setup);
+    auto* button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("TlBtnConfigurarPagina"));
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setDefaultAction(setup);
+    ui_->ToolBarPreview->insertWidget(ui_->ToolBarPreview->indexOf(ui_->TlBtnImprimir), button);
+}
+
+void TFrmPreview::setDocument(std::shared_ptr<const PrintDocument> document) {
     document_ = std::move(document);
     refresh();
 }
@@ -184,14 +212,14 @@ bool TFrmPreview::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFrmPreview::printChoice(QPrinter& printer, PrintChoice choice, int from, int to) const {
-    if (auto pages = pagesToPrint(choice, from, to, document_.pageCount(printer)))
-        document_.print(printer, pages->first, pages->second);
+    if (auto pages = pagesToPrint(choice, from, to, document_->pageCount(printer)))
+        document_->print(printer, pages->first, pages->second);
 }
 
 void TFrmPreview::printWithDialog() {
     PrintChoice choice = PrintChoice::All;
     int from = 1, to = pageCount();
-    if (!printDialog()(printer_, document_.pageCount(printer_), choice, from, to)) return;
+    if (!printDialog()(printer_, document_->pageCount(printer_), choice, from, to)) return;
     printChoice(printer_, choice, from, to);
     refresh();
 }
@@ -202,6 +230,12 @@ void TFrmPreview::pageSetup() {
 }
 
 void TFrmPreview::showEvent(QShowEvent* event) {
+    if (reportMode_) {
+        refresh();
+        setCurrentPage(1);
+        QDialog::showEvent(event);
+        return;
+    }
     const config::WindowGeometry g = config::SettingsStore().loadGeometry(kGeometrySection);
     if (g.width && g.height) resize(*g.width, *g.height);
     if (g.left && g.top)
@@ -214,6 +248,10 @@ void TFrmPreview::showEvent(QShowEvent* event) {
 }
 
 void TFrmPreview::closeEvent(QCloseEvent* event) {
+    if (reportMode_) {
+        event->accept();
+        return;
+    }
     try {
         config::WindowGeometry g;
         g.top = y();

@@ -28,16 +28,19 @@ namespace orv::exporting {
 class TFrmPreview : public QDialog {
     Q_OBJECT
   public:
-    // The one preview window, made on first use.
+    // The one preview window of session texts, made on first use.
     static TFrmPreview& instance();
+    // A preview of its own for a grid report ("Previsualización", maximised),
+    // freed when closed; its page setup also sets the margins.
+    static TFrmPreview* newReportPreview(std::shared_ptr<const PrintDocument> document);
     // Frees the preview window (at exit; tests).
     static void release();
 
     ~TFrmPreview() override;
 
-    // The text to show and print.
-    void setDocument(TextPrintDocument document);
-    const TextPrintDocument& document() const { return document_; }
+    // What to show and print.
+    void setDocument(std::shared_ptr<const PrintDocument> document);
+    const PrintDocument& document() const { return *document_; }
     QPrinter& printer() { return printer_; }
 
     int pageCount() const;
@@ -70,14 +73,16 @@ class TFrmPreview : public QDialog {
 
   private:
     TFrmPreview();
+    void setReportMode();
     void buildZoomMenu();
     void updateNavigation();
 
     std::unique_ptr<Ui::TFrmPreview> ui_;
     QPrinter printer_{QPrinter::HighResolution};
-    TextPrintDocument document_;
+    std::shared_ptr<const PrintDocument> document_ = std::make_shared<TextPrintDocument>();
     Zoom zoom_{false, 90};
     QMenu* zoomMenu_ = nullptr;
+    bool reportMode_ = false;
 };
 
 }  // namespace orv::exporting

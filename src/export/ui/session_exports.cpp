@@ -15,6 +15,8 @@
 #include "export/logic/txt_report.h"
 #include "export/logic/xlsx_export.h"
 #include "export/logic/xml_export.h"
+#include "export/ui/frm_preview.h"
+#include "export/ui/grid_print_document.h"
 #include "export/ui/styled_runs.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/result_grid_model.h"
@@ -99,6 +101,13 @@ QAction* SessionExports::action(const QString& name) const {
 void SessionExports::addGridEntries() {
     auto* menu = window_.findChild<QMenu*>(QStringLiteral("PpMnuGrid"));
     if (!menu) return;
+    auto* report = new QAction(QStringLiteral("&Generar informe"), menu);
+    report->setObjectName(QStringLiteral("Generarinforme1"));
+    menu->insertAction(menu->actions().value(0), report);
+    menu->insertSeparator(menu->actions().value(1));
+    connect(report, &QAction::triggered, this,
+            [this] { shell::runReportingErrors([this] { previewGridReport(); }); });
+    connect(this, &SessionExports::resultStateChanged, report, &QAction::setEnabled);
     menu->addSeparator();
     const std::pair<const char*, const char*> entries[] = {
         {"ExportaraHTML1", "ActArchivoExportarHTML"},
@@ -131,6 +140,11 @@ void SessionExports::updateEnabled() {
     action(QStringLiteral("ActArchivoExportarXML"))->setEnabled(open);
     action(QStringLiteral("ActArchivoExportarExcel"))->setEnabled(open);
     emit resultStateChanged(open);
+}
+
+void SessionExports::previewGridReport() {
+    if (!resultOpen()) return;
+    TFrmPreview::newReportPreview(std::make_shared<GridPrintDocument>(window_.dataSet().resultSet()))->exec();
 }
 
 SessionReport SessionExports::report() const {

@@ -46,6 +46,10 @@ class SessionExports : public QObject {
     void writeXml(const QString& path) const;
     void writeExcel(const QString& path) const;
 
+    // "&Generar informe": the modal preview of the window's result as a grid
+    // report (nothing without an open result).
+    void previewGridReport();
+
     // What the text and web-page exports write of the window.
     SessionReport report() const;
 

@@ -30,13 +30,15 @@ TextPrintDocument sessionPrintDocument(session::TFrmEditor& window, const QStrin
 
 void previewSession(session::TFrmEditor& window, const QString& mainCaption) {
     TFrmPreview& preview = TFrmPreview::instance();
-    preview.setDocument(sessionPrintDocument(window, mainCaption, configuredPrintOptions()));
+    preview.setDocument(std::make_shared<TextPrintDocument>(
+        sessionPrintDocument(window, mainCaption, configuredPrintOptions())));
     preview.exec();
 }
 
 void printSession(session::TFrmEditor& window, const QString& mainCaption) {
     TFrmPreview& preview = TFrmPreview::instance();
-    preview.setDocument(sessionPrintDocument(window, mainCaption, configuredPrintOptions()));
+    preview.setDocument(std::make_shared<TextPrintDocument>(
+        sessionPrintDocument(window, mainCaption, configuredPrintOptions())));
     preview.setCurrentPage(1);
     preview.exec();
     preview.findChild<QAction*>(QStringLiteral("ActImprimir"))->trigger();

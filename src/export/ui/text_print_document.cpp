@@ -216,10 +216,4 @@ void TextPrintDocument::paint(QPrinter& printer, QPainter& painter, int from, in
     }
 }
 
-void TextPrintDocument::print(QPrinter& printer, int from, int to) const {
-    geometry(printer);  // full-page coordinates before the painter starts
-    QPainter painter(&printer);
-    paint(printer, painter, from, to);
-}
-
 }  // namespace orv::exporting

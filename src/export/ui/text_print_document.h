@@ -6,6 +6,7 @@
 
 #include "export/logic/html_report.h"
 #include "export/logic/print_layout.h"
+#include "export/ui/print_document.h"
 
 class QPainter;
 class QPrinter;
@@ -16,7 +17,7 @@ namespace orv::exporting {
 // footer, and the print options. Laid out for a printer's paper (pages of
 // rows, long lines going on over rows) and painted page by page, the header
 // in a shaded box and the footer over a line.
-class TextPrintDocument {
+class TextPrintDocument : public PrintDocument {
   public:
     TextPrintDocument() = default;
     TextPrintDocument(const std::vector<StyledRun>& runs, const QFont& textFont, TextPrintOptions options,
@@ -26,13 +27,9 @@ class TextPrintDocument {
     const std::vector<PageTextItem>& header() const { return header_; }
     const std::vector<PageTextItem>& footer() const { return footer_; }
 
-    // The pages on that printer's paper.
-    int pageCount(QPrinter& printer) const;
-    // Paints pages from ... to (1-based, inclusive) on the printer, starting
-    // on its current page; the page numbers printed are the document's.
-    void paint(QPrinter& printer, QPainter& painter, int from, int to) const;
-    // Prints pages from ... to on the printer (a painter of its own).
-    void print(QPrinter& printer, int from, int to) const;
+    int pageCount(QPrinter& printer) const override;
+    // The page numbers printed are the document's.
+    void paint(QPrinter& printer, QPainter& painter, int from, int to) const override;
 
   private:
     struct Line {
