@@ -3,6 +3,7 @@
 // service, and the files they write.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QFile>
 #include <QMenu>
@@ -14,11 +15,13 @@
 #include "config/local_database_setup.h"
 #include "config/program_folder.h"
 #include "export/ui/export_actions.h"
+#include "export/ui/frm_informe.h"
 #include "export/ui/grid_print_document.h"
 #include "export/ui/session_exports.h"
 #include "export/ui/session_printing.h"
 #include "localdb/local_database.h"
 #include "session/ui/frm_editor.h"
+#include "session/ui/result_grid_model.h"
 #include "session/ui/session_editor.h"
 #include "shell/main_window.h"
 #include "shell/scripted_dialogs.h"
@@ -87,6 +90,12 @@ class ExportWindowTest : public ::testing::Test {
     void exportTo(const char* itemName, const QString& path) {
         dialogs_->queueFileName(path);
         item(itemName)->trigger();
+    }
+
+    QAbstractButton* findChildButton(QWidget* parent, const char* name) {
+        auto* found = parent->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
     }
 
     QByteArray read(const QString& path) {
@@ -230,6 +239,38 @@ TEST_F(ExportWindowTest, TheGridReportFollowsTheResultAndPrintsItsRows) {
         const QString pdf = QString::fromLatin1(read(path));
         EXPECT_EQ(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), pages);
     }
+}
+
+TEST_F(ExportWindowTest, TheReportWindowRunsItsOwnQueryEndingInSemicolon) {
+    auto* newReport = main_->findChild<QAction*>(QStringLiteral("MINuevoInforme"));
+    ASSERT_NE(newReport, nullptr);
+    EXPECT_FALSE(newReport->isEnabled());
+    newWindow();
+    ASSERT_TRUE(newReport->isEnabled());
+    newReport->trigger();
+    auto* report = main_->findChild<exporting::TFrmInforme*>();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->windowTitle(), QStringLiteral("Generar informe"));
+    EXPECT_FALSE(report->queryPageVisible());
+    report->toggleQueryPage();
+    EXPECT_TRUE(report->queryPageVisible());
+
+    report->editor()->setText(QStringLiteral("select * from dept"));
+    report->refreshResults();
+    EXPECT_EQ(dialogs_->texts(QStringLiteral("information")),
+              QStringList{QStringLiteral("Debe de realizar una consulta y concluirla con un punto y coma")});
+    EXPECT_EQ(report->gridModel().result(), nullptr);
+
+    report->editor()->setText(QStringLiteral("select *\nfrom dept;\n\n"));
+    report->refreshResults();
+    ASSERT_NE(report->gridModel().result(), nullptr);
+    EXPECT_EQ(report->gridModel().result()->rowCount(), 4u);
+
+    // A database error goes to the standard error report.
+    report->editor()->setText(QStringLiteral("select * from no_such_table;"));
+    findChildButton(report, "TlBtnActualizar")->click();
+    EXPECT_EQ(dialogs_->count(QStringLiteral("error")), 1);
+    report->close();
 }
 
 TEST_F(ExportWindowTest, PrintingASessionSetsTheHeaderAfreshEachTime) {

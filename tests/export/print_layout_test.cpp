@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "export/logic/print_layout.h"
+#include "export/logic/report_query.h"
 
 namespace orv::exporting {
 namespace {
@@ -76,6 +77,14 @@ TEST(PrintOptions, ComeFromThePrintSettings) {
     EXPECT_FALSE(options.lineNumbers);
     EXPECT_EQ(options.author, "Ana");
     EXPECT_EQ(options.leftMm, 20);
+}
+
+TEST(ReportQuery, RunsOnlyAQueryEndingWithASemicolon) {
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(reportQueryLines({"select *", "from dept;", "", "  "}), (Lines{"select *", "from dept"}));
+    EXPECT_EQ(reportQueryLines({"select * from dept;  "}), (Lines{"select * from dept"}));
+    EXPECT_EQ(reportQueryLines({"select * from dept", ""}), std::nullopt);
+    EXPECT_EQ(reportQueryLines({"", ""}), std::nullopt);
 }
 
 }  // namespace

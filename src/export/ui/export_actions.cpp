@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <functional>
 
+#include "export/ui/frm_informe.h"
 #include "export/ui/frm_preview.h"
 #include "export/ui/session_exports.h"
 #include "export/ui/session_printing.h"
@@ -91,14 +92,28 @@ std::vector<QAction*> addPrintItems(shell::TFrmPrincipal& main) {
     return {preview, setup, print};
 }
 
-// The menu "&Informes" before "&Oracle": "Generar informe" with "A partir de
+// The menu "&Informes" before "&Oracle": "Generar informe" with "Nuevo" (a
+// report window on the active session's credentials) and "A partir de
 // resultados" (the active window's grid report, enabled while its result is
-// open). Returns that entry.
+// open). Returns the last.
 QAction* addReportsMenu(shell::TFrmPrincipal& main) {
     auto* reports = new QMenu(QStringLiteral("&Informes"), &main);
     reports->setObjectName(QStringLiteral("MIInformes"));
     QMenu* generate = reports->addMenu(QStringLiteral("Generar informe"));
     generate->setObjectName(QStringLiteral("MIGenerarInforme"));
+    QAction* newReport = generate->addAction(QStringLiteral("Nuevo"));
+    newReport->setObjectName(QStringLiteral("MINuevoInforme"));
+    newReport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    QObject::connect(newReport, &QAction::triggered, &main, [&main] {
+        onActiveWindow(main, [&main](session::TFrmEditor& w) {
+            oracle::LogonParams logon;
+            logon.username = w.session().logonUsername();
+            logon.password = w.session().logonPassword();
+            logon.database = w.session().logonDatabase();
+            logon.connectAs = w.session().connectAs();
+            (new TFrmInforme(logon, &main))->show();
+        });
+    });
     QAction* fromResults = generate->addAction(QStringLiteral("A partir de resultados"));
     fromResults->setObjectName(QStringLiteral("MIAPartirDeResultados"));
     QObject::connect(fromResults, &QAction::triggered, &main, [&main] {
@@ -147,6 +162,8 @@ QMenu* installExportActions(shell::TFrmPrincipal& main) {
         session::TFrmEditor* window = activeEditor(main);
         updateItems(menu, items, window);
         fromResults->setEnabled(window && SessionExports::of(*window).resultOpen());
+        if (auto* newReport = main.findChild<QAction*>(QStringLiteral("MINuevoInforme")))
+            newReport->setEnabled(window != nullptr);
         for (QAction* item : printItems)
             if (item->objectName() != QLatin1String("MIConfigurarImpresora"))
                 item->setEnabled(window != nullptr);
