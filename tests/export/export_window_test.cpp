@@ -5,16 +5,19 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "config/local_database_setup.h"
 #include "config/program_folder.h"
 #include "export/ui/export_actions.h"
+#include "export/ui/frm_explorador.h"
 #include "export/ui/frm_informe.h"
 #include "export/ui/grid_print_document.h"
 #include "export/ui/session_exports.h"
@@ -271,6 +274,58 @@ TEST_F(ExportWindowTest, TheReportWindowRunsItsOwnQueryEndingInSemicolon) {
     findChildButton(report, "TlBtnActualizar")->click();
     EXPECT_EQ(dialogs_->count(QStringLiteral("error")), 1);
     report->close();
+}
+
+// Closes the next modal window once it is shown, counting it.
+void closeModalLater(int* closed) {
+    QTimer::singleShot(0, [closed] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++*closed;
+            modal->close();
+        }
+    });
+}
+
+TEST_F(ExportWindowTest, ReportsAreSavedListedAndReopenedInTheExplorer) {
+    newWindow();
+    main_->findChild<QAction*>(QStringLiteral("MINuevoInforme"))->trigger();
+    auto* report = main_->findChild<exporting::TFrmInforme*>();
+    ASSERT_NE(report, nullptr);
+    report->editor()->setText(QStringLiteral("select dname, loc from dept;"));
+    report->refreshResults();
+    const QString informes = folder_.file(QStringLiteral("Informes"));
+    dialogs_->queueFileName(QDir(informes).filePath(QStringLiteral("departamentos")));
+    findChildButton(report, "TlBtnGuardarInforme")->click();
+    const exporting::ReportFile saved =
+        exporting::loadReportFile(QDir(informes).filePath(QStringLiteral("departamentos.informe")));
+    EXPECT_EQ(saved.query, QStringLiteral("select dname, loc from dept"));
+    EXPECT_EQ(saved.columns, (QStringList{QStringLiteral("DNAME"), QStringLiteral("LOC")}));
+    report->close();
+
+    QFile bad(QDir(informes).filePath(QStringLiteral("roto.informe")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("no es un informe");
+    bad.close();
+
+    main_->findChild<QAction*>(QStringLiteral("MIExplorador"))->trigger();
+    auto* explorer = main_->findChild<exporting::TFrmExplorador*>();
+    ASSERT_NE(explorer, nullptr);
+    EXPECT_EQ(explorer->root(), informes);
+    EXPECT_EQ(explorer->reportNames(),
+              (QStringList{QStringLiteral("departamentos.informe"), QStringLiteral("roto.informe")}));
+    EXPECT_FALSE(explorer->openReportFile(QDir(informes).filePath(QStringLiteral("roto.informe"))));
+    EXPECT_EQ(dialogs_->texts(QStringLiteral("error")),
+              QStringList{QStringLiteral("Imposible cargar el archivo \"roto.informe\".\r\n")});
+    int closed = 0;
+    closeModalLater(&closed);
+    EXPECT_TRUE(explorer->openReportFile(QDir(informes).filePath(QStringLiteral("departamentos.informe"))));
+    EXPECT_EQ(closed, 1);  // the report's preview was shown
+    delete explorer;
+
+    const exporting::ReportExplorerConfig config =
+        exporting::readReportExplorerConfig(exporting::reportExplorerConfigPath());
+    EXPECT_EQ(config.rootDirectory, informes);
+    EXPECT_EQ(config.fileName, QStringLiteral("departamentos.informe"));
 }
 
 TEST_F(ExportWindowTest, PrintingASessionSetsTheHeaderAfreshEachTime) {

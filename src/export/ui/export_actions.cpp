@@ -1,6 +1,7 @@
 #include "export/ui/export_actions.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -8,6 +9,7 @@
 #include <QToolBar>
 #include <functional>
 
+#include "export/ui/frm_explorador.h"
 #include "export/ui/frm_informe.h"
 #include "export/ui/frm_preview.h"
 #include "export/ui/session_exports.h"
@@ -46,6 +48,16 @@ void updateItems(QMenu* menu, const std::vector<QAction*>& items, session::TFrmE
     const bool resultOpen = window && SessionExports::of(*window).resultOpen();
     for (std::size_t i = 0; i < items.size(); ++i)
         items[i]->setEnabled(window && (!kItems[i].needsResult || resultOpen));
+}
+
+// The credentials of a session window, for a connection of one's own.
+oracle::LogonParams activeLogon(session::TFrmEditor& window) {
+    oracle::LogonParams logon;
+    logon.username = window.session().logonUsername();
+    logon.password = window.session().logonPassword();
+    logon.database = window.session().logonDatabase();
+    logon.connectAs = window.session().connectAs();
+    return logon;
 }
 
 // A command on the active session window; errors go to the standard report.
@@ -105,19 +117,21 @@ QAction* addReportsMenu(shell::TFrmPrincipal& main) {
     newReport->setObjectName(QStringLiteral("MINuevoInforme"));
     newReport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     QObject::connect(newReport, &QAction::triggered, &main, [&main] {
-        onActiveWindow(main, [&main](session::TFrmEditor& w) {
-            oracle::LogonParams logon;
-            logon.username = w.session().logonUsername();
-            logon.password = w.session().logonPassword();
-            logon.database = w.session().logonDatabase();
-            logon.connectAs = w.session().connectAs();
-            (new TFrmInforme(logon, &main))->show();
-        });
+        onActiveWindow(main,
+                       [&main](session::TFrmEditor& w) { (new TFrmInforme(activeLogon(w), &main))->show(); });
     });
     QAction* fromResults = generate->addAction(QStringLiteral("A partir de resultados"));
     fromResults->setObjectName(QStringLiteral("MIAPartirDeResultados"));
     QObject::connect(fromResults, &QAction::triggered, &main, [&main] {
         onActiveWindow(main, [](session::TFrmEditor& w) { SessionExports::of(w).previewGridReport(); });
+    });
+    QAction* explorer = reports->addAction(QStringLiteral("Explorador"));
+    explorer->setObjectName(QStringLiteral("MIExplorador"));
+    explorer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    QObject::connect(explorer, &QAction::triggered, &main, [&main] {
+        std::optional<oracle::LogonParams> logon;
+        if (session::TFrmEditor* window = activeEditor(main)) logon = activeLogon(*window);
+        (new TFrmExplorador(logon, QCoreApplication::arguments().value(1), &main))->show();
     });
     QAction* before = nullptr;
     for (QAction* entry : main.menuBar()->actions())

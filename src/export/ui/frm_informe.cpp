@@ -1,7 +1,11 @@
 #include "export/ui/frm_informe.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
+
+#include "config/program_folder.h"
 
 #include "export/logic/report_query.h"
 #include "export/ui/frm_preview.h"
@@ -32,6 +36,7 @@ TFrmInforme::TFrmInforme(const oracle::LogonParams& logon, QWidget* parent)
     connect(ui_->TlBtnConsulta, &QToolButton::clicked, this, [this] { toggleQueryPage(); });
     connect(ui_->TlBtnActualizar, &QToolButton::clicked, this, reporting(&TFrmInforme::refreshResults));
     connect(ui_->TlBtnPrevisualizar, &QToolButton::clicked, this, reporting(&TFrmInforme::previewReport));
+    connect(ui_->TlBtnGuardarInforme, &QToolButton::clicked, this, reporting(&TFrmInforme::saveReport));
 
     session_.setLogonUsername(logon.username);
     session_.setLogonPassword(logon.password);
@@ -89,6 +94,31 @@ void TFrmInforme::refreshResults() {
 void TFrmInforme::previewReport() {
     if (!dataSet_.resultSet()) return;
     TFrmPreview::newReportPreview(std::make_shared<GridPrintDocument>(dataSet_.resultSet()))->exec();
+}
+
+ReportFile TFrmInforme::reportFile() const {
+    ReportFile report;
+    const std::optional<std::vector<std::string>> lines = reportQueryLines(editor()->lineTexts());
+    if (!lines) throw std::runtime_error(kReportQueryNeedsSemicolon);
+    for (const std::string& line : *lines)
+        report.query +=
+            (report.query.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(line);
+    if (auto rows = dataSet_.resultSet())
+        for (const oracle::FieldInfo& field : rows->fields())
+            report.columns << QString::fromStdString(field.name);
+    return report;
+}
+
+void TFrmInforme::saveReport() {
+    const ReportFile report = reportFile();
+    const QString folder = QDir(config::ProgramFolder::path()).filePath(QStringLiteral("Informes"));
+    QDir().mkpath(folder);
+    QString path = shell::dialogs().saveFileName(QStringLiteral("Guardar informe"), folder,
+                                                 QStringLiteral("(*.informe) Informes (*.informe)"),
+                                                 QStringLiteral("informe"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QLatin1String(ReportFile::kExtension);
+    saveReportFile(report, path);
 }
 
 }  // namespace orv::exporting

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "export/logic/report_file.h"
 #include "oracle/data_set.h"
 #include "oracle/session.h"
 
@@ -41,6 +42,11 @@ class TFrmInforme : public QWidget {
     void refreshResults();
     // "Previsualización del informe": the grid report, modal.
     void previewReport();
+    // The report as a file: the query (without its ";"), the columns of the
+    // result and the page setup.
+    ReportFile reportFile() const;
+    // "Guardar": the report to a file chosen in the folder "Informes".
+    void saveReport();
 
   private:
     std::unique_ptr<Ui::TFrmInforme> ui_;

@@ -34,8 +34,25 @@ QFont GridPrintDocument::defaultFont() {
 
 GridPrintDocument::GridPrintDocument(std::shared_ptr<const oracle::ResultSet> rows, QFont font)
     : rows_(std::move(rows)), font_(std::move(font)) {
+    for (int c = 0; c < rows_->fieldCount(); ++c)
+        columns_.push_back(c);
+    measureColumns();
+}
+
+GridPrintDocument::GridPrintDocument(std::shared_ptr<const oracle::ResultSet> rows,
+                                     const std::vector<std::string>& columns)
+    : rows_(std::move(rows)), font_(defaultFont()) {
+    for (const std::string& name : columns)
+        if (int c = rows_->fieldIndex(name); c >= 0) columns_.push_back(c);
+    if (columns.empty())
+        for (int c = 0; c < rows_->fieldCount(); ++c)
+            columns_.push_back(c);
+    measureColumns();
+}
+
+void GridPrintDocument::measureColumns() {
     std::string scratch;
-    for (int c = 0; c < rows_->fieldCount(); ++c) {
+    for (int c : columns_) {
         std::size_t longest = utf8Length(rows_->fields()[static_cast<std::size_t>(c)].name);
         for (std::size_t r = 0; r < rows_->rowCount(); ++r)
             longest = std::max(longest, utf8Length(cellText(*rows_, r, c, scratch)));
@@ -58,10 +75,11 @@ GridPrintDocument::Geometry GridPrintDocument::geometry(QPrinter& printer) const
     bold.setBold(true);
     const QFontMetricsF boldMetrics(bold, &printer);
     double total = 0;
-    for (int c = 0; c < rows_->fieldCount(); ++c) {
-        const QString name = QString::fromStdString(rows_->fields()[static_cast<std::size_t>(c)].name);
-        g.widths.push_back(std::max((columnChars_[static_cast<std::size_t>(c)] + 2) * charWidth,
-                                    boldMetrics.horizontalAdvance(name) + 2 * charWidth));
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const QString name =
+            QString::fromStdString(rows_->fields()[static_cast<std::size_t>(columns_[i])].name);
+        g.widths.push_back(
+            std::max((columnChars_[i] + 2) * charWidth, boldMetrics.horizontalAdvance(name) + 2 * charWidth));
         total += g.widths.back();
     }
     if (total > g.area.width())
@@ -92,8 +110,9 @@ void GridPrintDocument::paint(QPrinter& printer, QPainter& painter, int from, in
         double x = g.area.left();
         painter.setFont(font);
         const QFontMetricsF fontMetrics(font, &printer);
-        for (int c = 0; c < rows_->fieldCount(); ++c) {
-            const double width = g.widths[static_cast<std::size_t>(c)];
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            const int c = columns_[i];
+            const double width = g.widths[i];
             const QRectF cell(x, y, width, g.rowHeight);
             painter.fillRect(cell, background);
             painter.setPen(gridPen);

@@ -17,6 +17,9 @@ namespace orv::exporting {
 class GridPrintDocument : public PrintDocument {
   public:
     explicit GridPrintDocument(std::shared_ptr<const oracle::ResultSet> rows, QFont font = defaultFont());
+    // Only the columns of those names, in that order (unknown names are
+    // left out; no names: every column).
+    GridPrintDocument(std::shared_ptr<const oracle::ResultSet> rows, const std::vector<std::string>& columns);
 
     static QFont defaultFont();
 
@@ -29,7 +32,9 @@ class GridPrintDocument : public PrintDocument {
 
     std::shared_ptr<const oracle::ResultSet> rows_;
     QFont font_;
-    std::vector<int> columnChars_;  // the longest text of each column, in characters
+    void measureColumns();
+    std::vector<int> columns_;      // the result's columns printed, in order
+    std::vector<int> columnChars_;  // the longest text of each printed column, in characters
 };
 
 }  // namespace orv::exporting
