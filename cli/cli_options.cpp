@@ -48,8 +48,25 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
                 options.format = OutputFormat::Csv;
             else if (format == "tsv")
                 options.format = OutputFormat::Tsv;
+            else if (format == "html")
+                options.format = OutputFormat::Html;
+            else if (format == "txt")
+                options.format = OutputFormat::Txt;
+            else if (format == "xml")
+                options.format = OutputFormat::Xml;
+            else if (format == "xlsx")
+                options.format = OutputFormat::Xlsx;
             else
-                throw UsageError{"formato desconocido \"" + format + "\" (table, csv o tsv)"};
+                throw UsageError{"formato desconocido \"" + format +
+                                 "\" (table, csv, tsv, html, txt, xml o xlsx)"};
+        } else if (arg == "-o" || arg == "--output") {
+            options.outputFile = value();
+        } else if (arg == "--encoding") {
+            std::string encoding = lowerCase(value());
+            if (encoding == "windows-1252")
+                options.windows1252 = true;
+            else if (encoding != "utf-8")
+                throw UsageError{"--encoding admite utf-8 o windows-1252, no \"" + encoding + "\""};
         } else if (arg == "--nls-date-format") {
             options.nlsDateFormat = value();
         } else if (arg == "--create-demo") {
@@ -65,6 +82,12 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
     if (options.help || options.createDemo) return options;
     if (options.sqlText && options.sqlFile) throw UsageError{"use -e o -f, no ambas"};
     if (options.user.empty()) throw UsageError{"falta el usuario (-u USUARIO)"};
+    if (options.outputFile && !isExportFormat(options.format))
+        throw UsageError{"-o solo se usa con --format html, txt, xml o xlsx"};
+    if (options.format == OutputFormat::Xlsx && !options.outputFile)
+        throw UsageError{"--format xlsx necesita un fichero de salida (-o FICHERO)"};
+    if (options.script && isExportFormat(options.format))
+        throw UsageError{"--format html, txt, xml y xlsx exportan una sentencia, no un script"};
     return options;
 }
 
@@ -72,6 +95,7 @@ std::string cliHelpText() {
     return R"(Uso: orvane-cli [-d BASE] -u USUARIO [--as sysdba|sysoper]
                   (-e SQL | -f FICHERO | lee la entrada estándar)
                   [--script] [--format table|csv|tsv] [--nls-date-format FORMATO]
+                  [--format html|txt|xml|xlsx [-o FICHERO] [--encoding utf-8|windows-1252]]
        orvane-cli --create-demo FICHERO
 
 Ejecuta SQL sobre la base local de Orvane o sobre un servidor Oracle.
@@ -90,7 +114,12 @@ Opciones:
   --script                modo script: ejecuta cada orden por turno y sigue tras
                           un error; la salida va a la salida estándar y cada
                           error, como "L: línea -> mensaje", a la de errores
-  --format FORMATO        table (columnas alineadas), csv (RFC 4180) o tsv
+  --format FORMATO        table (columnas alineadas), csv (RFC 4180) o tsv; o los
+                          ficheros de "Exportar" de Orvane: html y txt (la sentencia
+                          y sus filas), xml y xlsx (las filas)
+  -o, --output FICHERO    fichero de html, txt, xml o xlsx (xlsx lo necesita; los
+                          demás van a la salida estándar sin él)
+  --encoding CODIFICACION utf-8 (por omisión) o windows-1252, para html y txt
   --nls-date-format FMT   formato de las fechas de la sesión (NLS_DATE_FORMAT)
   --create-demo FICHERO   crea la base de demostración en FICHERO y termina
   -h, --help              esta ayuda
@@ -111,6 +140,7 @@ script, 2 error de uso, 3 no se pudo conectar.
 Ejemplos:
   ORVANE_PASSWORD=tiger orvane-cli -u scott -e "select * from emp"
   ORVANE_PASSWORD=tiger orvane-cli -u scott --format csv -e "select * from dept" > dept.csv
+  ORVANE_PASSWORD=tiger orvane-cli -u scott --format xlsx -o emp.xlsx -e "select * from emp"
   ORVANE_PASSWORD=tiger orvane-cli -u scott --script -f cambios.sql
   ORVANE_PASSWORD=tiger orvane-cli -u scott --script < cambios.sql
   ORVANE_PASSWORD=tiger orvane-cli -d dbhost:1521/ORCLPDB1 -u scott -e "select * from emp"

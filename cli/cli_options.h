@@ -8,7 +8,13 @@
 
 namespace orv::cli {
 
-enum class OutputFormat { Table, Csv, Tsv };
+enum class OutputFormat { Table, Csv, Tsv, Html, Txt, Xml, Xlsx };
+
+// The formats written by the session window's exports (to -o FILE).
+inline bool isExportFormat(OutputFormat format) {
+    return format == OutputFormat::Html || format == OutputFormat::Txt || format == OutputFormat::Xml ||
+           format == OutputFormat::Xlsx;
+}
 
 // What the command line asks for.
 struct CliOptions {
@@ -19,6 +25,9 @@ struct CliOptions {
     std::optional<std::string> sqlFile;                       // -f
     bool script = false;                                      // --script
     OutputFormat format = OutputFormat::Table;
+    std::optional<std::string>
+        outputFile;            // -o: where html, txt, xml and xlsx go (standard output when absent)
+    bool windows1252 = false;  // --encoding windows-1252: html and txt in the old code page
     std::optional<std::string> nlsDateFormat;
     std::optional<std::string> createDemo;  // --create-demo FILE
     bool help = false;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "cli/delimited_output.h"
+#include "cli/export_output.h"
 #include "oracle/data_set.h"
 #include "oracle/script.h"
 #include "oracle/script_output.h"
@@ -43,11 +44,14 @@ void printRows(const oracle::DataSet& dataSet, OutputFormat format, std::ostream
                 out << line << "\n";
             out << "\n" << oracle::feedbackText(dataSet.lastResult()) << "\n";
             return;
+        default:
+            return;  // the exports are written by writeExport
     }
 }
 
-int runStatement(oracle::Session& session, const std::vector<std::string>& lines, OutputFormat format,
-                 std::ostream& out, std::ostream& err) {
+int runStatement(oracle::Session& session, const std::vector<std::string>& lines, const CliOptions& options,
+                 const std::string& text, std::ostream& out, std::ostream& err) {
+    const OutputFormat format = options.format;
     std::vector<std::string> sql = session::trimStatementLines(lines);
     if (sql.empty()) {
         err << "orvane-cli: no hay ninguna sentencia que ejecutar\n";
@@ -61,6 +65,7 @@ int runStatement(oracle::Session& session, const std::vector<std::string>& lines
         err << session::formatErrorLine(dataSet.errorLine(), e.message()) << "\n";
         return kExitFailure;
     }
+    if (isExportFormat(format)) return writeExport(options, dataSet, text, out, err);
     if (dataSet.resultSet()) {
         printRows(dataSet, format, out);
     } else if (format == OutputFormat::Table) {
@@ -149,7 +154,7 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
         }
         std::vector<std::string> lines = oracle::splitSqlLines(text);
         return options.script ? runScript(session, lines, out, err)
-                              : runStatement(session, lines, options.format, out, err);
+                              : runStatement(session, lines, options, text, out, err);
     } catch (const oracle::OracleError& e) {
         err << "orvane-cli: " << e.message() << "\n";
         return kExitFailure;

@@ -10,7 +10,7 @@ packages=(
   libqscintilla2-qt6-dev
   libsqlite3-dev sqlite3
   libsodium-dev
-  libxlsxwriter-dev
+  libxlsxwriter-dev unzip
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   qt6-translations-l10n libqscintilla2-qt6-l10n

@@ -10,6 +10,7 @@
 #include "browser/ui/object_tree.h"
 #include "config/local_database_setup.h"
 #include "config/oracle_client_setup.h"
+#include "export/ui/export_actions.h"
 #include "session/ui/frm_editor.h"
 #include "shell/appearance_menu.h"
 #include "shell/desktop_look.h"
@@ -61,6 +62,7 @@ int main(int argc, char* argv[]) {
     orv::browser::installObjectTree(*main);
     orv::browser::installDataDictionaryMenu(*main);
     orv::shell::installAppearance(*main);
+    orv::exporting::installExportActions(*main);
     main->showMaximized();
     int result = app.exec();
     main.reset();

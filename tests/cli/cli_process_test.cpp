@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -143,7 +144,7 @@ TEST(CliOptions, NeverTakesThePasswordFromTheCommandLine) {
 
 TEST(CliOptions, RejectsUnusableCommandLines) {
     using Args = std::vector<std::string>;
-    for (const Args& args : {Args{"-e", "select 1 from dual"}, Args{"-u", "scott", "--format", "xml"},
+    for (const Args& args : {Args{"-e", "select 1 from dual"}, Args{"-u", "scott", "--format", "pdf"},
                              Args{"-u", "scott", "--as", "root"}, Args{"-u", "scott", "-e", "x", "-f", "y"},
                              Args{"-u"}, Args{"--nada"}}) {
         EXPECT_THROW(orv::cli::parseCliOptions(args), orv::cli::UsageError);
@@ -187,3 +188,44 @@ TEST(CliOracleServer, WithoutAClientTheLogonFailsWithThePlacesTried) {
 }
 
 }  // namespace
+
+TEST_F(CliProcess, WritesTheExportFormatsWithTheWindowsWriters) {
+    struct Case {
+        const char* format;
+        const char* expected;  // a piece of the file
+    };
+    const Case cases[] = {
+        {"html", "<b><h3>Filas seleccionadas: (4 Filas en total)</h3></b>\r\n"},
+        {"txt", "Tuplas seleccionadas: (4 Tuplas en total)\r\n\r\nDEPTNO DNAME      LOC      \r\n"},
+        {"xml", "<fila><DEPTNO>10</DEPTNO><DNAME>ACCOUNTING</DNAME><LOC>NEW YORK</LOC></fila>"},
+        {"xlsx", "PK"},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir_.filePath(QStringLiteral("dept.") + QLatin1String(c.format));
+        CliRun run = scott({QStringLiteral("--format"), QLatin1String(c.format), QStringLiteral("-o"), path,
+                            QStringLiteral("-e"), QStringLiteral("select * from dept order by deptno")});
+        EXPECT_EQ(run.exitCode, 0) << c.format << run.err.toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.format;
+        EXPECT_TRUE(file.readAll().contains(c.expected)) << c.format;
+    }
+}
+
+TEST_F(CliProcess, RefusesExportOptionsThatCannotWork) {
+    const QStringList refused[] = {
+        {QStringLiteral("--format"), QStringLiteral("xlsx"), QStringLiteral("-e"),
+         QStringLiteral("select 1 from dual")},
+        {QStringLiteral("-o"), dir_.filePath(QStringLiteral("x.csv")), QStringLiteral("--format"),
+         QStringLiteral("csv"), QStringLiteral("-e"), QStringLiteral("select 1 from dual")},
+        {QStringLiteral("--script"), QStringLiteral("--format"), QStringLiteral("txt"), QStringLiteral("-e"),
+         QStringLiteral("select 1 from dual;")},
+    };
+    for (const QStringList& args : refused)
+        EXPECT_EQ(scott(args).exitCode, 2) << args.join(QLatin1Char(' ')).toStdString();
+    // No file where one cannot be made: reported, status 1.
+    CliRun run = scott({QStringLiteral("--format"), QStringLiteral("txt"), QStringLiteral("-o"),
+                        dir_.filePath(QStringLiteral("falta/x.txt")), QStringLiteral("-e"),
+                        QStringLiteral("select * from dept")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("No se puede escribir el fichero")));
+}
