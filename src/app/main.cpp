@@ -8,7 +8,9 @@
 #include <cstring>
 #include "browser/ui/data_dictionary_menu.h"
 #include "browser/ui/object_tree.h"
+#include "browser/ui/templates_tree.h"
 #include "config/local_database_setup.h"
+#include "config/ui/main_window_commands.h"
 #include "session/ui/frm_editor.h"
 #include "shell/dialogs.h"
 #include "shell/error_report.h"
@@ -54,6 +56,8 @@ int main(int argc, char* argv[]) {
     orv::session::installSessionWindows(*main);
     orv::browser::installObjectTree(*main);
     orv::browser::installDataDictionaryMenu(*main);
+    orv::browser::installTemplatesTree(*main);
+    orv::config::installConfiguration(*main);
     main->showMaximized();
     int result = app.exec();
     main.reset();
