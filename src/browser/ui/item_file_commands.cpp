@@ -1,8 +1,10 @@
 #include "browser/ui/item_file_commands.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStyle>
 
 #include "browser/logic/item_files.h"
 #include "shell/dialogs.h"
@@ -57,6 +59,17 @@ bool createItemFolder(const QString& path) {
         return false;
     }
     return true;
+}
+
+QIcon itemFolderIcon(bool open) {
+    return QIcon::fromTheme(
+        open ? QStringLiteral("folder-open") : QStringLiteral("folder"),
+        QApplication::style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon));
+}
+
+QIcon itemFileIcon() {
+    return QIcon::fromTheme(QStringLiteral("text-x-generic"),
+                            QApplication::style()->standardIcon(QStyle::SP_FileIcon));
 }
 
 }  // namespace orv::browser

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 
 namespace orv::browser {
@@ -22,5 +23,10 @@ bool renameItem(const QString& folder, const QString& oldName, const QString& ty
 bool createEmptyItemFile(const QString& path);
 // Creates a folder; a failure is reported. True when it exists.
 bool createItemFolder(const QString& path);
+
+// The icons of the trees of items: a folder (open or closed) and a file, from
+// the desktop's theme or else from the widget style.
+QIcon itemFolderIcon(bool open = false);
+QIcon itemFileIcon();
 
 }  // namespace orv::browser

@@ -30,15 +30,18 @@ const QString kTemplateExtension = QStringLiteral(".tpl");
 QIcon templateIcon(const QTreeWidgetItem* parent) {
     if (parent && !parent->parent()) {
         const QString folder = parent->text(0);
-        if (folder == QStringLiteral("DML")) return QIcon::fromTheme(QStringLiteral("document-edit"));
+        if (folder == QStringLiteral("DML"))
+            return QIcon::fromTheme(QStringLiteral("document-edit"), itemFileIcon());
         if (folder == QStringLiteral("Funciones SQL"))
-            return QIcon::fromTheme(QStringLiteral("accessories-calculator"));
+            return QIcon::fromTheme(QStringLiteral("accessories-calculator"), itemFileIcon());
         if (folder == QStringLiteral("Manejo de errores"))
-            return QIcon::fromTheme(QStringLiteral("dialog-error"));
-        if (folder == QStringLiteral("Variables")) return QIcon::fromTheme(QStringLiteral("insert-text"));
-        if (folder == QStringLiteral("Constantes")) return QIcon::fromTheme(QStringLiteral("insert-object"));
+            return QIcon::fromTheme(QStringLiteral("dialog-error"), itemFileIcon());
+        if (folder == QStringLiteral("Variables"))
+            return QIcon::fromTheme(QStringLiteral("insert-text"), itemFileIcon());
+        if (folder == QStringLiteral("Constantes"))
+            return QIcon::fromTheme(QStringLiteral("insert-object"), itemFileIcon());
     }
-    return QIcon::fromTheme(QStringLiteral("text-x-generic"));
+    return itemFileIcon();
 }
 
 bool isFolder(const QTreeWidgetItem* node) {
@@ -96,9 +99,9 @@ TemplatesTree::TemplatesTree(shell::TFrmPrincipal& main)
     });
     connect(tree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* node) { nodeRenamed(node); });
     connect(tree_, &QTreeWidget::itemExpanded, this,
-            [](QTreeWidgetItem* node) { node->setIcon(0, QIcon::fromTheme(QStringLiteral("folder-open"))); });
+            [](QTreeWidgetItem* node) { node->setIcon(0, itemFolderIcon(true)); });
     connect(tree_, &QTreeWidget::itemCollapsed, this,
-            [](QTreeWidgetItem* node) { node->setIcon(0, QIcon::fromTheme(QStringLiteral("folder"))); });
+            [](QTreeWidgetItem* node) { node->setIcon(0, itemFolderIcon()); });
     connect(tree_, &QTreeWidget::currentItemChanged, this, &TemplatesTree::updateMenu);
     tree_->installEventFilter(this);
     setRenaming(true);
@@ -118,7 +121,7 @@ QTreeWidgetItem* TemplatesTree::addNode(QTreeWidgetItem* parent, const QString& 
     node->setData(0, kFolderRole, folderNode);
     node->setData(0, kFileNameRole, fileName);
     node->setFlags(node->flags() | Qt::ItemIsEditable);
-    node->setIcon(0, folderNode ? QIcon::fromTheme(QStringLiteral("folder")) : templateIcon(parent));
+    node->setIcon(0, folderNode ? itemFolderIcon() : templateIcon(parent));
     if (parent)
         parent->addChild(node);
     else

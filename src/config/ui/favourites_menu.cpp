@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "browser/logic/item_files.h"
+#include "browser/ui/item_file_commands.h"
 
 namespace orv::config {
 
@@ -14,7 +15,7 @@ void addEntries(QMenu& menu, const QString& folder, const std::vector<browser::I
         const QString path = QDir(folder).filePath(node.name);
         if (node.folder) {
             QMenu* sub = menu.addMenu(node.name);
-            sub->setIcon(QIcon::fromTheme(QStringLiteral("folder")));
+            sub->setIcon(browser::itemFolderIcon());
             addEntries(*sub, path, node.children, open);
             continue;
         }

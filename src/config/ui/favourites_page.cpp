@@ -28,8 +28,7 @@ void addNodes(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<brow
 QTreeWidgetItem* makeNode(const QString& name, bool isFolder) {
     auto* node = new QTreeWidgetItem(QStringList{name});
     node->setData(0, kFolderRole, isFolder);
-    node->setIcon(0,
-                  QIcon::fromTheme(isFolder ? QStringLiteral("folder") : QStringLiteral("text-x-generic")));
+    node->setIcon(0, isFolder ? browser::itemFolderIcon() : browser::itemFileIcon());
     return node;
 }
 
