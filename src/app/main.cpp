@@ -8,9 +8,11 @@
 #include <cstring>
 #include "browser/ui/data_dictionary_menu.h"
 #include "browser/ui/object_tree.h"
+#include "browser/ui/templates_tree.h"
 #include "config/local_database_setup.h"
 #include "config/oracle_client_setup.h"
 #include "export/ui/export_actions.h"
+#include "config/ui/main_window_commands.h"
 #include "session/ui/frm_editor.h"
 #include "shell/appearance_menu.h"
 #include "shell/desktop_look.h"
@@ -63,6 +65,8 @@ int main(int argc, char* argv[]) {
     orv::browser::installDataDictionaryMenu(*main);
     orv::shell::installAppearance(*main);
     orv::exporting::installExportActions(*main);
+    orv::browser::installTemplatesTree(*main);
+    orv::config::installConfiguration(*main);
     main->showMaximized();
     int result = app.exec();
     main.reset();

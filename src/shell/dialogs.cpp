@@ -1,6 +1,7 @@
 #include "shell/dialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -70,6 +71,12 @@ bool QtDialogs::confirm(const QString& title, const QString& text, ConfirmIcon i
 
 QString QtDialogs::openFileName(const QString& title, const QString& folder, const QString& filter) {
     return QFileDialog::getOpenFileName(parentWindow(), title, folder, filter);
+}
+
+std::optional<QColor> QtDialogs::colour(const QColor& initial) {
+    const QColor chosen = QColorDialog::getColor(initial, parentWindow());
+    if (!chosen.isValid()) return std::nullopt;
+    return chosen;
 }
 
 QString QtDialogs::saveFileName(const QString& title, const QString& folder, const QString& filter,

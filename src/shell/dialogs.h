@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -43,6 +44,8 @@ class Dialogs {
                                  const QString& defaultSuffix) = 0;
     // The logon dialog: the values the user accepted, or nothing when cancelled.
     virtual std::optional<oracle::LogonParams> logon(const LogonRequest& request) = 0;
+    // The colour dialog, set to `initial`; nothing when cancelled.
+    virtual std::optional<QColor> colour(const QColor& initial) = 0;
 };
 
 // The installed service (a Qt one until another is installed).
@@ -65,6 +68,7 @@ class QtDialogs : public Dialogs {
     QString saveFileName(const QString& title, const QString& folder, const QString& filter,
                          const QString& defaultSuffix) override;
     std::optional<oracle::LogonParams> logon(const LogonRequest& request) override;
+    std::optional<QColor> colour(const QColor& initial) override;
 };
 
 }  // namespace orv::shell

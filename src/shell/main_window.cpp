@@ -150,13 +150,15 @@ void TFrmPrincipal::buildActions() {
                QKeySequence(Qt::CTRL | Qt::Key_L), QStringLiteral("Borra el texto del editor"));
     makeAction(QStringLiteral("TlBtnBuscar"), QStringLiteral("&Buscar"), QKeySequence(Qt::CTRL | Qt::Key_F),
                QStringLiteral("Buscar"));
-    makeAction(QStringLiteral("TlBtnReemplazar"), QStringLiteral("&Reemplazar"), {}, QStringLiteral("Reemplazar"));
+    makeAction(QStringLiteral("TlBtnReemplazar"), QStringLiteral("&Reemplazar"), {},
+               QStringLiteral("Reemplazar"));
     makeAction(QStringLiteral("TlBtnBuscarSiguiente"), QStringLiteral("Buscar Sig."), {},
                QStringLiteral("Buscar siguiente"));
     makeAction(QStringLiteral("TlBtnBuscarAnterior"), QStringLiteral("Buscar ant."), {},
                QStringLiteral("Buscar anterior"));
-    makeAction(QStringLiteral("dxBarLargeButtonBuffer"), QStringLiteral("Ver estado del Buffer de \u00F3rdenes"),
-               QKeySequence(Qt::CTRL | Qt::Key_B), QStringLiteral("Ver estado del Buffer de \u00F3rdenes"));
+    makeAction(QStringLiteral("dxBarLargeButtonBuffer"),
+               QStringLiteral("Ver estado del Buffer de \u00F3rdenes"), QKeySequence(Qt::CTRL | Qt::Key_B),
+               QStringLiteral("Ver estado del Buffer de \u00F3rdenes"));
     makeAction(QStringLiteral("dxBarLargeButtonListaAutoc"), QStringLiteral("Lista de autocompletado"), {},
                QStringLiteral("Lista de autocompletado"));
     makeAction(QStringLiteral("dxBarLargeButtonAutCom"), QStringLiteral("Autocompletado por c\u00F3digo"),
@@ -234,13 +236,8 @@ void TFrmPrincipal::buildActions() {
         if (auto* w = mdiArea_->currentSubWindow()) w->showMaximized();
     });
 
-    a = makeAction(QStringLiteral("dxBarButtonAcercade"), QStringLiteral("Acerca de..."));
-    connect(a, &QAction::triggered, this, [] {
-        dialogs().information(
-            QStringLiteral("Acerca de Orvane"),
-            QStringLiteral("Orvane v 2.0\nCliente de Oracle\n\nIncluye una base de datos local "
-                           "que habla el dialecto de Oracle."));
-    });
+    // The about box is given by the configuration commands.
+    makeAction(QStringLiteral("dxBarButtonAcercade"), QStringLiteral("Acerca de..."));
 
     for (const char* name : kBoundItems)
         bindings_[QString::fromLatin1(name)] =
@@ -601,10 +598,12 @@ void TFrmPrincipal::loadToolbarLayout() {
 void TFrmPrincipal::saveToolbarLayout() {
     // A layout that cannot be written is not worth a message at exit.
     try {
-        config::IniDocument doc;
+        // The file keeps other sections (the customised toolbars) beside the layout.
+        config::IniFile file(config::ProgramFolder::file(kToolbarLayoutFile));
+        config::IniDocument doc = file.load();
         doc.writeString(QStringLiteral("Barras"), QStringLiteral("Estado"),
                         QString::fromLatin1(saveState().toBase64()));
-        config::IniFile(config::ProgramFolder::file(kToolbarLayoutFile)).save(doc);
+        file.save(doc);
     } catch (const std::exception&) {
     }
 }

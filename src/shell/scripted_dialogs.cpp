@@ -53,6 +53,11 @@ QString ScriptedDialogs::openFileName(const QString& title, const QString&, cons
     return popFront(fileNames_).value_or(QString());
 }
 
+std::optional<QColor> ScriptedDialogs::colour(const QColor& initial) {
+    shown_.push_back({QStringLiteral("colour"), {}, initial.name()});
+    return popFront(colours_).value_or(std::nullopt);
+}
+
 QString ScriptedDialogs::saveFileName(const QString& title, const QString&, const QString&, const QString&) {
     shown_.push_back({QStringLiteral("save"), title, {}});
     return popFront(fileNames_).value_or(QString());

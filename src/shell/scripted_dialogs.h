@@ -16,7 +16,8 @@ namespace orv::shell {
 class ScriptedDialogs : public Dialogs {
   public:
     struct Shown {
-        QString kind;  // "information", "warning", "error", "question", "confirm", "open", "save", "logon"
+        QString kind;  // "information", "warning", "error", "question", "confirm", "open", "save", "logon",
+                       // "colour"
         QString title;
         QString text;
     };
@@ -25,6 +26,8 @@ class ScriptedDialogs : public Dialogs {
     void queueConfirm(bool ok) { confirms_.push_back(ok); }
     void queueFileName(const QString& path) { fileNames_.push_back(path); }
     void queueLogon(std::optional<oracle::LogonParams> params) { logons_.push_back(std::move(params)); }
+    // Nothing queued for the colour dialog: it answers as cancelled.
+    void queueColour(std::optional<QColor> colour) { colours_.push_back(std::move(colour)); }
 
     const std::deque<Shown>& shown() const { return shown_; }
     // How many times a kind of dialog was shown.
@@ -42,6 +45,7 @@ class ScriptedDialogs : public Dialogs {
     QString saveFileName(const QString& title, const QString& folder, const QString& filter,
                          const QString& defaultSuffix) override;
     std::optional<oracle::LogonParams> logon(const LogonRequest& request) override;
+    std::optional<QColor> colour(const QColor& initial) override;
 
     // The last logon request the dialog was given.
     const std::optional<LogonRequest>& lastLogonRequest() const { return lastLogon_; }
@@ -52,6 +56,7 @@ class ScriptedDialogs : public Dialogs {
     std::deque<bool> confirms_;
     std::deque<QString> fileNames_;
     std::deque<std::optional<oracle::LogonParams>> logons_;
+    std::deque<std::optional<QColor>> colours_;
     std::optional<LogonRequest> lastLogon_;
 };
 

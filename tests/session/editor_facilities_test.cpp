@@ -5,7 +5,7 @@
 // or, for the program's own modal windows, from the event loop they run.
 #include <gtest/gtest.h>
 
-#include <Qsci/qscilexersql.h>
+#include "session/ui/sql_highlighter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -390,7 +390,7 @@ TEST_F(EditorFacilitiesTest, UncheckingSqlLeavesTheEditorWithoutHighlighting) {
     QAction* java = window_->editorMenu()->findChild<QAction*>(QStringLiteral("MIResaltadoJava"));
     ASSERT_TRUE(sql && java);
     EXPECT_TRUE(sql->isChecked());
-    EXPECT_NE(qobject_cast<QsciLexerSQL*>(editor_->lexer()), nullptr);
+    EXPECT_NE(qobject_cast<orv::session::OracleSqlLexer*>(editor_->lexer()), nullptr);
     sql->trigger();
     EXPECT_FALSE(sql->isChecked());
     EXPECT_EQ(editor_->lexer(), nullptr);
@@ -422,7 +422,8 @@ TEST_F(EditorFacilitiesTest, ContextMenuHoldsTheEntriesInOrder) {
                            QStringLiteral("Conmutar marcas de l\u00EDnea"),
                            QStringLiteral("Ir a marca de l\u00EDnea"),
                            QStringLiteral("Resaltador de sintaxis"), QStringLiteral("Tama\u00F1o de fuente"),
-                           QStringLiteral("|"), QStringLiteral("Informaci\u00F3n de la sesi\u00F3n")}));
+                           QStringLiteral("|"), QStringLiteral("Agregar a favoritos"), QStringLiteral("|"),
+                           QStringLiteral("Informaci\u00F3n de la sesi\u00F3n")}));
 }
 
 // --- Completion and code templates ---------------------------------------------------------

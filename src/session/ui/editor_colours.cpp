@@ -3,6 +3,8 @@
 #include <Qsci/qscilexersql.h>
 #include <Qsci/qsciscintilla.h>
 
+#include "session/ui/sql_highlighter.h"
+
 namespace orv::session {
 
 namespace {
@@ -57,13 +59,24 @@ void colourLexer(QsciLexer& lexer, bool dark) {
 
 }  // namespace
 
+QColor darkEditorPaper() {
+    return QColor(kDarkPaper);
+}
+
+QColor darkEditorText() {
+    return QColor(kDarkText);
+}
+
 bool isDarkPalette(const QPalette& palette) {
     return palette.color(QPalette::Base).lightness() < palette.color(QPalette::Text).lightness();
 }
 
 void applyEditorColours(QsciScintilla& editor, const QPalette& palette) {
     const bool dark = isDarkPalette(palette);
-    if (QsciLexer* lexer = editor.lexer()) colourLexer(*lexer, dark);
+    if (auto* sql = qobject_cast<OracleSqlLexer*>(editor.lexer()))
+        sql->applyStyles(sql->defaultFont());  // the configured colours, adapted to the theme
+    else if (QsciLexer* lexer = editor.lexer())
+        colourLexer(*lexer, dark);
     editor.setPaper(dark ? QColor(kDarkPaper) : QColor(Qt::white));
     editor.setColor(dark ? QColor(kDarkText) : QColor(Qt::black));
     editor.setMarginsBackgroundColor(dark ? QColor(0x31363B) : QColor(0xE0, 0xE0, 0xE0));

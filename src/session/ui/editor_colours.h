@@ -8,6 +8,9 @@ namespace orv::session {
 
 // Whether a palette is a dark one (dark base behind light text).
 bool isDarkPalette(const QPalette& palette);
+// The paper and text colours of the editors on the dark theme.
+QColor darkEditorPaper();
+QColor darkEditorText();
 
 // Colours an editor and its highlighter for the palette it shows: the
 // highlighter's own colours on a light palette, light text and a matching set

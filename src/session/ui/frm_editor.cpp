@@ -462,6 +462,7 @@ void TFrmEditor::rememberTreeUser() {
 // --- Activation and binding ----------------------------------------------------
 
 void TFrmEditor::activate() {
+    editor_->applySettings(config::SettingsStore().loadEditor());
     editor_->setGutterVisible(main_.item(QStringLiteral("MIMostrarGutter"))->isChecked());
     bindSessionControls(true);
     showStatusPanels();
@@ -986,7 +987,18 @@ void TFrmEditor::buildEditorMenu() {
         connect(entry, &QAction::triggered, this, [this, size] { editor_->setFontSize(size); });
     }
 
-    // "Agregar a favoritos" joins this menu with the configuration dialog.
+    // "Agregar a favoritos" runs the main window's command of that name, given
+    // by the configuration dialog.
+    editorMenu_->addSeparator();
+    QAction* favourite = editorMenu_->addAction(QStringLiteral("Agregar a favoritos"));
+    favourite->setObjectName(QStringLiteral("MIAgregarFavoritos"));
+    favourite->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    favourite->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(favourite);
+    connect(favourite, &QAction::triggered, this, [this] {
+        if (auto* command = main_.findChild<QAction*>(QStringLiteral("ActAgregarFavoritos")))
+            command->trigger();
+    });
     editorMenu_->addSeparator();
     QAction* information = editorMenu_->addAction(QStringLiteral("Informaci\u00F3n de la sesi\u00F3n"));
     information->setObjectName(QStringLiteral("Informacin1"));

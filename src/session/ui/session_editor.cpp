@@ -3,7 +3,6 @@
 #include "session/ui/editor_colours.h"
 
 #include <Qsci/qscilexerjava.h>
-#include <Qsci/qscilexersql.h>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -11,6 +10,9 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <algorithm>
+
+#include "session/ui/sql_highlighter.h"
 
 namespace orv::session {
 
@@ -77,11 +79,9 @@ SessionEditor::SessionEditor(QWidget* parent) : QsciScintilla(parent) {
     markerDefine(QsciScintilla::RightArrow, kGutterMarker);
     setMarkerBackgroundColor(QColor(0x20, 0x60, 0xE0), kGutterMarker);
     setCaretLineVisible(true);
-    setTabWidth(2);
     setIndentationsUseTabs(false);
     setAutoIndent(true);
-    setTabIndents(true);
-    setBackspaceUnindents(true);
+    applySettings(settings_);
     setWrapMode(QsciScintilla::WrapNone);
     // Keys the main window uses for its own commands.
     for (int key : {'L', 'T', 'D', 'J', 'B', 'F', 'R'})
@@ -91,7 +91,9 @@ SessionEditor::SessionEditor(QWidget* parent) : QsciScintilla(parent) {
 
 void SessionEditor::applyFont() {
     const QFont font = editorFont(fontSize_);
-    if (QsciLexer* current = lexer()) {
+    if (auto* sql = qobject_cast<OracleSqlLexer*>(lexer())) {
+        sql->applyStyles(font);
+    } else if (QsciLexer* current = lexer()) {
         current->setDefaultFont(font);
         current->setFont(font);
     }
@@ -103,7 +105,7 @@ void SessionEditor::setHighlighter(Highlighter highlighter) {
     QsciLexer* old = lexer();
     switch (highlighter) {
         case Highlighter::Sql:
-            setLexer(new QsciLexerSQL(this));
+            setLexer(new OracleSqlLexer(this));
             break;
         case Highlighter::Java:
             setLexer(new QsciLexerJava(this));
@@ -181,9 +183,31 @@ std::vector<std::string> SessionEditor::lineTexts() const {
 }
 
 void SessionEditor::setGutterVisible(bool visible) {
-    setMarginWidth(0, visible ? QStringLiteral("000000") : QString());
-    if (!visible) setMarginWidth(0, 0);
-    setMarginWidth(1, visible ? 16 : 0);
+    settings_.showGutter = visible;
+    const bool numbers = visible && settings_.showLineNumbers;
+    // Room for the digits and one more character of margin.
+    if (numbers)
+        setMarginWidth(0, QString(settings_.lineNumberDigits + 1, QLatin1Char('0')));
+    else
+        setMarginWidth(0, 0);
+    setMarginWidth(1, visible ? std::max(16, settings_.gutterWidth) : 0);
+}
+
+void SessionEditor::applySettings(const config::EditorSettings& settings) {
+    settings_ = settings;
+    setGutterVisible(settings.showGutter);
+    setEdgeMode(settings.showMargin ? QsciScintilla::EdgeLine : QsciScintilla::EdgeNone);
+    setEdgeColumn(settings.marginColumn);
+    // Smart Home goes to the first non-blank character, then to the line start.
+    SendScintilla(SCI_ASSIGNCMDKEY, static_cast<unsigned long>(SCK_HOME),
+                  static_cast<long>(settings.smartHome ? SCI_VCHOME : SCI_HOME));
+    SendScintilla(SCI_ASSIGNCMDKEY, static_cast<unsigned long>(SCK_HOME + (SCMOD_SHIFT << 16)),
+                  static_cast<long>(settings.smartHome ? SCI_VCHOMEEXTEND : SCI_HOMEEXTEND));
+    // Smart tabs: Tab and Backspace in the leading blanks move by indentation levels.
+    setTabIndents(settings.smartTabs);
+    setBackspaceUnindents(settings.smartTabs);
+    setTabWidth(settings.tabWidth);
+    setIndentationWidth(settings.tabWidth);
 }
 
 bool SessionEditor::gutterVisible() const {

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+#include "config/settings.h"
 #include "session/logic/editor_marks.h"
 
 namespace orv::session {
@@ -28,6 +29,11 @@ class SessionEditor : public QsciScintilla {
     std::vector<std::string> lineTexts() const;
     void setGutterVisible(bool visible);
     bool gutterVisible() const;
+    // The editor group of the settings: line numbers and their digits, the
+    // right-edge line, the gutter and its width, smart Home, smart tabs and
+    // the tab width. (The editor keeps every undo step: it has no limit to set.)
+    void applySettings(const config::EditorSettings& settings);
+    const config::EditorSettings& settings() const { return settings_; }
 
     // Bookmark n (0-9): where it is, following the edits of its line.
     std::optional<TextPosition> bookmark(int n) const;
@@ -69,6 +75,7 @@ class SessionEditor : public QsciScintilla {
     std::array<BookmarkPlace, kBookmarkCount> bookmarks_{};
     Highlighter highlighter_ = Highlighter::Sql;
     int fontSize_ = kDefaultEditorFontSize;
+    config::EditorSettings settings_;
 };
 
 }  // namespace orv::session

@@ -1,0 +1,1 @@
+c_maximo CONSTANT NUMBER := 100;

@@ -1,0 +1,3 @@
+UPDATE tabla
+   SET columna1 = valor1
+ WHERE condicion;

@@ -1,0 +1,1 @@
+NVL(expresion, valor_si_nulo)

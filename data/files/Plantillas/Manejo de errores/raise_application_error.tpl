@@ -1,0 +1,1 @@
+RAISE_APPLICATION_ERROR(-20001, 'Mensaje del error');

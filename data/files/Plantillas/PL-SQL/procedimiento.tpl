@@ -1,0 +1,5 @@
+CREATE OR REPLACE PROCEDURE nombre (p_param IN NUMBER) IS
+BEGIN
+  NULL;
+END nombre;
+/

@@ -1,0 +1,1 @@
+v_valor tabla.columna%TYPE;
