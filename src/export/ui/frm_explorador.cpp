@@ -2,16 +2,14 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "config/program_folder.h"
 #include "export/ui/report_runner.h"
 #include "shell/dialogs.h"
 #include "shell/error_report.h"
+#include "ui_frm_explorador.h"
 
 namespace orv::exporting {
 
@@ -21,34 +19,17 @@ QString reportExplorerConfigPath() {
 
 TFrmExplorador::TFrmExplorador(std::optional<oracle::LogonParams> logon, const QString& commandLineFile,
                                QWidget* parent)
-    : QWidget(parent, Qt::Window), logon_(std::move(logon)) {
-    setObjectName(QStringLiteral("TFrmExplorador"));
-    setWindowTitle(QStringLiteral("Explorador de informes"));
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::TFrmExplorador>()), logon_(std::move(logon)) {
+    ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(420, 480);
-    auto* layout = new QVBoxLayout(this);
-    rootLabel_ = new QLabel(this);
-    rootLabel_->setObjectName(QStringLiteral("LblRaiz"));
-    list_ = new QListWidget(this);
-    list_->setObjectName(QStringLiteral("LstVwInformes"));
-    auto* buttons = new QHBoxLayout;
-    auto* open = new QPushButton(QStringLiteral("&Abrir"), this);
-    open->setObjectName(QStringLiteral("BtnAbrir"));
-    auto* refresh = new QPushButton(QStringLiteral("A&ctualizar"), this);
-    refresh->setObjectName(QStringLiteral("BtnActualizar"));
-    buttons->addStretch();
-    buttons->addWidget(refresh);
-    buttons->addWidget(open);
-    layout->addWidget(rootLabel_);
-    layout->addWidget(list_);
-    layout->addLayout(buttons);
 
     auto openCurrent = [this] {
-        if (QListWidgetItem* item = list_->currentItem()) openReportFile(QDir(root_).filePath(item->text()));
+        if (QListWidgetItem* item = ui_->LstVwInformes->currentItem())
+            openReportFile(QDir(root_).filePath(item->text()));
     };
-    connect(open, &QPushButton::clicked, this, openCurrent);
-    connect(list_, &QListWidget::itemActivated, this, openCurrent);
-    connect(refresh, &QPushButton::clicked, this, &TFrmExplorador::refreshList);
+    connect(ui_->BtnAbrir, &QPushButton::clicked, this, openCurrent);
+    connect(ui_->LstVwInformes, &QListWidget::itemActivated, this, openCurrent);
+    connect(ui_->BtnActualizar, &QPushButton::clicked, this, &TFrmExplorador::refreshList);
 
     shell::runReportingErrors([&] {
         const ExplorerStart start =
@@ -59,8 +40,8 @@ TFrmExplorador::TFrmExplorador(std::optional<oracle::LogonParams> logon, const Q
         if (!start.reportFile.isEmpty()) {
             reportFile_ = start.reportFile;
             const QString name = QDir(root_).relativeFilePath(reportFile_);
-            const QList<QListWidgetItem*> found = list_->findItems(name, Qt::MatchExactly);
-            if (!found.isEmpty()) list_->setCurrentItem(found.first());
+            const QList<QListWidgetItem*> found = ui_->LstVwInformes->findItems(name, Qt::MatchExactly);
+            if (!found.isEmpty()) ui_->LstVwInformes->setCurrentItem(found.first());
         }
     });
 }
@@ -78,16 +59,16 @@ TFrmExplorador::~TFrmExplorador() {
 
 QStringList TFrmExplorador::reportNames() const {
     QStringList names;
-    for (int i = 0; i < list_->count(); ++i)
-        names << list_->item(i)->text();
+    for (int i = 0; i < ui_->LstVwInformes->count(); ++i)
+        names << ui_->LstVwInformes->item(i)->text();
     return names;
 }
 
 void TFrmExplorador::refreshList() {
-    rootLabel_->setText(QDir::toNativeSeparators(root_));
-    list_->clear();
-    list_->addItems(QDir(root_).entryList({QStringLiteral("*") + QLatin1String(ReportFile::kExtension)},
-                                          QDir::Files, QDir::Name));
+    ui_->LblRaiz->setText(QDir::toNativeSeparators(root_));
+    ui_->LstVwInformes->clear();
+    ui_->LstVwInformes->addItems(QDir(root_).entryList(
+        {QStringLiteral("*") + QLatin1String(ReportFile::kExtension)}, QDir::Files, QDir::Name));
 }
 
 bool TFrmExplorador::openReportFile(const QString& path) {

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "export/logic/report_file.h"
 #include "oracle/connection.h"
 
-class QLabel;
-class QListWidget;
+namespace Ui {
+class TFrmExplorador;
+}
 
 namespace orv::exporting {
 
@@ -34,11 +36,10 @@ class TFrmExplorador : public QWidget {
     bool openReportFile(const QString& path);
 
   private:
+    std::unique_ptr<Ui::TFrmExplorador> ui_;
     std::optional<oracle::LogonParams> logon_;
     QString root_;
     QString reportFile_;
-    QLabel* rootLabel_ = nullptr;
-    QListWidget* list_ = nullptr;
 };
 
 // The path of "ReportExplorer.config" in the program folder.
