@@ -84,6 +84,10 @@ TEST(TextJournal, TextsOfRunningProgramsAreNotLeftBehind) {
     shell::TextJournal starting(dir.path());
     EXPECT_TRUE(starting.leftBehind().empty());
     EXPECT_TRUE(running.leftBehind().empty());  // its own texts neither
+    // Only the user reads them.
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    EXPECT_FALSE(QFile::permissions(running.entryPath(1)) & others);
     running.remove(1);
     EXPECT_FALSE(QFile::exists(running.entryPath(1)));
 }
