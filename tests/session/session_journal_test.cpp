@@ -68,7 +68,7 @@ class MainWindowOn {
 
 TEST(TextJournal, EntriesReadBackAsWritten) {
     const QString text = QStringLiteral("l\u00EDnea 1\n\nFichero: no es cabecera\n");
-    for (const QString& fileName : {QString(), QStringLiteral("/tmp/a b.sql")}) {
+    for (const QString& fileName : {QString(), QStringLiteral("/datos/a b.sql")}) {
         const auto entry = shell::TextJournal::decode(shell::TextJournal::encode(fileName, text));
         ASSERT_TRUE(entry.has_value());
         EXPECT_EQ(entry->fileName, fileName);
