@@ -31,7 +31,10 @@ std::unique_ptr<QLockFile> makeLock(const QString& path) {
 
 TextJournal::TextJournal(QString folder)
     : folder_(std::move(folder)), instance_(QUuid::createUuid().toString(QUuid::Id128)) {
+    // The texts are the user's work, perhaps with passwords in them: only the
+    // user reads the folder and its files.
     QDir().mkpath(folder_);
+    QFile::setPermissions(folder_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     lock_ = makeLock(QDir(folder_).filePath(instance_ + kLockSuffix));
     lock_->tryLock(0);
 }
@@ -67,6 +70,7 @@ std::optional<JournalEntry> TextJournal::decode(const QByteArray& bytes) {
 bool TextJournal::write(int window, const QString& fileName, const QString& text) {
     QSaveFile file(entryPath(window));
     if (!file.open(QIODevice::WriteOnly)) return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray bytes = encode(fileName, text);
     return file.write(bytes) == bytes.size() && file.commit();
 }

@@ -68,7 +68,7 @@ class MainWindowOn {
 
 TEST(TextJournal, EntriesReadBackAsWritten) {
     const QString text = QStringLiteral("l\u00EDnea 1\n\nFichero: no es cabecera\n");
-    for (const QString& fileName : {QString(), QStringLiteral("/tmp/a b.sql")}) {
+    for (const QString& fileName : {QString(), QStringLiteral("/datos/a b.sql")}) {
         const auto entry = shell::TextJournal::decode(shell::TextJournal::encode(fileName, text));
         ASSERT_TRUE(entry.has_value());
         EXPECT_EQ(entry->fileName, fileName);
@@ -84,6 +84,10 @@ TEST(TextJournal, TextsOfRunningProgramsAreNotLeftBehind) {
     shell::TextJournal starting(dir.path());
     EXPECT_TRUE(starting.leftBehind().empty());
     EXPECT_TRUE(running.leftBehind().empty());  // its own texts neither
+    // Only the user reads them.
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    EXPECT_FALSE(QFile::permissions(running.entryPath(1)) & others);
     running.remove(1);
     EXPECT_FALSE(QFile::exists(running.entryPath(1)));
 }
