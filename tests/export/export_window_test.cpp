@@ -22,7 +22,7 @@
 #include "export/ui/grid_print_document.h"
 #include "export/ui/session_exports.h"
 #include "export/ui/session_printing.h"
-#include "localdb/local_database.h"
+#include "localdb/session/local_database.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/result_grid_model.h"
 #include "session/ui/session_editor.h"

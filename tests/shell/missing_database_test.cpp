@@ -7,7 +7,7 @@
 
 #include "config/local_database_setup.h"
 #include "config/program_folder.h"
-#include "localdb/local_database.h"
+#include "localdb/session/local_database.h"
 #include "oracle/session.h"
 #include "shell/missing_database.h"
 #include "shell/oracle_logon.h"

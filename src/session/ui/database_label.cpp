@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "localdb/local_database.h"
+#include "localdb/session/local_database.h"
 
 namespace orv::session {
 

@@ -18,7 +18,7 @@
 #include "config/program_folder.h"
 #include "config/settings_store.h"
 #include "config/ui/frm_configuracion.h"
-#include "localdb/local_database.h"
+#include "localdb/session/local_database.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
 #include "shell/main_window.h"
