@@ -4,17 +4,11 @@
 #include <optional>
 #include <string_view>
 
+#include "base/oracle_lexer.h"
+
 namespace orv::oracle {
 
 namespace {
-
-bool isIdentifierChar(char c) {
-    // ASCII letters and digits by range: the same in every locale, and
-    // cheap on a script of many thousand lines.
-    unsigned char u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '_' ||
-           c == '$' || c == '#' || u >= 0x80;
-}
 
 std::string upper(std::string_view s) {
     std::string r(s);
@@ -33,21 +27,6 @@ std::string_view trim(std::string_view s) {
 std::string_view withoutCarriageReturn(std::string_view s) {
     if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
     return s;
-}
-
-char closingDelimiter(char open) {
-    switch (open) {
-        case '[':
-            return ']';
-        case '{':
-            return '}';
-        case '(':
-            return ')';
-        case '<':
-            return '>';
-        default:
-            return open;
-    }
 }
 
 // Whether the first words of a statement make it a block that only a "/"
@@ -83,128 +62,59 @@ Shape shapeOf(const std::vector<std::string>& words, bool wordsComplete) {
     return Shape::Statement;
 }
 
-// Lexical state of SQL text carried from line to line.
-class SqlScanner {
+// What the lines of one command have shown so far: the quote or comment
+// left open at the end of the last line, and the first words, which tell the
+// command's shape.
+class CommandScanner {
   public:
-    // Scans one line. Returns the position of a ";" that ends the line (only
-    // blanks or a comment after it, outside quotes and comments), if any.
+    // Reads one line of the command. Returns the position of a ";" that ends
+    // the line (only blanks or a comment after it, outside quotes and
+    // comments), if any.
     std::optional<std::size_t> scanLine(std::string_view line) {
-        std::optional<std::size_t> lastSemicolon;
-        bool significantAfterSemicolon = false;
-        std::size_t i = 0;
-        const std::size_t n = line.size();
-        auto significant = [&](std::size_t pos) {
-            if (line[pos] == ';') {
-                lastSemicolon = pos;
-                significantAfterSemicolon = false;
-            } else {
-                significantAfterSemicolon = true;
-            }
-        };
-        while (i < n) {
-            char c = line[i];
-            if (inBlockComment_) {
-                if (c == '*' && i + 1 < n && line[i + 1] == '/') {
-                    inBlockComment_ = false;
-                    i += 2;
-                } else {
-                    ++i;
-                }
-                continue;
-            }
-            if (quoteClose_) {
-                if (c == quoteClose_ && (!qQuote_ || (i + 1 < n && line[i + 1] == '\''))) {
-                    i += qQuote_ ? 2 : 1;
-                    quoteClose_ = 0;
-                    qQuote_ = false;
-                    significantAfterSemicolon = true;
-                } else {
-                    ++i;
-                }
-                continue;
-            }
-            if (c == '-' && i + 1 < n && line[i + 1] == '-') {
-                endWord();
-                break;  // the rest of the line is a comment
-            }
-            if (c == '/' && i + 1 < n && line[i + 1] == '*') {
-                endWord();
-                inBlockComment_ = true;
-                i += 2;
-                continue;
-            }
-            if ((c == 'q' || c == 'Q') && i + 2 < n && line[i + 1] == '\'' && startsQQuote(line, i)) {
-                stopWords();
-                quoteClose_ = closingDelimiter(line[i + 2]);
-                qQuote_ = true;
-                significant(i);
-                i += 3;
-                continue;
-            }
-            if (c == '\'' || c == '"') {
-                stopWords();
-                quoteClose_ = c;
-                qQuote_ = false;
-                significant(i);
-                ++i;
-                continue;
-            }
-            if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-                endWord();
-                ++i;
-                continue;
-            }
-            if (c == '<' && collectingWords_ && words_.empty() && word_.empty() && i + 1 < n &&
-                line[i + 1] == '<') {
-                // A <<label>> before a block: the words after it tell the shape.
-                const std::size_t close = line.find(">>", i + 2);
-                if (close != std::string_view::npos) {
-                    significant(i);
-                    i = close + 2;
-                    continue;
-                }
-            }
-            if (isIdentifierChar(c)) {
-                if (collectingWords_) word_ += c;
-            } else {
-                stopWords();
-            }
-            significant(i);
-            ++i;
+        base::OracleLexer lexer(line, state_);
+        std::optional<std::size_t> endingSemicolon;
+        while (std::optional<base::LexicalToken> token = lexer.next()) {
+            const std::string_view text = line.substr(token->begin, token->end - token->begin);
+            const bool operatorToken = token->kind == base::LexicalToken::Kind::Operator;
+            endingSemicolon = operatorToken && text == ";" ? std::optional(token->begin) : std::nullopt;
+            if (collectingWords_) collectWord(*token, text);
         }
-        endWord();
-        if (quoteClose_ || significantAfterSemicolon) return std::nullopt;
-        return lastSemicolon;
+        state_ = lexer.state();
+        return endingSemicolon;
     }
 
     const std::vector<std::string>& words() const { return words_; }
     bool wordsComplete() const { return !collectingWords_; }
 
   private:
-    static bool startsQQuote(std::string_view line, std::size_t i) {
-        // q'x...x' or nq'x...x': the q must not end a longer identifier.
-        if (i == 0) return true;
-        char before = line[i - 1];
-        if (before == 'n' || before == 'N') return i == 1 || !isIdentifierChar(line[i - 2]);
-        return !isIdentifierChar(before);
-    }
-    void endWord() {
-        if (collectingWords_ && !word_.empty()) {
-            words_.push_back(upper(word_));
-            word_.clear();
-            if (words_.size() >= 8) collectingWords_ = false;
+    // Words up to the first token of another kind; a <<label>> before a block
+    // is passed over, as the words after it tell the shape.
+    void collectWord(const base::LexicalToken& token, std::string_view text) {
+        const bool isOperator = token.kind == base::LexicalToken::Kind::Operator;
+        if (label_ == Label::Inside) {
+            if (isOperator && text == ">") label_ = Label::Closing;
+            return;
         }
-    }
-    void stopWords() {
-        endWord();
-        collectingWords_ = false;
+        if (label_ == Label::Closing) {
+            label_ = isOperator && text == ">" ? Label::None : Label::Inside;
+            return;
+        }
+        if (isOperator && text == "<" && words_.empty()) {
+            label_ = label_ == Label::Opening ? Label::Inside : Label::Opening;
+            return;
+        }
+        if (token.kind != base::LexicalToken::Kind::Word || label_ == Label::Opening) {
+            collectingWords_ = false;
+            return;
+        }
+        words_.push_back(upper(text));
+        if (words_.size() >= 8) collectingWords_ = false;
     }
 
-    bool inBlockComment_ = false;
-    char quoteClose_ = 0;
-    bool qQuote_ = false;
+    enum class Label { None, Opening, Inside, Closing };
+    base::LexerState state_;
+    Label label_ = Label::None;
     bool collectingWords_ = true;
-    std::string word_;
     std::vector<std::string> words_;
 };
 
@@ -265,32 +175,17 @@ bool isSlashLine(std::string_view line) {
     return trim(line) == "/";
 }
 
-// Skips comments at the start of a line between commands. Returns the
-// position where a command starts, or nullopt when the line holds none; keeps
-// track of a block comment that goes on to the next lines.
+// Where a command starts on a line between commands, past blanks and
+// comments; nullopt when the line holds none. inComment carries a block
+// comment on to the next lines.
 std::optional<std::size_t> commandStart(std::string_view line, bool& inComment) {
-    std::size_t i = 0;
-    while (i < line.size()) {
-        if (inComment) {
-            std::size_t end = line.find("*/", i);
-            if (end == std::string_view::npos) return std::nullopt;
-            inComment = false;
-            i = end + 2;
-            continue;
-        }
-        char c = line[i];
-        if (c == ' ' || c == '\t' || c == '\r') {
-            ++i;
-        } else if (line.substr(i, 2) == "--") {
-            return std::nullopt;
-        } else if (line.substr(i, 2) == "/*") {
-            inComment = true;
-            i += 2;
-        } else {
-            return i;
-        }
-    }
-    return std::nullopt;
+    base::LexerState state;
+    state.inBlockComment = inComment;
+    base::OracleLexer lexer(line, state);
+    std::optional<base::LexicalToken> first = lexer.next();
+    inComment = !first && lexer.state().inBlockComment;
+    if (!first) return std::nullopt;
+    return first->begin;
 }
 
 }  // namespace
@@ -301,7 +196,7 @@ std::vector<ScriptCommand> splitScript(const std::vector<std::string>& lines) {
     bool inComment = false;
     ScriptCommand current;
     std::vector<std::string_view> body;
-    SqlScanner scanner;
+    CommandScanner scanner;
     Shape shape = Shape::Undecided;
 
     auto finish = [&](int lastLine) {
@@ -349,7 +244,7 @@ std::vector<ScriptCommand> splitScript(const std::vector<std::string>& lines) {
         pending = true;
         current = ScriptCommand{};
         current.firstLine = lineIndex;
-        scanner = SqlScanner{};
+        scanner = CommandScanner{};
         std::optional<std::size_t> end = scanner.scanLine(rest);
         shape = shapeOf(scanner.words(), scanner.wordsComplete());
         if (end && shape != Shape::Block) {

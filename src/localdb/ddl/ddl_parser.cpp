@@ -2,45 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <set>
+
+#include "localdb/lex/reserved_words.h"
 
 namespace orv::localdb {
-
-const Token& DdlCursor::peek(std::size_t ahead) const {
-    std::size_t index = std::min(pos_ + ahead, tokens_.size() - 1);
-    return tokens_[index];
-}
-
-const Token& DdlCursor::next() {
-    const Token& token = peek();
-    if (pos_ + 1 < tokens_.size()) ++pos_;
-    return token;
-}
 
 bool DdlCursor::atEnd() const {
     const Token& token = peek();
     return token.kind == Token::Kind::End || (token.isOp(";") && peek(1).kind == Token::Kind::End);
-}
-
-bool DdlCursor::acceptWord(std::string_view word) {
-    if (!isWord(word)) return false;
-    next();
-    return true;
-}
-
-bool DdlCursor::acceptWords(std::initializer_list<std::string_view> words) {
-    std::size_t i = 0;
-    for (std::string_view word : words)
-        if (!isWord(word, i++)) return false;
-    for (std::size_t k = 0; k < words.size(); ++k)
-        next();
-    return true;
-}
-
-bool DdlCursor::acceptOp(std::string_view op) {
-    if (!isOp(op)) return false;
-    next();
-    return true;
 }
 
 oracle::OracleError DdlCursor::error(int code, const std::string& text) const {
@@ -69,7 +38,7 @@ void DdlCursor::expectEnd(int code) {
 bool DdlCursor::isIdentifier(std::size_t ahead) const {
     const Token& token = peek(ahead);
     return token.kind == Token::Kind::QuotedIdentifier ||
-           (token.kind == Token::Kind::Identifier && !isReservedWord(token.value));
+           (token.kind == Token::Kind::Identifier && !isReservedWord(token.value, ReservedIn::Ddl));
 }
 
 std::string DdlCursor::identifier(int invalidCode, const std::string& invalidText) {
@@ -79,7 +48,7 @@ std::string DdlCursor::identifier(int invalidCode, const std::string& invalidTex
         if (token.value.size() > 30) throw error(972, "identifier is too long");
         return next().value;
     }
-    if (token.kind != Token::Kind::Identifier || isReservedWord(token.value)) {
+    if (token.kind != Token::Kind::Identifier || isReservedWord(token.value, ReservedIn::Ddl)) {
         if (token.kind == Token::Kind::End || token.isOp(";")) throw error(invalidCode, invalidText);
         throw error(invalidCode, invalidText);
     }
@@ -120,27 +89,6 @@ void DdlCursor::skipParenthesised() {
         if (token.isOp("(")) ++depth;
         if (token.isOp(")")) --depth;
     }
-}
-
-bool isReservedWord(const std::string& word) {
-    static const std::set<std::string> reserved = {
-        "ACCESS",    "ADD",      "ALL",        "ALTER",      "AND",      "ANY",        "AS",
-        "ASC",       "AUDIT",    "BETWEEN",    "BY",         "CHAR",     "CHECK",      "CLUSTER",
-        "COLUMN",    "COMMENT",  "COMPRESS",   "CONNECT",    "CREATE",   "CURRENT",    "DATE",
-        "DECIMAL",   "DEFAULT",  "DELETE",     "DESC",       "DISTINCT", "DROP",       "ELSE",
-        "EXCLUSIVE", "EXISTS",   "FILE",       "FLOAT",      "FOR",      "FROM",       "GRANT",
-        "GROUP",     "HAVING",   "IDENTIFIED", "IMMEDIATE",  "IN",       "INCREMENT",  "INDEX",
-        "INITIAL",   "INSERT",   "INTEGER",    "INTERSECT",  "INTO",     "IS",         "LEVEL",
-        "LIKE",      "LOCK",     "LONG",       "MAXEXTENTS", "MINUS",    "MLSLABEL",   "MODE",
-        "MODIFY",    "NOAUDIT",  "NOCOMPRESS", "NOT",        "NOWAIT",   "NULL",       "NUMBER",
-        "OF",        "OFFLINE",  "ON",         "ONLINE",     "OPTION",   "OR",         "ORDER",
-        "PCTFREE",   "PRIOR",    "PRIVILEGES", "PUBLIC",     "RAW",      "RENAME",     "RESOURCE",
-        "REVOKE",    "ROW",      "ROWID",      "ROWNUM",     "ROWS",     "SELECT",     "SESSION",
-        "SET",       "SHARE",    "SIZE",       "SMALLINT",   "START",    "SUCCESSFUL", "SYNONYM",
-        "SYSDATE",   "TABLE",    "THEN",       "TO",         "TRIGGER",  "UID",        "UNION",
-        "UNIQUE",    "UPDATE",   "USER",       "VALIDATE",   "VALUES",   "VARCHAR",    "VARCHAR2",
-        "VIEW",      "WHENEVER", "WHERE",      "WITH"};
-    return reserved.count(word) > 0;
 }
 
 }  // namespace orv::localdb

@@ -13,6 +13,7 @@
 #include "localdb/catalog/catalog_sqlite.h"
 #include "localdb/catalog/privileges.h"
 #include "localdb/ddl/ddl_executor.h"
+#include "localdb/lex/reserved_words.h"
 #include "localdb/session/session_state.h"
 
 namespace orv::localdb {
@@ -242,7 +243,7 @@ class SecurityDdl {
             if (token.value.empty()) throw c_.error(988, "missing or invalid password(s)");
             return c_.next().value;
         }
-        if ((token.kind == Token::Kind::Identifier && !isReservedWord(token.value)) ||
+        if ((token.kind == Token::Kind::Identifier && !isReservedWord(token.value, ReservedIn::Ddl)) ||
             token.kind == Token::Kind::Number)
             return std::string(c_.next().text);
         throw c_.error(988, "missing or invalid password(s)");

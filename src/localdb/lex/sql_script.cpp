@@ -17,20 +17,6 @@ bool isBlockStart(const std::vector<Token>& tokens, std::size_t i) {
            tokens[k].isWord("TRIGGER") || tokens[k].isWord("TYPE");
 }
 
-// True when the token is a '/' standing alone on its line.
-bool isSlashLine(const Token& t, std::string_view script) {
-    if (!t.isOp("/")) return false;
-    std::size_t begin = script.rfind('\n', t.offset == 0 ? 0 : t.offset - 1);
-    begin = (t.offset == 0 || begin == std::string_view::npos) ? 0 : begin + 1;
-    std::size_t end = script.find('\n', t.offset);
-    if (end == std::string_view::npos) end = script.size();
-    for (std::size_t k = begin; k < end; ++k) {
-        char c = script[k];
-        if (k != t.offset && c != ' ' && c != '\t' && c != '\r') return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::vector<ScriptCommand> splitSqlScript(std::string_view script) {

@@ -23,19 +23,27 @@ struct Token {
     std::size_t offset = 0;  // byte offset in the source
     int line = 1;            // 1-based line of the token's first character
 
-    bool isWord(std::string_view upperWord) const {   // unquoted identifier/keyword test
+    bool isWord(std::string_view upperWord) const {  // unquoted identifier/keyword test
         return kind == Kind::Identifier && value == upperWord;
     }
     bool isOp(std::string_view op) const { return kind == Kind::Operator && value == op; }
 };
 
-// Splits SQL text into tokens with Oracle's rules: unquoted identifiers folded
-// to upper case ($, # and _ allowed after the first letter), quoted identifiers
-// kept, string literals with doubled quotes, q-quote literals q'[...]' with the
-// four bracket pairs and any other delimiter, -- and /* */ comments skipped,
-// bind variables. The last token is always End.
-// Throws OracleError ORA-01756 (quoted string not properly terminated) or
-// ORA-01740 (missing double quote in identifier) with the line.
+// Splits SQL text into tokens with Oracle's lexical rules (base/oracle_lexer.h):
+// unquoted identifiers folded to upper case, quoted identifiers kept, string
+// literals with their content (doubled quotes undone, q-quote delimiters
+// dropped), comments skipped. The last token is always End.
+// Throws OracleError ORA-01756 (quoted string not properly terminated),
+// ORA-01740 (missing double quote in identifier), ORA-01741 (illegal
+// zero-length identifier), ORA-01742 (comment not properly terminated) or
+// ORA-00911 (invalid character) with the line.
 std::vector<Token> tokenize(std::string_view sql);
+
+// Tokens of a statement. A CREATE ... JAVA SOURCE statement is tokenized up
+// to its AS only: the Java text that follows is not SQL.
+std::vector<Token> tokenizeStatement(std::string_view sql);
+
+// True when the token is a '/' standing alone on its line of sql.
+bool isSlashLine(const Token& token, std::string_view sql);
 
 }  // namespace orv::localdb

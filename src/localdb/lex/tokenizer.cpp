@@ -1,5 +1,4 @@
-#include <cstring>
-
+#include "base/oracle_lexer.h"
 #include "localdb/lex/token.h"
 #include "oracle/oracle_error.h"
 
@@ -7,263 +6,140 @@ namespace orv::localdb {
 
 namespace {
 
+using base::LexicalToken;
 using oracle::OracleError;
 
-bool isLetter(unsigned char c) {
-    // Bytes of multi-byte UTF-8 characters count as letters, as Oracle accepts
-    // national characters in identifiers.
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
+std::string upperAscii(std::string_view text) {
+    std::string value(text);
+    for (char& c : value)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return value;
 }
 
-bool isDigit(unsigned char c) {
-    return c >= '0' && c <= '9';
+// The content of a string literal: between the quotes with doubled quotes
+// undone, or between the delimiters of a q-quote.
+std::string stringValue(const LexicalToken& lexical, std::string_view text) {
+    std::size_t quote = text.find('\'');
+    if (lexical.alternativeQuote) return std::string(text.substr(quote + 2, text.size() - quote - 4));
+    std::string value;
+    for (std::size_t i = quote + 1; i + 1 < text.size(); ++i) {
+        value.push_back(text[i]);
+        if (text[i] == '\'') ++i;
+    }
+    return value;
 }
 
-bool isIdentifierChar(unsigned char c) {
-    return isLetter(c) || isDigit(c) || c == '_' || c == '$' || c == '#';
+Token tokenFrom(const LexicalToken& lexical, std::string_view sql) {
+    Token token;
+    token.text = sql.substr(lexical.begin, lexical.end - lexical.begin);
+    token.offset = lexical.begin;
+    token.line = lexical.line;
+    const std::string_view text = token.text;
+    switch (lexical.kind) {
+        case LexicalToken::Kind::Word:
+            token.kind = Token::Kind::Identifier;
+            token.value = upperAscii(text);
+            break;
+        case LexicalToken::Kind::QuotedName:
+            if (!lexical.closed)
+                throw OracleError::ora(1740, "missing double quote in identifier", token.line);
+            if (text.size() == 2) throw OracleError::ora(1741, "illegal zero-length identifier", token.line);
+            token.kind = Token::Kind::QuotedIdentifier;
+            token.value = std::string(text.substr(1, text.size() - 2));
+            break;
+        case LexicalToken::Kind::String:
+            if (!lexical.closed)
+                throw OracleError::ora(1756, "quoted string not properly terminated", token.line);
+            token.kind = Token::Kind::String;
+            token.value = stringValue(lexical, text);
+            break;
+        case LexicalToken::Kind::Number:
+            token.kind = Token::Kind::Number;
+            token.value = std::string(text);
+            break;
+        case LexicalToken::Kind::BindVariable:
+            token.kind = Token::Kind::BindVariable;
+            token.value = upperAscii(text.substr(1));
+            break;
+        case LexicalToken::Kind::Operator:
+            token.kind = Token::Kind::Operator;
+            // The outer-join marker keeps one spelling whatever blanks it holds.
+            token.value = text.size() > 2 && text.front() == '(' ? std::string("(+)") : std::string(text);
+            break;
+        case LexicalToken::Kind::Invalid:
+            throw OracleError::ora(911, "invalid character", token.line);
+    }
+    return token;
 }
 
-bool isSpace(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+// Where the Java text of a CREATE ... JAVA SOURCE ... AS statement starts, or
+// npos when the statement is not one.
+std::size_t javaBodyStart(std::string_view sql) {
+    constexpr std::size_t npos = std::string_view::npos;
+    base::OracleLexer lexer(sql);
+    std::optional<LexicalToken> token;
+    auto next = [&]() -> std::string {
+        token = lexer.next();
+        if (!token) return "";
+        std::string_view text = sql.substr(token->begin, token->end - token->begin);
+        return token->kind == LexicalToken::Kind::Word ? upperAscii(text) : std::string(text);
+    };
+    if (next() != "CREATE") return npos;
+    std::string word = next();
+    if (word == "OR") {
+        if (next() != "REPLACE") return npos;
+        word = next();
+    }
+    if (word == "AND") {
+        word = next();
+        if (word != "COMPILE" && word != "RESOLVE") return npos;
+        word = next();
+    }
+    if (word == "NOFORCE") word = next();
+    if (word != "JAVA" || next() != "SOURCE" || next() != "NAMED") return npos;
+    for (int guard = 0; guard < 64; ++guard) {
+        word = next();
+        if (!token || token->kind == LexicalToken::Kind::String) return npos;
+        if (token->kind == LexicalToken::Kind::Word && (word == "AS" || word == "IS")) return token->end;
+    }
+    return npos;
 }
-
-char upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-char closingDelimiter(char open) {
-    switch (open) {
-        case '[':
-            return ']';
-        case '{':
-            return '}';
-        case '(':
-            return ')';
-        case '<':
-            return '>';
-        default:
-            return open;
-    }
-}
-
-class Scanner {
-  public:
-    explicit Scanner(std::string_view sql) : sql_(sql) {}
-
-    std::vector<Token> run() {
-        std::vector<Token> tokens;
-        tokens.reserve(sql_.size() / 3 + 4);
-        for (;;) {
-            skipBlanksAndComments();
-            if (pos_ >= sql_.size()) break;
-            tokens.push_back(next());
-        }
-        Token end;
-        end.kind = Token::Kind::End;
-        end.offset = sql_.size();
-        end.line = line_;
-        end.text = sql_.substr(sql_.size());
-        tokens.push_back(std::move(end));
-        return tokens;
-    }
-
-  private:
-    char at(std::size_t i) const { return i < sql_.size() ? sql_[i] : '\0'; }
-
-    void advance(std::size_t count) {
-        for (std::size_t i = 0; i < count && pos_ < sql_.size(); ++i) {
-            if (sql_[pos_] == '\n') ++line_;
-            ++pos_;
-        }
-    }
-
-    void skipBlanksAndComments() {
-        while (pos_ < sql_.size()) {
-            char c = sql_[pos_];
-            if (isSpace(static_cast<unsigned char>(c))) {
-                advance(1);
-            } else if (c == '-' && at(pos_ + 1) == '-') {
-                while (pos_ < sql_.size() && sql_[pos_] != '\n')
-                    ++pos_;
-            } else if (c == '/' && at(pos_ + 1) == '*') {
-                int startLine = line_;
-                std::size_t close = sql_.find("*/", pos_ + 2);
-                if (close == std::string_view::npos)
-                    throw OracleError::ora(1742, "comment not properly terminated", startLine);
-                advance(close + 2 - pos_);
-            } else {
-                break;
-            }
-        }
-    }
-
-    Token make(Token::Kind kind, std::size_t start, int line, std::string value) {
-        Token t;
-        t.kind = kind;
-        t.value = std::move(value);
-        t.offset = start;
-        t.line = line;
-        t.text = sql_.substr(start, pos_ - start);
-        return t;
-    }
-
-    Token next() {
-        const std::size_t start = pos_;
-        const int line = line_;
-        const char c = sql_[pos_];
-        const unsigned char uc = static_cast<unsigned char>(c);
-
-        // National and q-quote string prefixes: N'..', Q'..', NQ'..'.
-        if (c == 'n' || c == 'N') {
-            if (at(pos_ + 1) == '\'') {
-                advance(1);
-                return quotedString(start, line);
-            }
-            if ((at(pos_ + 1) == 'q' || at(pos_ + 1) == 'Q') && at(pos_ + 2) == '\'') {
-                advance(2);
-                return qQuotedString(start, line);
-            }
-        }
-        if ((c == 'q' || c == 'Q') && at(pos_ + 1) == '\'') {
-            advance(1);
-            return qQuotedString(start, line);
-        }
-        if (isLetter(uc)) {
-            std::string value;
-            while (pos_ < sql_.size() && isIdentifierChar(static_cast<unsigned char>(sql_[pos_]))) {
-                value.push_back(upper(sql_[pos_]));
-                ++pos_;
-            }
-            return make(Token::Kind::Identifier, start, line, std::move(value));
-        }
-        if (c == '"') return quotedIdentifier(start, line);
-        if (c == '\'') return quotedString(start, line);
-        if (isDigit(uc) || (c == '.' && isDigit(static_cast<unsigned char>(at(pos_ + 1)))))
-            return number(start, line);
-        if (c == ':' && (isIdentifierChar(static_cast<unsigned char>(at(pos_ + 1))))) {
-            ++pos_;
-            std::string value;
-            while (pos_ < sql_.size() && isIdentifierChar(static_cast<unsigned char>(sql_[pos_]))) {
-                value.push_back(upper(sql_[pos_]));
-                ++pos_;
-            }
-            return make(Token::Kind::BindVariable, start, line, std::move(value));
-        }
-        return operatorToken(start, line);
-    }
-
-    Token quotedIdentifier(std::size_t start, int line) {
-        std::size_t close = sql_.find('"', pos_ + 1);
-        if (close == std::string_view::npos)
-            throw OracleError::ora(1740, "missing double quote in identifier", line);
-        if (close == pos_ + 1) throw OracleError::ora(1741, "illegal zero-length identifier", line);
-        std::string value(sql_.substr(pos_ + 1, close - pos_ - 1));
-        advance(close + 1 - pos_);
-        return make(Token::Kind::QuotedIdentifier, start, line, std::move(value));
-    }
-
-    // At the opening quote.
-    Token quotedString(std::size_t start, int line) {
-        std::string value;
-        std::size_t i = pos_ + 1;
-        for (;;) {
-            std::size_t quote = sql_.find('\'', i);
-            if (quote == std::string_view::npos)
-                throw OracleError::ora(1756, "quoted string not properly terminated", line);
-            value.append(sql_.substr(i, quote - i));
-            if (at(quote + 1) == '\'') {
-                value.push_back('\'');
-                i = quote + 2;
-            } else {
-                advance(quote + 1 - pos_);
-                break;
-            }
-        }
-        return make(Token::Kind::String, start, line, std::move(value));
-    }
-
-    // At the quote after q: q'<open>...<close>'.
-    Token qQuotedString(std::size_t start, int line) {
-        std::size_t open = pos_ + 1;
-        if (open >= sql_.size() || isSpace(static_cast<unsigned char>(sql_[open])))
-            throw OracleError::ora(1756, "quoted string not properly terminated", line);
-        char close = closingDelimiter(sql_[open]);
-        std::size_t i = open + 1;
-        for (;;) {
-            std::size_t candidate = sql_.find(close, i);
-            if (candidate == std::string_view::npos)
-                throw OracleError::ora(1756, "quoted string not properly terminated", line);
-            if (at(candidate + 1) == '\'') {
-                std::string value(sql_.substr(open + 1, candidate - open - 1));
-                advance(candidate + 2 - pos_);
-                return make(Token::Kind::String, start, line, std::move(value));
-            }
-            i = candidate + 1;
-        }
-    }
-
-    Token number(std::size_t start, int line) {
-        while (isDigit(static_cast<unsigned char>(at(pos_))))
-            ++pos_;
-        // A '.' belongs to the number unless it starts the range operator "..".
-        if (at(pos_) == '.' && at(pos_ + 1) != '.') {
-            ++pos_;
-            while (isDigit(static_cast<unsigned char>(at(pos_))))
-                ++pos_;
-        }
-        if (at(pos_) == 'e' || at(pos_) == 'E') {
-            std::size_t exp = pos_ + 1;
-            if (at(exp) == '+' || at(exp) == '-') ++exp;
-            if (isDigit(static_cast<unsigned char>(at(exp)))) {
-                pos_ = exp;
-                while (isDigit(static_cast<unsigned char>(at(pos_))))
-                    ++pos_;
-            }
-        }
-        return make(Token::Kind::Number, start, line, std::string(sql_.substr(start, pos_ - start)));
-    }
-
-    Token operatorToken(std::size_t start, int line) {
-        const char c = sql_[pos_];
-        const char n = at(pos_ + 1);
-        // The outer-join marker, possibly written with blanks inside: ( + ).
-        if (c == '(') {
-            std::size_t i = pos_ + 1;
-            while (isSpace(static_cast<unsigned char>(at(i))))
-                ++i;
-            if (at(i) == '+') {
-                std::size_t j = i + 1;
-                while (isSpace(static_cast<unsigned char>(at(j))))
-                    ++j;
-                if (at(j) == ')') {
-                    advance(j + 1 - pos_);
-                    return make(Token::Kind::Operator, start, line, "(+)");
-                }
-            }
-        }
-        static const char* const twoChar[] = {"||", "<>", "!=", "^=", "~=", "<=", ">=", "=>", ":=", ".."};
-        for (const char* op : twoChar) {
-            if (c == op[0] && n == op[1]) {
-                pos_ += 2;
-                return make(Token::Kind::Operator, start, line, op);
-            }
-        }
-        if (std::strchr("+-*/=<>(),.;@%", c) != nullptr && c != '\0') {
-            ++pos_;
-            return make(Token::Kind::Operator, start, line, std::string(1, c));
-        }
-        throw OracleError::ora(911, "invalid character", line);
-    }
-
-    std::string_view sql_;
-    std::size_t pos_ = 0;
-    int line_ = 1;
-};
 
 }  // namespace
 
 std::vector<Token> tokenize(std::string_view sql) {
-    return Scanner(sql).run();
+    std::vector<Token> tokens;
+    tokens.reserve(sql.size() / 3 + 4);
+    base::OracleLexer lexer(sql);
+    while (std::optional<LexicalToken> lexical = lexer.next())
+        tokens.push_back(tokenFrom(*lexical, sql));
+    if (lexer.state().inBlockComment)
+        throw OracleError::ora(1742, "comment not properly terminated", lexer.openCommentLine());
+    Token end;
+    end.kind = Token::Kind::End;
+    end.offset = sql.size();
+    end.line = lexer.line();
+    end.text = sql.substr(sql.size());
+    tokens.push_back(std::move(end));
+    return tokens;
+}
+
+std::vector<Token> tokenizeStatement(std::string_view sql) {
+    std::size_t body = javaBodyStart(sql);
+    return tokenize(body == std::string_view::npos ? sql : sql.substr(0, body));
+}
+
+bool isSlashLine(const Token& t, std::string_view sql) {
+    if (!t.isOp("/")) return false;
+    std::size_t begin = t.offset == 0 ? std::string_view::npos : sql.rfind('\n', t.offset - 1);
+    begin = begin == std::string_view::npos ? 0 : begin + 1;
+    std::size_t end = sql.find('\n', t.offset);
+    if (end == std::string_view::npos) end = sql.size();
+    for (std::size_t k = begin; k < end; ++k) {
+        char c = sql[k];
+        if (k != t.offset && c != ' ' && c != '\t' && c != '\r') return false;
+    }
+    return true;
 }
 
 }  // namespace orv::localdb

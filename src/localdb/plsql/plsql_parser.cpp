@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "localdb/lex/reserved_words.h"
+#include "localdb/lex/token_cursor.h"
+
 namespace orv::localdb::plsql {
 
 using oracle::OracleError;
@@ -20,20 +23,8 @@ const char* const kExpressionStart =
     "<a single-quoted SQL string> pipe <an alternatively-quoted string literal with character set "
     "specification> <an alternatively-quoted SQL string>";
 
-// Words that cannot name a variable or start an expression.
 bool isReserved(const Token& t) {
-    static const char* const words[] = {
-        "BEGIN",    "END",      "DECLARE", "EXCEPTION", "IF",      "THEN",     "ELSE",    "ELSIF",
-        "LOOP",     "WHILE",    "FOR",     "WHEN",      "IS",      "AS",       "IN",      "OUT",
-        "AND",      "OR",       "NOT",     "SELECT",    "FROM",    "WHERE",    "INSERT",  "UPDATE",
-        "DELETE",   "INTO",     "VALUES",  "SET",       "BY",      "ORDER",    "GROUP",   "HAVING",
-        "CREATE",   "ALTER",    "DROP",    "TABLE",     "VIEW",    "WITH",     "UNION",   "INTERSECT",
-        "MINUS",    "DISTINCT", "ALL",     "ANY",       "BETWEEN", "LIKE",     "CURSOR",  "GOTO",
-        "RETURN",   "RAISE",    "CASE",    "OF",        "ON",      "START",    "CONNECT", "PROCEDURE",
-        "FUNCTION", "PACKAGE",  "TYPE",    "SUBTYPE",   "PRAGMA",  "CONSTANT", "EXIT",    "DEFAULT",
-        "ELSE",     "REVERSE",  "LOCK",    "GRANT",     "REVOKE"};
-    if (t.kind != Token::Kind::Identifier) return false;
-    return std::any_of(std::begin(words), std::end(words), [&](const char* w) { return t.value == w; });
+    return isReservedToken(t, ReservedIn::Plsql);
 }
 
 bool isName(const Token& t) {
@@ -42,7 +33,7 @@ bool isName(const Token& t) {
 
 class Parser {
   public:
-    Parser(const std::vector<Token>& tokens, bool storedUnit) : t_(tokens), unit_(storedUnit) {}
+    Parser(const std::vector<Token>& tokens, bool storedUnit) : cursor_(tokens), unit_(storedUnit) {}
 
     std::unique_ptr<Block> anonymousBlock() {
         std::string label = optionalLabel();
@@ -58,7 +49,7 @@ class Parser {
         } else if (word("FUNCTION")) {
             subprogram(true, true);
         } else if (word("PACKAGE")) {
-            ++i_;
+            cursor_.skip();
             if (acceptWord("BODY")) {
                 qualifiedName();
                 isOrAs();
@@ -73,7 +64,7 @@ class Parser {
         } else if (word("TRIGGER")) {
             trigger();
         } else if (word("TYPE")) {
-            ++i_;
+            cursor_.skip();
             if (acceptWord("BODY")) {
                 qualifiedName();
                 isOrAs();
@@ -88,33 +79,22 @@ class Parser {
         accept(";");
         if (at().kind != Token::Kind::End) {
             // A stray "/" after the unit is the client's end-of-unit mark.
-            if (!(at().isOp("/") && t_[i_ + 1].kind == Token::Kind::End)) fail();
+            if (!(at().isOp("/") && cursor_.peek(1).kind == Token::Kind::End)) fail();
         }
     }
 
   private:
     // Token access ----------------------------------------------------------
-    const Token& at() const { return t_[i_]; }
-    const Token& peek(std::size_t n = 1) const {
-        std::size_t k = std::min(i_ + n, t_.size() - 1);
-        return t_[k];
-    }
-    bool word(std::string_view w) const { return t_[i_].isWord(w); }
-    bool op(std::string_view o) const { return t_[i_].isOp(o); }
-    bool acceptWord(std::string_view w) {
-        if (!word(w)) return false;
-        ++i_;
-        return true;
-    }
-    bool accept(std::string_view o) {
-        if (!op(o)) return false;
-        ++i_;
-        return true;
-    }
-    bool atEnd() const { return t_[i_].kind == Token::Kind::End; }
+    const Token& at() const { return cursor_.peek(); }
+    const Token& peek(std::size_t n = 1) const { return cursor_.peek(n); }
+    bool word(std::string_view w) const { return cursor_.isWord(w); }
+    bool op(std::string_view o) const { return cursor_.isOp(o); }
+    bool acceptWord(std::string_view w) { return cursor_.acceptWord(w); }
+    bool accept(std::string_view o) { return cursor_.acceptOp(o); }
+    bool atEnd() const { return cursor_.atEnd(); }
 
     [[noreturn]] void fail(const std::string& expecting = ";") const {
-        throw SyntaxError(i_, "PLS-00103: Encountered the symbol \"" + shownSymbol(at()) +
+        throw SyntaxError(cursor_.position(), "PLS-00103: Encountered the symbol \"" + shownSymbol(at()) +
                                   "\" when expecting one of the following: " + expecting);
     }
     [[noreturn]] void restriction(std::size_t token, const std::string& what) const {
@@ -135,12 +115,12 @@ class Parser {
     }
     std::string name(const std::string& expecting = "<an identifier>") {
         if (!isName(at())) fail(expecting);
-        return t_[i_++].value;
+        return cursor_.next().value;
     }
     std::vector<std::string> qualifiedName() {
         std::vector<std::string> parts{name()};
         while (op(".") && isName(peek())) {
-            ++i_;
+            cursor_.skip();
             parts.push_back(name());
         }
         return parts;
@@ -149,7 +129,7 @@ class Parser {
     // Blocks ----------------------------------------------------------------
     std::string optionalLabel() {
         if (op("<") && peek().isOp("<")) {
-            i_ += 2;
+            cursor_.skip(2);
             std::string label = name();
             expectOp(">");
             expectOp(">");
@@ -161,7 +141,7 @@ class Parser {
     std::unique_ptr<Block> blockFrom(const std::string& label) {
         auto block = std::make_unique<Block>();
         block->label = label;
-        block->begin = i_;
+        block->begin = cursor_.position();
         if (acceptWord("DECLARE")) {
             declarations(*block, false);
             if (!word("BEGIN"))
@@ -183,7 +163,7 @@ class Parser {
             while (acceptWord("WHEN")) {
                 Handler h;
                 do {
-                    h.tokens.push_back(i_);
+                    h.tokens.push_back(cursor_.position());
                     if (acceptWord("OTHERS")) {
                         h.exceptions.push_back("OTHERS");
                     } else {
@@ -200,23 +180,23 @@ class Parser {
                 block.handlers.push_back(std::move(h));
             }
         }
-        block.endToken = i_;
+        block.endToken = cursor_.position();
         if (!acceptWord("END")) fail(std::string("end ") + kStatementStart);
-        if (isName(at())) ++i_;
+        if (isName(at())) cursor_.skip();
     }
 
     // Declarations ----------------------------------------------------------
     // Stops at BEGIN or END (package specs).
     void declarations(Block& block, bool packageLevel) {
         while (!atEnd() && !word("BEGIN") && !word("END")) {
-            const std::size_t start = i_;
+            const std::size_t start = cursor_.position();
             if (word("PROCEDURE") || word("FUNCTION")) {
-                if (!unit_) restriction(i_, "local subprograms are");
+                if (!unit_) restriction(cursor_.position(), "local subprograms are");
                 subprogram(word("FUNCTION"), false, packageLevel);
                 continue;
             }
             if (word("TYPE") || word("SUBTYPE")) {
-                if (!unit_) restriction(i_, "records, collections and type declarations are");
+                if (!unit_) restriction(cursor_.position(), "records, collections and type declarations are");
                 typeDeclaration();
                 continue;
             }
@@ -225,15 +205,15 @@ class Parser {
                     expectOp("(");
                     Declaration d;
                     d.kind = Declaration::Kind::ExceptionInit;
-                    d.token = i_;
-                    d.line = t_[start].line;
+                    d.token = cursor_.position();
+                    d.line = cursor_.at(start).line;
                     d.name = name();
                     expectOp(",");
                     bool negative = accept("-");
                     if (at().kind != Token::Kind::Number) fail("<a number>");
                     d.errorCode = std::atoi(at().value.c_str());
                     if (negative) d.errorCode = -d.errorCode;
-                    ++i_;
+                    cursor_.skip();
                     expectOp(")");
                     expectOp(";");
                     block.declarations.push_back(std::move(d));
@@ -249,8 +229,8 @@ class Parser {
             if (acceptWord("CURSOR")) {
                 Declaration d;
                 d.kind = Declaration::Kind::Cursor;
-                d.line = t_[start].line;
-                d.token = i_;
+                d.line = cursor_.at(start).line;
+                d.token = cursor_.position();
                 d.name = name();
                 d.cursor = std::make_shared<CursorDecl>();
                 d.cursor->name = d.name;
@@ -267,24 +247,24 @@ class Parser {
                     expectOp(")");
                 }
                 if (acceptWord("RETURN")) {
-                    if (!unit_) restriction(i_, "cursor RETURN clauses are");
+                    if (!unit_) restriction(cursor_.position(), "cursor RETURN clauses are");
                     typeSpec();
                 }
                 if (packageLevel && op(";")) {  // a cursor specification
-                    ++i_;
+                    cursor_.skip();
                     continue;
                 }
                 if (!acceptWord("IS")) fail("is return");
-                d.cursor->queryBegin = i_;
+                d.cursor->queryBegin = cursor_.position();
                 if (!word("SELECT") && !word("WITH") && !op("(")) fail("( select with");
                 d.cursor->queryEnd = sqlEnd();
-                i_ = d.cursor->queryEnd + 1;
+                cursor_.seek(d.cursor->queryEnd + 1);
                 block.declarations.push_back(std::move(d));
                 continue;
             }
             Declaration d;
-            d.line = t_[start].line;
-            d.token = i_;
+            d.line = cursor_.at(start).line;
+            d.token = cursor_.position();
             d.name = name(
                 "begin function pragma procedure subtype type <an identifier> "
                 "<a double-quoted delimited-identifier> current cursor delete exists prior");
@@ -305,7 +285,7 @@ class Parser {
             } else if (d.constant) {
                 fail(":= default");
             } else if (d.type.notNull) {
-                throw SyntaxError(i_,
+                throw SyntaxError(cursor_.position(),
                                   "PLS-00218: a variable declared NOT NULL must have an initialization "
                                   "assignment");
             }
@@ -316,12 +296,12 @@ class Parser {
 
     TypeSpec typeSpec() {
         TypeSpec spec;
-        spec.token = i_;
+        spec.token = cursor_.position();
         if (!isName(at()) && !word("TABLE")) fail("<an identifier> <a double-quoted delimited-identifier>");
-        std::vector<std::string> parts{t_[i_++].value};
+        std::vector<std::string> parts{cursor_.next().value};
         while (op(".") && isName(peek())) {
-            ++i_;
-            parts.push_back(t_[i_++].value);
+            cursor_.skip();
+            parts.push_back(cursor_.next().value);
         }
         if (accept("%")) {
             if (acceptWord("TYPE")) {
@@ -330,8 +310,8 @@ class Parser {
                 return spec;
             }
             if (word("ROWTYPE")) {
-                if (!unit_) restriction(i_ - 1, "records (%ROWTYPE) are");
-                ++i_;
+                if (!unit_) restriction(cursor_.position() - 1, "records (%ROWTYPE) are");
+                cursor_.skip();
                 return spec;
             }
             fail("rowtype type");
@@ -373,14 +353,14 @@ class Parser {
         if (accept("(")) {
             if (at().kind != Token::Kind::Number && !op("*")) fail("<an integer literal>");
             int first = op("*") ? 38 : std::atoi(at().value.c_str());
-            ++i_;
+            cursor_.skip();
             if (spec.kind == TypeSpec::Kind::Number || spec.kind == TypeSpec::Kind::Integer) {
                 spec.precision = first;
                 if (accept(",")) {
                     bool negative = accept("-");
                     if (at().kind != Token::Kind::Number) fail("<an integer literal>");
                     spec.scale = std::atoi(at().value.c_str()) * (negative ? -1 : 1);
-                    ++i_;
+                    cursor_.skip();
                 }
             } else {
                 spec.length = first;
@@ -388,7 +368,7 @@ class Parser {
             }
             expectOp(")");
         } else if (spec.kind == TypeSpec::Kind::Text && !unit_ && base != "STRING" && base != "RAW") {
-            throw SyntaxError(i_, "PLS-00215: String length constraints must be in range (1 .. 32767)");
+            throw SyntaxError(cursor_.position(), "PLS-00215: String length constraints must be in range (1 .. 32767)");
         }
         if (spec.kind == TypeSpec::Kind::Timestamp) {
             if (acceptWord("WITH")) {
@@ -424,17 +404,17 @@ class Parser {
         auto s = std::make_unique<Stmt>();
         s->kind = kind;
         s->begin = begin;
-        s->line = t_[begin].line;
+        s->line = cursor_.at(begin).line;
         return s;
     }
 
     void endStatement(Stmt& s) {
-        s.end = i_;
+        s.end = cursor_.position();
         expectOp(";");
     }
 
     StmtPtr statement() {
-        const std::size_t start = i_;
+        const std::size_t start = cursor_.position();
         std::string label = optionalLabel();
         while (label.size() && op("<") && peek().isOp("<"))  // several labels: the last one counts
             label = optionalLabel();
@@ -457,8 +437,8 @@ class Parser {
         if (word("CASE")) return caseStatement(start);
         if (word("EXIT") || word("CONTINUE")) {
             auto s = make(word("EXIT") ? Stmt::Kind::Exit : Stmt::Kind::Continue, start);
-            ++i_;
-            if (isName(at())) s->label = t_[i_++].value;
+            cursor_.skip();
+            if (isName(at())) s->label = cursor_.next().value;
             if (acceptWord("WHEN")) s->value = expression();
             endStatement(*s);
             return s;
@@ -479,19 +459,19 @@ class Parser {
             return s;
         }
         if (word("GOTO")) {
-            if (!unit_) restriction(i_, "GOTO is");
-            ++i_;
+            if (!unit_) restriction(cursor_.position(), "GOTO is");
+            cursor_.skip();
             name();
             expectOp(";");
             return make(Stmt::Kind::Null, start);
         }
         if (word("EXECUTE") && peek().isWord("IMMEDIATE")) {
-            if (!unit_) restriction(i_, "dynamic SQL (EXECUTE IMMEDIATE) is");
+            if (!unit_) restriction(cursor_.position(), "dynamic SQL (EXECUTE IMMEDIATE) is");
             skipToSemicolon();
             return make(Stmt::Kind::Null, start);
         }
         if (word("FORALL") || word("PIPE")) {
-            if (!unit_) restriction(i_, "collections (" + at().value + ") are");
+            if (!unit_) restriction(cursor_.position(), "collections (" + at().value + ") are");
             skipToSemicolon();
             return make(Stmt::Kind::Null, start);
         }
@@ -499,14 +479,14 @@ class Parser {
         if (word("SELECT") || word("WITH") || (op("(") && peek().isWord("SELECT"))) return selectInto(start);
         if (word("INSERT") || word("UPDATE") || word("DELETE") || word("MERGE")) {
             auto s = make(Stmt::Kind::Dml, start);
-            s->queryBegin = i_;
+            s->queryBegin = cursor_.position();
             s->queryEnd = sqlEnd();
-            i_ = s->queryEnd;
+            cursor_.seek(s->queryEnd);
             if (!unit_) {
                 for (std::size_t k = s->queryBegin; k < s->queryEnd; ++k) {
-                    if (t_[k].isWord("RETURNING") || t_[k].isWord("RETURN"))
+                    if (cursor_.at(k).isWord("RETURNING") || cursor_.at(k).isWord("RETURN"))
                         restriction(k, "RETURNING INTO is");
-                    if (t_[k].isWord("CURRENT") && t_[k + 1].isWord("OF"))
+                    if (cursor_.at(k).isWord("CURRENT") && cursor_.at(k + 1).isWord("OF"))
                         restriction(k, "WHERE CURRENT OF is");
                 }
             }
@@ -521,9 +501,9 @@ class Parser {
                                                   : Stmt::Kind::SetTransaction;
             if (word("LOCK")) kind = Stmt::Kind::Dml;
             auto s = make(kind, start);
-            s->queryBegin = i_;
+            s->queryBegin = cursor_.position();
             s->queryEnd = sqlEnd();
-            i_ = s->queryEnd;
+            cursor_.seek(s->queryEnd);
             endStatement(*s);
             return s;
         }
@@ -582,7 +562,7 @@ class Parser {
 
     StmtPtr caseStatement(std::size_t start) {
         auto s = make(Stmt::Kind::Case, start);
-        ++i_;  // CASE
+        cursor_.skip();  // CASE
         if (!word("WHEN")) s->value = expression();
         if (!word("WHEN")) fail("when");
         while (acceptWord("WHEN")) {
@@ -596,7 +576,7 @@ class Parser {
         }
         if (!acceptWord("END")) fail("else end when");
         if (!acceptWord("CASE")) fail("case");
-        if (isName(at())) ++i_;
+        if (isName(at())) cursor_.skip();
         endStatement(*s);
         return s;
     }
@@ -613,21 +593,21 @@ class Parser {
             s = make(Stmt::Kind::While, start);
             s->value = expression();
         } else if (acceptWord("FOR")) {
-            const std::size_t varToken = i_;
+            const std::size_t varToken = cursor_.position();
             std::string var = name();
             expectWord("IN");
             bool reverse = acceptWord("REVERSE");
             if (op("(") && (peek().isWord("SELECT") || peek().isWord("WITH"))) {
                 s = make(Stmt::Kind::ForCursor, start);
-                ++i_;
-                s->queryBegin = i_;
+                cursor_.skip();
+                s->queryBegin = cursor_.position();
                 int depth = 1;
                 while (!atEnd()) {
                     if (op("(")) ++depth;
                     if (op(")") && --depth == 0) break;
-                    ++i_;
+                    cursor_.skip();
                 }
-                s->queryEnd = i_;
+                s->queryEnd = cursor_.position();
                 expectOp(")");
             } else if (isName(at()) && !peek().isOp("..") && !peek().isOp(".") && !peek().isOp("%")) {
                 // FOR r IN cursor [(args)]: a declared cursor (a name alone is
@@ -659,7 +639,7 @@ class Parser {
         s->body = nonEmptyStatements();
         if (!acceptWord("END")) fail("end");
         if (!acceptWord("LOOP")) fail("loop");
-        if (isName(at())) ++i_;
+        if (isName(at())) cursor_.skip();
         endStatement(*s);
         return s;
     }
@@ -668,12 +648,12 @@ class Parser {
         Stmt::Kind kind = word("OPEN")    ? Stmt::Kind::Open
                           : word("FETCH") ? Stmt::Kind::Fetch
                                           : Stmt::Kind::Close;
-        ++i_;
+        cursor_.skip();
         auto s = make(kind, start);
         s->cursor = name();
         if (kind == Stmt::Kind::Open) {
             if (word("FOR")) {
-                if (!unit_) restriction(i_, "cursor variables (OPEN FOR) are");
+                if (!unit_) restriction(cursor_.position(), "cursor variables (OPEN FOR) are");
                 skipToSemicolon();
                 return s;
             }
@@ -687,7 +667,7 @@ class Parser {
             }
         } else if (kind == Stmt::Kind::Fetch) {
             if (word("BULK")) {
-                if (!unit_) restriction(i_, "collections (BULK COLLECT) are");
+                if (!unit_) restriction(cursor_.position(), "collections (BULK COLLECT) are");
                 skipToSemicolon();
                 return s;
             }
@@ -702,42 +682,42 @@ class Parser {
 
     StmtPtr selectInto(std::size_t start) {
         auto s = make(Stmt::Kind::SelectInto, start);
-        s->queryBegin = i_;
+        s->queryBegin = cursor_.position();
         s->queryEnd = sqlEnd();
         // INTO belongs to the outermost query block: the first INTO at depth 0
         // before FROM.
         int depth = 0;
         std::size_t into = s->queryEnd;
-        for (std::size_t k = i_; k < s->queryEnd; ++k) {
-            if (t_[k].isOp("("))
+        for (std::size_t k = cursor_.position(); k < s->queryEnd; ++k) {
+            if (cursor_.at(k).isOp("("))
                 ++depth;
-            else if (t_[k].isOp(")"))
+            else if (cursor_.at(k).isOp(")"))
                 --depth;
-            else if (depth == 0 && t_[k].isWord("INTO")) {
+            else if (depth == 0 && cursor_.at(k).isWord("INTO")) {
                 into = k;
                 break;
-            } else if (depth == 0 && t_[k].isWord("FROM")) {
+            } else if (depth == 0 && cursor_.at(k).isWord("FROM")) {
                 break;
             }
         }
         if (into == s->queryEnd) {
             throw SyntaxError(start, "PLS-00428: an INTO clause is expected in this SELECT statement");
         }
-        if (t_[into - 1].isWord("COLLECT")) {
+        if (cursor_.at(into - 1).isWord("COLLECT")) {
             if (!unit_) restriction(into - 2, "collections (BULK COLLECT) are");
-            i_ = s->queryEnd;
+            cursor_.seek(s->queryEnd);
             endStatement(*s);
             return s;
         }
-        i_ = into + 1;
+        cursor_.seek(into + 1);
         s->intoBegin = into;
         do {
             if (at().kind != Token::Kind::BindVariable && !isName(at())) fail(kExpressionStart);
             s->into.push_back(primary());
         } while (accept(","));
-        s->intoEnd = i_;
+        s->intoEnd = cursor_.position();
         if (!word("FROM")) fail(". ( , from");
-        i_ = s->queryEnd;
+        cursor_.seek(s->queryEnd);
         endStatement(*s);
         return s;
     }
@@ -747,9 +727,9 @@ class Parser {
     std::size_t sqlEnd() const {
         int depth = 0;
         int caseDepth = 0;
-        std::size_t k = i_;
-        for (; t_[k].kind != Token::Kind::End; ++k) {
-            const Token& t = t_[k];
+        std::size_t k = cursor_.position();
+        for (; cursor_.at(k).kind != Token::Kind::End; ++k) {
+            const Token& t = cursor_.at(k);
             if (t.isOp("("))
                 ++depth;
             else if (t.isOp(")"))
@@ -766,21 +746,21 @@ class Parser {
         }
         std::size_t saved = k;
         (void)saved;
-        throw SyntaxError(k, "PLS-00103: Encountered the symbol \"" + shownSymbol(t_[k]) +
+        throw SyntaxError(k, "PLS-00103: Encountered the symbol \"" + shownSymbol(cursor_.at(k)) +
                                  "\" when expecting one of the following: ;");
     }
 
-    void skipToSemicolon() { i_ = sqlEnd() + 1; }
+    void skipToSemicolon() { cursor_.seek(sqlEnd() + 1); }
 
     void skipBalanced() {  // after '(' up to and including its ')'
         int depth = 1;
         while (!atEnd()) {
             if (op("(")) ++depth;
             if (op(")") && --depth == 0) {
-                ++i_;
+                cursor_.skip();
                 return;
             }
-            ++i_;
+            cursor_.skip();
         }
         fail(")");
     }
@@ -798,66 +778,66 @@ class Parser {
 
   private:
     ExprPtr orExpr() {
-        const std::size_t begin = i_;
+        const std::size_t begin = cursor_.position();
         ExprPtr left = andExpr();
         while (acceptWord("OR")) {
             auto e = node(Expr::Kind::Or, begin);
             e->args.push_back(std::move(left));
             e->args.push_back(andExpr());
-            e->end = i_;
+            e->end = cursor_.position();
             left = std::move(e);
         }
         return left;
     }
 
     ExprPtr andExpr() {
-        const std::size_t begin = i_;
+        const std::size_t begin = cursor_.position();
         ExprPtr left = notExpr();
         while (acceptWord("AND")) {
             auto e = node(Expr::Kind::And, begin);
             e->args.push_back(std::move(left));
             e->args.push_back(notExpr());
-            e->end = i_;
+            e->end = cursor_.position();
             left = std::move(e);
         }
         return left;
     }
 
     ExprPtr notExpr() {
-        const std::size_t begin = i_;
+        const std::size_t begin = cursor_.position();
         if (acceptWord("NOT")) {
             auto e = node(Expr::Kind::Not, begin);
             e->args.push_back(notExpr());
-            e->end = i_;
+            e->end = cursor_.position();
             return e;
         }
         return comparison();
     }
 
     ExprPtr comparison() {
-        const std::size_t begin = i_;
+        const std::size_t begin = cursor_.position();
         if (word("EXISTS")) {
-            if (!unit_) restriction(i_, "EXISTS outside SQL is");
-            ++i_;
+            if (!unit_) restriction(cursor_.position(), "EXISTS outside SQL is");
+            cursor_.skip();
             expectOp("(");
             skipBalanced();
             auto e = node(Expr::Kind::Sql, begin);
             e->condition = true;
-            e->end = i_;
+            e->end = cursor_.position();
             return e;
         }
         ExprPtr left = additive();
         static const char* const ops[] = {"=", "<>", "!=", "^=", "~=", "<", ">", "<=", ">="};
         for (const char* o : ops) {
             if (op(o)) {
-                ++i_;
+                cursor_.skip();
                 auto e = node(Expr::Kind::Compare, begin);
                 std::string normal = o;
                 if (normal == "!=" || normal == "^=" || normal == "~=") normal = "<>";
                 e->op = normal;
                 e->args.push_back(std::move(left));
                 e->args.push_back(additive());
-                e->end = i_;
+                e->end = cursor_.position();
                 return e;
             }
         }
@@ -866,13 +846,13 @@ class Parser {
             e->negated = acceptWord("NOT");
             if (!acceptWord("NULL")) fail("null");
             e->args.push_back(std::move(left));
-            e->end = i_;
+            e->end = cursor_.position();
             return e;
         }
         bool negated = false;
         if (word("NOT") && (peek().isWord("LIKE") || peek().isWord("BETWEEN") || peek().isWord("IN"))) {
             negated = true;
-            ++i_;
+            cursor_.skip();
         }
         if (acceptWord("LIKE")) {
             auto e = node(Expr::Kind::Sql, begin);
@@ -882,7 +862,7 @@ class Parser {
             e->args.push_back(std::move(left));
             e->args.push_back(additive());
             if (acceptWord("ESCAPE")) e->args.push_back(additive());
-            e->end = i_;
+            e->end = cursor_.position();
             return e;
         }
         if (acceptWord("BETWEEN")) {
@@ -894,7 +874,7 @@ class Parser {
             e->args.push_back(additive());
             expectWord("AND");
             e->args.push_back(additive());
-            e->end = i_;
+            e->end = cursor_.position();
             return e;
         }
         if (acceptWord("IN")) {
@@ -905,7 +885,7 @@ class Parser {
             e->args.push_back(std::move(left));
             expectOp("(");
             if (word("SELECT")) {
-                if (!unit_) restriction(i_, "subqueries outside SQL are");
+                if (!unit_) restriction(cursor_.position(), "subqueries outside SQL are");
                 skipBalanced();
             } else {
                 do {
@@ -913,64 +893,64 @@ class Parser {
                 } while (accept(","));
                 expectOp(")");
             }
-            e->end = i_;
+            e->end = cursor_.position();
             return e;
         }
         return left;
     }
 
     ExprPtr additive() {
-        const std::size_t begin = i_;
+        const std::size_t begin = cursor_.position();
         ExprPtr left = multiplicative();
         while (op("+") || op("-") || op("||")) {
             const std::string o = at().value;
-            ++i_;
+            cursor_.skip();
             auto e = node(o == "||" ? Expr::Kind::Concat : Expr::Kind::Arithmetic, begin);
             e->op = o;
             e->args.push_back(std::move(left));
             e->args.push_back(multiplicative());
-            e->end = i_;
+            e->end = cursor_.position();
             left = std::move(e);
         }
         return left;
     }
 
     ExprPtr multiplicative() {
-        const std::size_t begin = i_;
+        const std::size_t begin = cursor_.position();
         ExprPtr left = unary();
         while (op("*") || op("/") || word("MOD")) {
             if (word("MOD")) {
                 // x MOD y: the engine's MOD function.
-                ++i_;
+                cursor_.skip();
                 auto e = node(Expr::Kind::Call, begin);
                 e->names = {"MOD"};
                 e->args.push_back(std::move(left));
                 e->args.push_back(unary());
                 e->argNames = {"", ""};
                 e->op = "MOD";
-                e->end = i_;
+                e->end = cursor_.position();
                 left = std::move(e);
                 continue;
             }
             const std::string o = at().value;
-            ++i_;
+            cursor_.skip();
             if (o == "*" && op("*")) fail(kExpressionStart);  // ** is not supported
             auto e = node(Expr::Kind::Arithmetic, begin);
             e->op = o;
             e->args.push_back(std::move(left));
             e->args.push_back(unary());
-            e->end = i_;
+            e->end = cursor_.position();
             left = std::move(e);
         }
         return left;
     }
 
     ExprPtr unary() {
-        const std::size_t begin = i_;
+        const std::size_t begin = cursor_.position();
         if (accept("-")) {
             auto e = node(Expr::Kind::Negate, begin);
             e->args.push_back(unary());
-            e->end = i_;
+            e->end = cursor_.position();
             return e;
         }
         if (accept("+")) return unary();
@@ -978,32 +958,32 @@ class Parser {
     }
 
     ExprPtr primary() {
-        const std::size_t begin = i_;
+        const std::size_t begin = cursor_.position();
         const Token& t = at();
         if (t.kind == Token::Kind::Number) {
             auto e = node(Expr::Kind::Literal, begin);
             e->literal = Value::number(t.value);
-            ++i_;
-            e->end = i_;
+            cursor_.skip();
+            e->end = cursor_.position();
             return e;
         }
         if (t.kind == Token::Kind::String) {
             auto e = node(Expr::Kind::Literal, begin);
             e->literal = Value::textValue(t.value);
-            ++i_;
-            e->end = i_;
+            cursor_.skip();
+            e->end = cursor_.position();
             return e;
         }
         if (t.kind == Token::Kind::BindVariable) {
             auto e = node(Expr::Kind::Bind, begin);
             e->names = {t.value};
-            ++i_;
+            cursor_.skip();
             // :NEW.column and :OLD.column in a trigger's body.
             while (unit_ && op(".") && isName(peek())) {
-                ++i_;
-                e->names.push_back(t_[i_++].value);
+                cursor_.skip();
+                e->names.push_back(cursor_.next().value);
             }
-            e->end = i_;
+            e->end = cursor_.position();
             return e;
         }
         if (accept("(")) {
@@ -1014,19 +994,19 @@ class Parser {
         if (word("NULL") || word("TRUE") || word("FALSE")) {
             auto e = node(Expr::Kind::Literal, begin);
             if (!word("NULL")) e->literal = Value::booleanValue(word("TRUE"));
-            ++i_;
-            e->end = i_;
+            cursor_.skip();
+            e->end = cursor_.position();
             return e;
         }
         if ((word("DATE") || word("TIMESTAMP")) && peek().kind == Token::Kind::String) {
-            i_ += 2;
+            cursor_.skip(2);
             auto e = node(Expr::Kind::Sql, begin);
-            e->end = i_;
+            e->end = cursor_.position();
             return e;
         }
         if (word("CASE")) {
             auto e = node(Expr::Kind::Case, begin);
-            ++i_;
+            cursor_.skip();
             e->op = "SEARCHED";
             if (!word("WHEN")) {
                 e->op = "SIMPLE";
@@ -1043,23 +1023,23 @@ class Parser {
                 e->args.push_back(expression());
             }
             if (!acceptWord("END")) fail("else end when");
-            e->end = i_;
+            e->end = cursor_.position();
             return e;
         }
         if (isName(t) || word("SQL") || word("SQLCODE") || word("SQLERRM") || word("USER")) {
             auto e = node(Expr::Kind::Name, begin);
-            e->names.push_back(t_[i_++].value);
+            e->names.push_back(cursor_.next().value);
             while (op(".") && (isName(peek()) || peek().kind == Token::Kind::Identifier)) {
-                ++i_;
-                e->names.push_back(t_[i_++].value);
+                cursor_.skip();
+                e->names.push_back(cursor_.next().value);
             }
             if (accept("%")) {
                 if (!(word("FOUND") || word("NOTFOUND") || word("ROWCOUNT") || word("ISOPEN") ||
                       word("BULK_ROWCOUNT")))
                     fail("found notfound rowcount isopen");
                 e->kind = Expr::Kind::CursorAttribute;
-                e->attribute = t_[i_++].value;
-                e->end = i_;
+                e->attribute = cursor_.next().value;
+                e->end = cursor_.position();
                 return e;
             }
             if (accept("(")) {
@@ -1068,18 +1048,18 @@ class Parser {
                     do {
                         if (isName(at()) && peek().isOp("=>")) {
                             e->argNames.push_back(at().value);
-                            i_ += 2;
+                            cursor_.skip(2);
                         } else {
                             e->argNames.emplace_back();
                         }
                         if (op("*") && peek().isOp(")")) {  // COUNT(*) and the like
-                            auto star = node(Expr::Kind::Sql, i_);
-                            ++i_;
-                            star->end = i_;
+                            auto star = node(Expr::Kind::Sql, cursor_.position());
+                            cursor_.skip();
+                            star->end = cursor_.position();
                             e->args.push_back(std::move(star));
                             continue;
                         }
-                        if (word("DISTINCT")) ++i_;
+                        if (word("DISTINCT")) cursor_.skip();
                         e->args.push_back(expression());
                     } while (accept(","));
                 }
@@ -1088,11 +1068,11 @@ class Parser {
                     ", ) * & = - + < / > at in is mod remainder not rem => <an exponent (**)> <> or != "
                     "or ~= >= <= <> and or like like2 like4 likec between || multiset member submultiset");
                 // A collection element or a function result's field: t(i).f
-                if (op(".") && !unit_) restriction(i_, "records and collections are");
+                if (op(".") && !unit_) restriction(cursor_.position(), "records and collections are");
                 while (op(".") && isName(peek()))
-                    i_ += 2;
+                    cursor_.skip(2);
             }
-            e->end = i_;
+            e->end = cursor_.position();
             return e;
         }
         fail(kExpressionStart);
@@ -1108,7 +1088,7 @@ class Parser {
             if (acceptWord("AUTHID")) {
                 if (!acceptWord("CURRENT_USER") && !acceptWord("DEFINER")) fail("current_user definer");
             } else {
-                ++i_;
+                cursor_.skip();
                 expectWord("BY");
                 expectOp("(");
                 skipBalanced();
@@ -1118,7 +1098,7 @@ class Parser {
 
     void endName() {
         if (!acceptWord("END")) fail("end");
-        if (isName(at())) ++i_;
+        if (isName(at())) cursor_.skip();
     }
 
     void parameters() {
@@ -1140,7 +1120,7 @@ class Parser {
     // PROCEDURE/FUNCTION name [(params)] [RETURN type] ...: a specification
     // (ending with ';') when allowed, else a body.
     void subprogram(bool function, bool standalone, bool packageLevel = false) {
-        ++i_;  // PROCEDURE / FUNCTION
+        cursor_.skip();  // PROCEDURE / FUNCTION
         if (standalone)
             qualifiedName();
         else
@@ -1156,9 +1136,9 @@ class Parser {
                 authid();
                 continue;
             }
-            ++i_;
+            cursor_.skip();
             if (op("(")) {
-                ++i_;
+                cursor_.skip();
                 skipBalanced();
             }
             if (acceptWord("RELIES_ON")) {
@@ -1167,14 +1147,14 @@ class Parser {
             }
         }
         if (!standalone && op(";")) {
-            ++i_;
+            cursor_.skip();
             (void)packageLevel;
             return;
         }
         if (!acceptWord("IS") && !acceptWord("AS")) fail(function ? "is as" : "( ; is with authid as");
         if (word("LANGUAGE") || word("EXTERNAL")) {  // a call specification
             while (!atEnd() && !op(";"))
-                ++i_;
+                cursor_.skip();
             if (!standalone) expectOp(";");
             return;
         }
@@ -1213,7 +1193,7 @@ class Parser {
     // TYPE name ... (inside declarations; TYPE or SUBTYPE is the current token)
     void typeDeclaration() {
         const bool subtype = word("SUBTYPE");
-        ++i_;
+        cursor_.skip();
         name();
         isOrAs();
         if (subtype) {
@@ -1261,7 +1241,7 @@ class Parser {
     }
 
     void trigger() {
-        ++i_;  // TRIGGER
+        cursor_.skip();  // TRIGGER
         qualifiedName();
         if (acceptWord("BEFORE") || acceptWord("AFTER")) {
         } else if (acceptWord("INSTEAD")) {
@@ -1282,20 +1262,20 @@ class Parser {
             } else if (acceptWord("INSERT") || acceptWord("DELETE")) {
             } else if (isName(at()) || word("CREATE") || word("ALTER") || word("DROP") || word("GRANT") ||
                        word("REVOKE")) {
-                ++i_;  // LOGON, STARTUP, DDL, ...
+                cursor_.skip();  // LOGON, STARTUP, DDL, ...
             } else {
                 fail("delete insert update");
             }
         } while (acceptWord("OR"));
         if (!acceptWord("ON")) fail("or on");
         if (acceptWord("DATABASE") || (word("SCHEMA") && !peek().isOp("."))) {
-            if (word("SCHEMA")) ++i_;
+            if (word("SCHEMA")) cursor_.skip();
         } else {
             qualifiedName();
         }
         if (acceptWord("REFERENCING")) {
             while (word("OLD") || word("NEW") || word("PARENT")) {
-                ++i_;
+                cursor_.skip();
                 acceptWord("AS");
                 name();
             }
@@ -1328,7 +1308,7 @@ class Parser {
         }
         if (acceptWord("OID")) {
             if (at().kind != Token::Kind::String) fail("<a string literal>");
-            ++i_;
+            cursor_.skip();
         }
         authid();
         if (acceptWord("UNDER")) {
@@ -1355,7 +1335,7 @@ class Parser {
         expectOp("(");
         do {
             while (word("NOT") || word("FINAL") || word("INSTANTIABLE") || word("OVERRIDING")) {
-                ++i_;
+                cursor_.skip();
             }
             if (acceptWord("MEMBER") || acceptWord("STATIC") || word("MAP") || word("ORDER") ||
                 word("CONSTRUCTOR")) {
@@ -1385,14 +1365,14 @@ class Parser {
         } while (accept(","));
         expectOp(")");
         while (word("NOT") || word("FINAL") || word("INSTANTIABLE")) {
-            ++i_;
+            cursor_.skip();
         }
     }
 
     void typeBody() {
         while (!atEnd() && !word("END")) {
             while (word("OVERRIDING") || word("FINAL") || word("NOT") || word("INSTANTIABLE")) {
-                ++i_;
+                cursor_.skip();
             }
             if (acceptWord("MAP") || acceptWord("ORDER")) {
                 expectWord("MEMBER");
@@ -1419,9 +1399,8 @@ class Parser {
         }
     }
 
-    const std::vector<Token>& t_;
+    TokenCursor cursor_;
     bool unit_;
-    std::size_t i_ = 0;
 };
 
 }  // namespace

@@ -15,73 +15,6 @@ bool isWordChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#';
 }
 
-// Skips blanks and SQL comments from pos; the position of the next word.
-std::size_t skipBlanks(std::string_view sql, std::size_t pos) {
-    while (pos < sql.size()) {
-        char c = sql[pos];
-        if (std::isspace(static_cast<unsigned char>(c))) {
-            ++pos;
-        } else if (c == '-' && pos + 1 < sql.size() && sql[pos + 1] == '-') {
-            std::size_t end = sql.find('\n', pos);
-            pos = end == std::string_view::npos ? sql.size() : end + 1;
-        } else if (c == '/' && pos + 1 < sql.size() && sql[pos + 1] == '*') {
-            std::size_t end = sql.find("*/", pos + 2);
-            pos = end == std::string_view::npos ? sql.size() : end + 2;
-        } else {
-            break;
-        }
-    }
-    return pos;
-}
-
-// The word or quoted name at pos (upper case when unquoted) and where it ends.
-std::pair<std::string, std::size_t> wordAt(std::string_view sql, std::size_t pos) {
-    if (pos < sql.size() && sql[pos] == '"') {
-        std::size_t end = sql.find('"', pos + 1);
-        if (end == std::string_view::npos) return {"", sql.size()};
-        return {"\"" + std::string(sql.substr(pos + 1, end - pos - 1)) + "\"", end + 1};
-    }
-    std::size_t end = pos;
-    while (end < sql.size() && isWordChar(sql[end]))
-        ++end;
-    if (end == pos) return {std::string(1, pos < sql.size() ? sql[pos] : '\0'), pos + 1};
-    std::string word(sql.substr(pos, end - pos));
-    for (char& ch : word)
-        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return {word, end};
-}
-
-// Where the Java text of a CREATE ... JAVA SOURCE ... AS statement starts, or
-// npos when the statement is not one.
-std::size_t javaBodyStart(std::string_view sql) {
-    std::size_t pos = skipBlanks(sql, 0);
-    auto next = [&]() {
-        auto [word, end] = wordAt(sql, pos);
-        pos = skipBlanks(sql, end);
-        return word;
-    };
-    if (next() != "CREATE") return std::string_view::npos;
-    std::string word = next();
-    if (word == "OR") {
-        if (next() != "REPLACE") return std::string_view::npos;
-        word = next();
-    }
-    if (word == "AND") {
-        word = next();
-        if (word != "COMPILE" && word != "RESOLVE") return std::string_view::npos;
-        word = next();
-    }
-    if (word == "NOFORCE") word = next();
-    if (word != "JAVA" || next() != "SOURCE" || next() != "NAMED") return std::string_view::npos;
-    for (int guard = 0; guard < 64 && pos < sql.size(); ++guard) {
-        auto [w, end] = wordAt(sql, pos);
-        if (w == "AS" || w == "IS") return end;
-        if (w == "'") return std::string_view::npos;
-        pos = skipBlanks(sql, end);
-    }
-    return std::string_view::npos;
-}
-
 // Tokens of a unit's source (the source was tokenized once already as part of
 // its statement, so this does not fail).
 std::vector<Token> sourceTokens(const std::string& source) {
@@ -107,13 +40,6 @@ std::size_t nameTokenIndex(const std::vector<Token>& tokens) {
 
 }  // namespace
 
-std::vector<Token> tokenizeStatement(std::string_view sql) {
-    std::size_t body = javaBodyStart(sql);
-    if (body == std::string_view::npos) return tokenize(sql);
-    std::vector<Token> tokens = tokenize(sql.substr(0, body));
-    return tokens;
-}
-
 // A trigger's body reaches the row through :NEW.col and :OLD.col (or the
 // names REFERENCING gives). The unit check knows them as records: the colon
 // becomes a blank, so lines and columns stay where they were.
@@ -131,19 +57,6 @@ std::string withoutCorrelationColons(const std::string& source) {
             text[tokens[i].offset] = ' ';
     }
     return text;
-}
-
-bool isSlashLine(const Token& t, std::string_view sql) {
-    if (!t.isOp("/")) return false;
-    std::size_t begin = t.offset == 0 ? std::string_view::npos : sql.rfind('\n', t.offset - 1);
-    begin = begin == std::string_view::npos ? 0 : begin + 1;
-    std::size_t end = sql.find('\n', t.offset);
-    if (end == std::string_view::npos) end = sql.size();
-    for (std::size_t k = begin; k < end; ++k) {
-        char c = sql[k];
-        if (k != t.offset && c != ' ' && c != '\t' && c != '\r') return false;
-    }
-    return true;
 }
 
 std::string trimUnitText(std::string_view text) {

@@ -16,16 +16,9 @@ struct sqlite3;
 
 namespace orv::localdb {
 
-// Tokens of a statement. A CREATE ... JAVA SOURCE statement is tokenized up
-// to its AS only: the Java text that follows is not SQL.
-std::vector<Token> tokenizeStatement(std::string_view sql);
-
 // The source of a trigger as the PL/SQL unit check reads it: :NEW.col and
 // :OLD.col without their colon (blanked, so positions stay).
 std::string withoutCorrelationColons(const std::string& source);
-
-// True when the token is a '/' standing alone on its line.
-bool isSlashLine(const Token& token, std::string_view sql);
 
 // The text of a unit without the blank lines and spaces at its end; it ends
 // with a line feed when the text sent had one after its last line.

@@ -1,10 +1,9 @@
 #include "localdb/sql/sql_parser.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
-#include <unordered_set>
 
+#include "localdb/lex/reserved_words.h"
 #include "oracle/oracle_error.h"
 
 namespace orv::localdb {
@@ -13,20 +12,8 @@ namespace {
 
 using oracle::OracleError;
 
-// Words that end an expression or a table reference and so never serve as an
-// alias, nor start an expression as a column name.
-constexpr std::array<std::string_view, 52> kReserved = {
-    "ALL",    "AND",    "AS",       "ASC",    "BETWEEN", "BY",     "CONNECT",   "CROSS", "DEFAULT",
-    "DELETE", "DESC",   "DISTINCT", "ELSE",   "END",     "EXCEPT", "EXISTS",    "FOR",   "FROM",
-    "FULL",   "GROUP",  "HAVING",   "IN",     "INNER",   "INSERT", "INTERSECT", "INTO",  "IS",
-    "JOIN",   "LEFT",   "LIKE",     "MINUS",  "NATURAL", "NOT",    "NULL",      "ON",    "OR",
-    "ORDER",  "OUTER",  "PRIOR",    "RIGHT",  "SELECT",  "SET",    "START",     "THEN",  "UNION",
-    "UNIQUE", "UPDATE", "USING",    "VALUES", "WHEN",    "WHERE",  "WITH"};
-
 bool isReserved(const Token& t) {
-    if (t.kind != Token::Kind::Identifier || t.value.size() < 2 || t.value.size() > 9) return false;
-    static const std::unordered_set<std::string_view> reserved(kReserved.begin(), kReserved.end());
-    return reserved.count(t.value) != 0;
+    return isReservedToken(t, ReservedIn::Sql);
 }
 
 bool isComparison(const Token& t) {
@@ -39,50 +26,14 @@ bool isComparison(const Token& t) {
 }  // namespace
 
 SqlParser::SqlParser(const std::vector<Token>& tokens, std::size_t begin, std::size_t end)
-    : tokens_(tokens), pos_(begin), end_(std::min(end, tokens.size())) {
-    endToken_.kind = Token::Kind::End;
-    if (end_ > begin) endToken_.line = tokens_[end_ - 1].line;
-    if (end_ < tokens_.size() && tokens_[end_].kind == Token::Kind::End) endToken_.line = tokens_[end_].line;
-}
-
-const Token& SqlParser::peek(std::size_t ahead) const {
-    std::size_t i = pos_ + ahead;
-    if (i >= end_) return endToken_;
-    return tokens_[i];
-}
-
-bool SqlParser::atEnd() const {
-    return pos_ >= end_;
-}
-
-const Token& SqlParser::take() {
-    const Token& t = peek();
-    if (pos_ < end_) ++pos_;
-    return t;
-}
-
-bool SqlParser::acceptWord(const char* word) {
-    if (!atEnd() && peek().isWord(word)) {
-        ++pos_;
-        return true;
-    }
-    return false;
-}
-
-bool SqlParser::acceptOp(const char* op) {
-    if (!atEnd() && peek().isOp(op)) {
-        ++pos_;
-        return true;
-    }
-    return false;
-}
+    : cursor_(tokens, begin, end) {}
 
 void SqlParser::fail(int code, const char* text) const {
-    failAt(pos_, code, text);
+    failAt(cursor_.position(), code, text);
 }
 
 void SqlParser::failAt(std::size_t token, int code, const char* text) const {
-    int line = token < end_ ? tokens_[token].line : endToken_.line;
+    int line = cursor_.at(token).line;
     throw OracleError::ora(code, text, line);
 }
 
@@ -126,7 +77,7 @@ NamePart SqlParser::parseIdentifier(int code) {
         fail(code, "missing expression");
     }
     const Token& t = take();
-    return NamePart{t.value, t.kind == Token::Kind::QuotedIdentifier, pos_ - 1};
+    return NamePart{t.value, t.kind == Token::Kind::QuotedIdentifier, cursor_.position() - 1};
 }
 
 // ---- queries ----
@@ -140,7 +91,7 @@ std::unique_ptr<Query> SqlParser::parseQueryStatement() {
 
 void SqlParser::skipForUpdate() {
     if (!peek().isWord("FOR") || !peek(1).isWord("UPDATE")) return;
-    pos_ += 2;
+    cursor_.skip(2);
     if (acceptWord("OF")) {
         do {
             parseIdentifier(904);
@@ -153,12 +104,12 @@ void SqlParser::skipForUpdate() {
         if (peek().kind != Token::Kind::Number) fail(936, "missing expression");
         take();
     } else if (peek().isWord("SKIP") && peek(1).isWord("LOCKED")) {
-        pos_ += 2;
+        cursor_.skip(2);
     }
 }
 
 std::unique_ptr<Query> SqlParser::parseQuery() {
-    std::size_t start = pos_;
+    std::size_t start = cursor_.position();
     std::vector<CommonTable> with;
     if (acceptWord("WITH")) {
         do {
@@ -181,7 +132,7 @@ std::unique_ptr<Query> SqlParser::parseQuery() {
     if (peek().isWord("ORDER")) {
         take();
         expectWord("BY", 924);
-        if (!q->orderBy.empty()) failAt(pos_ - 2, 933, "SQL command not properly ended");
+        if (!q->orderBy.empty()) failAt(cursor_.position() - 2, 933, "SQL command not properly ended");
         q->orderBy = parseOrderList();
     }
     if (!with.empty()) {
@@ -224,7 +175,7 @@ std::unique_ptr<Query> SqlParser::parseSetExpression() {
 }
 
 std::unique_ptr<Query> SqlParser::parseQueryTerm() {
-    std::size_t start = pos_;
+    std::size_t start = cursor_.position();
     if (peek().isOp("(")) {
         take();
         auto inner = parseQuery();
@@ -248,7 +199,7 @@ std::unique_ptr<Query> SqlParser::parseQueryTerm() {
 
 std::unique_ptr<SelectBlock> SqlParser::parseSelectBlock() {
     auto block = std::make_unique<SelectBlock>();
-    block->token = pos_;
+    block->token = cursor_.position();
     expectWord("SELECT", 928);
     if (acceptWord("DISTINCT") || acceptWord("UNIQUE")) {
         block->distinct = true;
@@ -268,16 +219,16 @@ std::unique_ptr<SelectBlock> SqlParser::parseSelectBlock() {
             block->where = parseExpression();
         } else if (peek().isWord("START") && peek(1).isWord("WITH")) {
             if (block->startWith) break;
-            pos_ += 2;
+            cursor_.skip(2);
             block->startWith = parseExpression();
         } else if (peek().isWord("CONNECT") && peek(1).isWord("BY")) {
             if (block->connectBy) break;
-            pos_ += 2;
+            cursor_.skip(2);
             block->noCycle = acceptWord("NOCYCLE");
             block->connectBy = parseExpression();
         } else if (peek().isWord("GROUP") && peek(1).isWord("BY")) {
             if (!block->groupBy.empty()) break;
-            pos_ += 2;
+            cursor_.skip(2);
             do
                 block->groupBy.push_back(parseExpression());
             while (acceptOp(","));
@@ -286,7 +237,7 @@ std::unique_ptr<SelectBlock> SqlParser::parseSelectBlock() {
             take();
             block->having = parseExpression();
         } else if (peek().isWord("ORDER") && peek(1).isWord("SIBLINGS")) {
-            pos_ += 2;
+            cursor_.skip(2);
             expectWord("BY", 924);
             block->siblingsOrder = parseOrderList();
         } else {
@@ -301,28 +252,28 @@ std::unique_ptr<SelectBlock> SqlParser::parseSelectBlock() {
 void SqlParser::parseSelectList(SelectBlock& block) {
     do {
         SelectItem item;
-        item.first = pos_;
+        item.first = cursor_.position();
         if (peek().isOp("*")) {
             take();
             item.isStar = true;
         } else if (atIdentifier() && peek(1).isOp(".") && peek(2).isOp("*")) {
             item.star.push_back(parseIdentifier(904));
-            pos_ += 2;
+            cursor_.skip(2);
             item.isStar = true;
         } else if (atIdentifier() && peek(1).isOp(".") &&
                    (peek(2).kind == Token::Kind::Identifier ||
                     peek(2).kind == Token::Kind::QuotedIdentifier) &&
                    peek(3).isOp(".") && peek(4).isOp("*")) {
             item.star.push_back(parseIdentifier(904));
-            ++pos_;
+            cursor_.skip();
             item.star.push_back(parseIdentifier(904));
-            pos_ += 2;
+            cursor_.skip(2);
             item.isStar = true;
         } else {
             if (atEnd() || peek().isWord("FROM")) fail(936, "missing expression");
             item.expr = parseExpression();
         }
-        item.last = pos_;
+        item.last = cursor_.position();
         if (!item.isStar) {
             if (acceptWord("AS")) {
                 NamePart alias = parseIdentifier(923);
@@ -341,7 +292,7 @@ void SqlParser::parseSelectList(SelectBlock& block) {
 std::unique_ptr<FromItem> SqlParser::parseFromItem() {
     auto left = parseTableReference();
     for (;;) {
-        std::size_t start = pos_;
+        std::size_t start = cursor_.position();
         std::string type;
         bool natural = acceptWord("NATURAL");
         if (acceptWord("JOIN")) {
@@ -386,9 +337,9 @@ std::unique_ptr<FromItem> SqlParser::parseFromItem() {
 
 std::unique_ptr<FromItem> SqlParser::parseTableReference() {
     auto item = std::make_unique<FromItem>();
-    item->token = pos_;
+    item->token = cursor_.position();
     if (peek().isOp("(")) {
-        std::size_t save = pos_;
+        std::size_t save = cursor_.position();
         take();
         if (peek().isWord("SELECT") || peek().isWord("WITH") || peek().isOp("(")) {
             item->kind = FromItem::Kind::Subquery;
@@ -396,7 +347,7 @@ std::unique_ptr<FromItem> SqlParser::parseTableReference() {
             expectOp(")", 907);
         } else {
             // A parenthesized join.
-            pos_ = save + 1;
+            cursor_.seek(save + 1);
             auto inner = parseFromItem();
             expectOp(")", 907);
             if (inner->kind == FromItem::Kind::Join) return inner;
@@ -451,7 +402,7 @@ std::vector<OrderItem> SqlParser::parseOrderList() {
 
 std::unique_ptr<DmlStatement> SqlParser::parseDmlStatement() {
     auto stmt = std::make_unique<DmlStatement>();
-    stmt->token = pos_;
+    stmt->token = cursor_.position();
     auto parseTarget = [&] {
         stmt->table.push_back(parseIdentifier(903));
         if (acceptOp(".")) stmt->table.push_back(parseIdentifier(903));
@@ -503,12 +454,12 @@ std::unique_ptr<DmlStatement> SqlParser::parseDmlStatement() {
                 while (acceptOp(","));
                 expectOp(")", 907);
                 expectOp("=", 927);
-                std::size_t start = pos_;
+                std::size_t start = cursor_.position();
                 expectOp("(", 906);
                 auto sub = makeNode(Expr::Kind::Subquery, start);
                 sub->query = parseQuery();
                 expectOp(")", 907);
-                sub->last = pos_;
+                sub->last = cursor_.position();
                 a.value = std::move(sub);
             } else {
                 NamePart col = parseIdentifier(904);
@@ -548,7 +499,7 @@ ExprPtr SqlParser::makeNode(Expr::Kind kind, std::size_t first) {
     auto e = std::make_unique<Expr>();
     e->kind = kind;
     e->first = first;
-    e->last = pos_;
+    e->last = cursor_.position();
     return e;
 }
 
@@ -557,54 +508,54 @@ ExprPtr SqlParser::parseExpression() {
 }
 
 ExprPtr SqlParser::parseOr() {
-    std::size_t start = pos_;
+    std::size_t start = cursor_.position();
     auto left = parseAnd();
     while (acceptWord("OR")) {
         auto node = makeNode(Expr::Kind::Binary, start);
         node->text = "OR";
         node->args.push_back(std::move(left));
         node->args.push_back(parseAnd());
-        node->last = pos_;
+        node->last = cursor_.position();
         left = std::move(node);
     }
     return left;
 }
 
 ExprPtr SqlParser::parseAnd() {
-    std::size_t start = pos_;
+    std::size_t start = cursor_.position();
     auto left = parseNot();
     while (acceptWord("AND")) {
         auto node = makeNode(Expr::Kind::Binary, start);
         node->text = "AND";
         node->args.push_back(std::move(left));
         node->args.push_back(parseNot());
-        node->last = pos_;
+        node->last = cursor_.position();
         left = std::move(node);
     }
     return left;
 }
 
 ExprPtr SqlParser::parseNot() {
-    std::size_t start = pos_;
+    std::size_t start = cursor_.position();
     if (acceptWord("NOT")) {
         auto node = makeNode(Expr::Kind::Unary, start);
         node->text = "NOT";
         node->args.push_back(parseNot());
-        node->last = pos_;
+        node->last = cursor_.position();
         return node;
     }
     return parseComparison();
 }
 
 ExprPtr SqlParser::parseComparison() {
-    std::size_t start = pos_;
+    std::size_t start = cursor_.position();
     if (peek().isWord("EXISTS")) {
         take();
         expectOp("(", 906);
         auto node = makeNode(Expr::Kind::Exists, start);
         node->query = parseQuery();
         expectOp(")", 907);
-        node->last = pos_;
+        node->last = cursor_.position();
         return node;
     }
     auto left = parseAdditive();
@@ -625,14 +576,14 @@ ExprPtr SqlParser::parseComparison() {
                 while (acceptOp(","));
             }
             expectOp(")", 907);
-            node->last = pos_;
+            node->last = cursor_.position();
             return node;
         }
         auto node = makeNode(Expr::Kind::Binary, start);
         node->text = op;
         node->args.push_back(std::move(left));
         node->args.push_back(parseAdditive());
-        node->last = pos_;
+        node->last = cursor_.position();
         return node;
     }
     bool negated = false;
@@ -646,7 +597,7 @@ ExprPtr SqlParser::parseComparison() {
         node->negated = acceptWord("NOT");
         expectWord("NULL", 908);
         node->args.push_back(std::move(left));
-        node->last = pos_;
+        node->last = cursor_.position();
         return node;
     }
     if (acceptWord("LIKE")) {
@@ -655,7 +606,7 @@ ExprPtr SqlParser::parseComparison() {
         node->args.push_back(std::move(left));
         node->args.push_back(parseAdditive());
         if (acceptWord("ESCAPE")) node->args.push_back(parseAdditive());
-        node->last = pos_;
+        node->last = cursor_.position();
         return node;
     }
     if (acceptWord("BETWEEN")) {
@@ -665,7 +616,7 @@ ExprPtr SqlParser::parseComparison() {
         node->args.push_back(parseAdditive());
         expectWord("AND", 905);
         node->args.push_back(parseAdditive());
-        node->last = pos_;
+        node->last = cursor_.position();
         return node;
     }
     if (acceptWord("IN")) {
@@ -676,7 +627,7 @@ ExprPtr SqlParser::parseComparison() {
             node->args.push_back(std::move(left));
             node->query = parseQuery();
             expectOp(")", 907);
-            node->last = pos_;
+            node->last = cursor_.position();
             return node;
         }
         auto node = makeNode(Expr::Kind::InList, start);
@@ -686,7 +637,7 @@ ExprPtr SqlParser::parseComparison() {
             node->args.push_back(parseAdditive());
         while (acceptOp(","));
         expectOp(")", 907);
-        node->last = pos_;
+        node->last = cursor_.position();
         return node;
     }
     if (negated) fail(905, "missing keyword");
@@ -694,47 +645,47 @@ ExprPtr SqlParser::parseComparison() {
 }
 
 ExprPtr SqlParser::parseAdditive() {
-    std::size_t start = pos_;
+    std::size_t start = cursor_.position();
     auto left = parseMultiplicative();
     while (peek().isOp("+") || peek().isOp("-") || peek().isOp("||")) {
         auto node = makeNode(Expr::Kind::Binary, start);
         node->text = take().value;
         node->args.push_back(std::move(left));
         node->args.push_back(parseMultiplicative());
-        node->last = pos_;
+        node->last = cursor_.position();
         left = std::move(node);
     }
     return left;
 }
 
 ExprPtr SqlParser::parseMultiplicative() {
-    std::size_t start = pos_;
+    std::size_t start = cursor_.position();
     auto left = parseUnary();
     while (peek().isOp("*") || peek().isOp("/")) {
         auto node = makeNode(Expr::Kind::Binary, start);
         node->text = take().value;
         node->args.push_back(std::move(left));
         node->args.push_back(parseUnary());
-        node->last = pos_;
+        node->last = cursor_.position();
         left = std::move(node);
     }
     return left;
 }
 
 ExprPtr SqlParser::parseUnary() {
-    std::size_t start = pos_;
+    std::size_t start = cursor_.position();
     if (peek().isOp("-") || peek().isOp("+") || peek().isWord("PRIOR") || peek().isWord("CONNECT_BY_ROOT")) {
         auto node = makeNode(Expr::Kind::Unary, start);
         node->text = take().value;
         node->args.push_back(parseUnary());
-        node->last = pos_;
+        node->last = cursor_.position();
         return node;
     }
     return parsePrimary();
 }
 
 ExprPtr SqlParser::parsePrimary() {
-    std::size_t start = pos_;
+    std::size_t start = cursor_.position();
     if (atEnd()) fail(936, "missing expression");
     const Token& t = peek();
     switch (t.kind) {
@@ -775,7 +726,7 @@ ExprPtr SqlParser::parsePrimary() {
         take();
         auto e = makeNode(isDate ? Expr::Kind::DateLiteral : Expr::Kind::TimestampLiteral, start);
         e->text = take().value;
-        e->last = pos_;
+        e->last = cursor_.position();
         return e;
     }
     if (t.isWord("CASE")) {
@@ -792,7 +743,7 @@ ExprPtr SqlParser::parseParenthesized(std::size_t start) {
         auto e = makeNode(Expr::Kind::Subquery, start);
         e->query = parseQuery();
         expectOp(")", 907);
-        e->last = pos_;
+        e->last = cursor_.position();
         return e;
     }
     auto first = parseExpression();
@@ -802,13 +753,13 @@ ExprPtr SqlParser::parseParenthesized(std::size_t start) {
         while (acceptOp(","))
             tuple->args.push_back(parseExpression());
         expectOp(")", 907);
-        tuple->last = pos_;
+        tuple->last = cursor_.position();
         return tuple;
     }
     expectOp(")", 907);
     // Keep the parentheses in the token range so that the column name keeps them.
     first->first = start;
-    first->last = pos_;
+    first->last = cursor_.position();
     return first;
 }
 
@@ -829,27 +780,27 @@ ExprPtr SqlParser::parseCase(std::size_t start) {
         e->args.push_back(parseExpression());
     }
     expectWord("END", 905);
-    e->last = pos_;
+    e->last = cursor_.position();
     return e;
 }
 
 ExprPtr SqlParser::parseNameOrCall() {
-    std::size_t start = pos_;
+    std::size_t start = cursor_.position();
     auto e = makeNode(Expr::Kind::Name, start);
     e->names.push_back(parseIdentifier(936));
     while (peek().isOp(".") &&
            (peek(1).kind == Token::Kind::Identifier || peek(1).kind == Token::Kind::QuotedIdentifier)) {
         take();
         const Token& t = take();
-        e->names.push_back(NamePart{t.value, t.kind == Token::Kind::QuotedIdentifier, pos_ - 1});
+        e->names.push_back(NamePart{t.value, t.kind == Token::Kind::QuotedIdentifier, cursor_.position() - 1});
     }
     if (acceptOp("(+)")) {
         e->outerJoin = true;
-        e->last = pos_;
+        e->last = cursor_.position();
         return e;
     }
     if (!peek().isOp("(") || e->names.back().quoted) {
-        e->last = pos_;
+        e->last = cursor_.position();
         return e;
     }
     // A function call.
@@ -866,20 +817,20 @@ ExprPtr SqlParser::parseNameOrCall() {
         call->kind = Expr::Kind::Cast;
         call->args.push_back(parseExpression());
         expectWord("AS", 905);
-        std::size_t typeStart = pos_;
+        std::size_t typeStart = cursor_.position();
         std::string type;
         int depth = 0;
         while (!atEnd() && (depth > 0 || !peek().isOp(")"))) {
             if (peek().isOp("(")) ++depth;
             if (peek().isOp(")")) --depth;
             const Token& tok = take();
-            if (!type.empty() && tok.kind == Token::Kind::Identifier && pos_ - 1 > typeStart) type += " ";
+            if (!type.empty() && tok.kind == Token::Kind::Identifier && cursor_.position() - 1 > typeStart) type += " ";
             type += tok.kind == Token::Kind::Identifier ? tok.value : std::string(tok.text);
         }
         if (type.empty()) fail(936, "missing expression");
         call->text = type;
         expectOp(")", 907);
-        call->last = pos_;
+        call->last = cursor_.position();
         return call;
     }
     if (name == "EXTRACT") {
@@ -889,7 +840,7 @@ ExprPtr SqlParser::parseNameOrCall() {
         expectWord("FROM", 905);
         call->args.push_back(parseExpression());
         expectOp(")", 907);
-        call->last = pos_;
+        call->last = cursor_.position();
         return call;
     }
     if (name == "TRIM") {
@@ -914,11 +865,11 @@ ExprPtr SqlParser::parseNameOrCall() {
             }
         }
         expectOp(")", 907);
-        call->last = pos_;
+        call->last = cursor_.position();
         return call;
     }
     if (peek().isOp("*")) {
-        std::size_t starPos = pos_;
+        std::size_t starPos = cursor_.position();
         take();
         call->args.push_back(makeNode(Expr::Kind::Star, starPos));
     } else if (!peek().isOp(")")) {
@@ -936,7 +887,7 @@ ExprPtr SqlParser::parseNameOrCall() {
         take();
         call->over = parseOver();
     }
-    call->last = pos_;
+    call->last = cursor_.position();
     return call;
 }
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "localdb/lex/token.h"
+#include "localdb/lex/token_cursor.h"
 #include "localdb/sql/sql_ast.h"
 
 namespace orv::localdb {
@@ -26,11 +26,11 @@ class SqlParser {
     ExprPtr parseWholeExpression();
 
   private:
-    const Token& peek(std::size_t ahead = 0) const;
-    const Token& take();
-    bool atEnd() const;
-    bool acceptWord(const char* word);
-    bool acceptOp(const char* op);
+    const Token& peek(std::size_t ahead = 0) const { return cursor_.peek(ahead); }
+    const Token& take() { return cursor_.next(); }
+    bool atEnd() const { return cursor_.atEnd(); }
+    bool acceptWord(const char* word) { return cursor_.acceptWord(word); }
+    bool acceptOp(const char* op) { return cursor_.acceptOp(op); }
     void expectWord(const char* word, int code);
     void expectOp(const char* op, int code);
     void expectEnd();
@@ -66,10 +66,7 @@ class SqlParser {
     std::unique_ptr<WindowSpec> parseOver();
     ExprPtr makeNode(Expr::Kind kind, std::size_t first);
 
-    const std::vector<Token>& tokens_;
-    std::size_t pos_;
-    std::size_t end_;
-    Token endToken_;
+    TokenCursor cursor_;
 };
 
 }  // namespace orv::localdb
