@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "oci/error_position.h"
+#include "oci/oracle_date.h"
 #include "oci/sql_words.h"
 #include "oci/statement_command.h"
 
@@ -324,6 +325,8 @@ struct BindBuffer {
     BindVariable* variable = nullptr;
     bool integer = false;
     sb8 number = 0;
+    bool isDate = false;
+    OracleDate date{};
     std::string text;
     sb2 indicator = 0;
     ub2 length = 0;
@@ -363,12 +366,24 @@ StatementResult OciConnection::execute(const std::string& sql, std::vector<BindV
         b.indicator = variable->value ? 0 : -1;
         b.integer = variable->type == BindVariable::Type::Integer &&
                     (!variable->value || parseInteger(*variable->value, b.number));
+        // Dates travel in Oracle's own 7-byte form: their canonical text
+        // would be read with the session's NLS_DATE_FORMAT.
+        if (variable->type == BindVariable::Type::Date) {
+            std::optional<OracleDate> encoded =
+                variable->value ? encodeOracleDate(*variable->value) : OracleDate{};
+            b.isDate = encoded.has_value();
+            if (encoded) b.date = *encoded;
+        }
         std::string placeholder = ":" + name;
         OCIBind* bind = nullptr;
         if (b.integer) {
             status = f_.bindByName(stmt, &bind, h.err, reinterpret_cast<const OraText*>(placeholder.data()),
                                    static_cast<sb4>(placeholder.size()), &b.number, sizeof b.number, SQLT_INT,
                                    &b.indicator, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
+        } else if (b.isDate) {
+            status = f_.bindByName(stmt, &bind, h.err, reinterpret_cast<const OraText*>(placeholder.data()),
+                                   static_cast<sb4>(placeholder.size()), b.date.data(), sizeof b.date,
+                                   SQLT_DAT, &b.indicator, nullptr, nullptr, 0, nullptr, OCI_DEFAULT);
         } else {
             b.text = variable->value.value_or("");
             b.length = static_cast<ub2>(std::min<std::size_t>(b.text.size(), kPlsqlStringCapacity));
@@ -417,6 +432,8 @@ StatementResult OciConnection::execute(const std::string& sql, std::vector<BindV
                 v.value.reset();
             else if (buffer->integer)
                 v.value = std::to_string(buffer->number);
+            else if (buffer->isDate)
+                v.value = decodeOracleDate(buffer->date);
             else
                 v.value = std::string(buffer->text.data(), buffer->length);
         }

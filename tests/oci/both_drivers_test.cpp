@@ -17,6 +17,7 @@
 #include "oci/driver_options.h"
 #include "oci/oci_connection.h"
 #include "oracle/data_set.h"
+#include "oracle/dbms_job.h"
 #include "oracle/query.h"
 #include "oracle/script.h"
 #include "oracle/session.h"
@@ -307,6 +308,24 @@ TEST_F(BothDriversTest, PostedRowsAreWrittenByRowId) {
         return rowsOf(s, "SELECT id, nombre FROM post ORDER BY id");
     });
     EXPECT_EQ(t, (Transcript{t[0], "2|DOS"}));
+}
+
+TEST_F(BothDriversTest, JobsThroughDbmsJobWithADateBind) {
+    logOnBoth();
+    Transcript t = onBoth([](Session& s) {
+        oracle::DbmsJob jobs(s);
+        long long job = jobs.submit("NULL;", "2030-06-15 08:30:00", "SYSDATE + 1", false);
+        s.commit();
+        Transcript out = rowsOf(s,
+                                "SELECT what, TO_CHAR(next_date, 'YYYY-MM-DD HH24:MI:SS') AS next_date, "
+                                "interval FROM user_jobs WHERE job = " +
+                                    std::to_string(job));
+        jobs.remove(job);
+        s.commit();
+        return out;
+    });
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[1], "NULL;|2030-06-15 08:30:00|SYSDATE + 1");
 }
 
 TEST_F(BothDriversTest, FetchBoundariesAroundTheArraySize) {

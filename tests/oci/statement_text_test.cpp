@@ -8,6 +8,7 @@
 
 #include "oci/driver_choice.h"
 #include "oci/error_position.h"
+#include "oci/oracle_date.h"
 #include "oci/sql_words.h"
 #include "oci/statement_command.h"
 
@@ -61,6 +62,14 @@ TEST(ErrorLine, FromTheOffsetOrThePlsqlMessage) {
     EXPECT_EQ(errorLine(sql, 17, "x"), 3);
     EXPECT_EQ(errorLine(sql, 60000, "x"), 4);  // past the end: the last line
     EXPECT_EQ(errorLine("BEGIN\n x;\nEND;", 0, "ORA-06550: line 2, column 2:\nPLS-00201"), 2);
+}
+
+TEST(OracleDate, SevenBytesBothWays) {
+    EXPECT_EQ(encodeOracleDate("2024-02-29 13:45:00"), (OracleDate{120, 124, 2, 29, 14, 46, 1}));
+    EXPECT_EQ(encodeOracleDate("1999-12-31"), (OracleDate{119, 199, 12, 31, 1, 1, 1}));
+    EXPECT_EQ(decodeOracleDate(OracleDate{120, 100, 1, 1, 24, 60, 60}), "2000-01-01 23:59:59");
+    for (const char* bad : {"31/12/1999", "2024-13-01", "2024-02-29 24:00:00", "0000-01-01", ""})
+        EXPECT_EQ(encodeOracleDate(bad), std::nullopt) << bad;
 }
 
 TEST(ChooseDriver, LocalFilesAndNamesElseOracle) {

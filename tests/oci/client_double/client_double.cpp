@@ -16,6 +16,7 @@
 
 #include "client_double_control.h"
 #include "oci/oci_api.h"
+#include "oci/oracle_date.h"
 #include "oracle/result_set.h"
 
 using namespace orv::oci;
@@ -577,7 +578,9 @@ __attribute__((visibility("default"))) sword OCIBindByName(OCIStmt* handle, OCIB
     std::string name(reinterpret_cast<const char*>(placeholder), static_cast<std::size_t>(length));
     if (!name.empty() && name[0] == ':') name.erase(0, 1);
     name = upper(name);
-    if (type != SQLT_INT && type != SQLT_CHR && type != SQLT_STR)
+    if (type == SQLT_DAT && size != 7)
+        return fail(err, 3115, "unsupported network datatype or representation");
+    if (type != SQLT_INT && type != SQLT_CHR && type != SQLT_STR && type != SQLT_DAT)
         return fail(err, 3115, "unsupported network datatype or representation");
     if (type == SQLT_INT && size != 4 && size != 8)
         return fail(err, 3115, "unsupported network datatype or representation");
@@ -625,9 +628,13 @@ __attribute__((visibility("default"))) sword OCIStmtExecute(OCISvcCtx* handle, O
     for (const auto& b : stmt->binds) {
         BindVariable v;
         v.name = b->name;
-        v.type = b->dataType == SQLT_INT ? BindVariable::Type::Integer : BindVariable::Type::String;
+        v.type = b->dataType == SQLT_INT   ? BindVariable::Type::Integer
+                 : b->dataType == SQLT_DAT ? BindVariable::Type::Date
+                                           : BindVariable::Type::String;
         if (!b->indicator || *b->indicator != -1) {
-            if (b->dataType == SQLT_INT)
+            if (b->dataType == SQLT_DAT)
+                v.value = decodeOracleDate(*static_cast<const OracleDate*>(b->value));
+            else if (b->dataType == SQLT_INT)
                 v.value = std::to_string(b->size == 8 ? *static_cast<sb8*>(b->value)
                                                       : *static_cast<sb4*>(b->value));
             else if (b->dataType == SQLT_STR)
@@ -664,6 +671,12 @@ __attribute__((visibility("default"))) sword OCIStmtExecute(OCISvcCtx* handle, O
                                   [&](const BindVariable& x) { return x.name == b->name; });
             if (b->indicator) *b->indicator = v->value ? 0 : -1;
             if (!v->value) continue;
+            if (b->dataType == SQLT_DAT) {
+                std::optional<OracleDate> date = encodeOracleDate(v->value->substr(0, 19));
+                if (!date) return fail(err, 1861, "literal does not match format string");
+                *static_cast<OracleDate*>(b->value) = *date;
+                continue;
+            }
             if (b->dataType == SQLT_INT) {
                 long long n = std::stoll(*v->value);
                 if (b->size == 8)
