@@ -150,15 +150,13 @@ void TFrmPrincipal::buildActions() {
                QKeySequence(Qt::CTRL | Qt::Key_L), QStringLiteral("Borra el texto del editor"));
     makeAction(QStringLiteral("TlBtnBuscar"), QStringLiteral("&Buscar"), QKeySequence(Qt::CTRL | Qt::Key_F),
                QStringLiteral("Buscar"));
-    makeAction(QStringLiteral("TlBtnReemplazar"), QStringLiteral("&Reemplazar"), {},
-               QStringLiteral("Reemplazar"));
+    makeAction(QStringLiteral("TlBtnReemplazar"), QStringLiteral("&Reemplazar"), {}, QStringLiteral("Reemplazar"));
     makeAction(QStringLiteral("TlBtnBuscarSiguiente"), QStringLiteral("Buscar Sig."), {},
                QStringLiteral("Buscar siguiente"));
     makeAction(QStringLiteral("TlBtnBuscarAnterior"), QStringLiteral("Buscar ant."), {},
                QStringLiteral("Buscar anterior"));
-    makeAction(QStringLiteral("dxBarLargeButtonBuffer"),
-               QStringLiteral("Ver estado del Buffer de \u00F3rdenes"), QKeySequence(Qt::CTRL | Qt::Key_B),
-               QStringLiteral("Ver estado del Buffer de \u00F3rdenes"));
+    makeAction(QStringLiteral("dxBarLargeButtonBuffer"), QStringLiteral("Ver estado del Buffer de \u00F3rdenes"),
+               QKeySequence(Qt::CTRL | Qt::Key_B), QStringLiteral("Ver estado del Buffer de \u00F3rdenes"));
     makeAction(QStringLiteral("dxBarLargeButtonListaAutoc"), QStringLiteral("Lista de autocompletado"), {},
                QStringLiteral("Lista de autocompletado"));
     makeAction(QStringLiteral("dxBarLargeButtonAutCom"), QStringLiteral("Autocompletado por c\u00F3digo"),

@@ -87,6 +87,7 @@ class ConfigurationCommands : public QObject {
     void runProgram(int number);
     void addToFavourites();
     void showConfiguration(TFrmConfiguracion::Page page);
+    void takeLogonCredentials();
     void showHelp();
     void showDateFormats();
 
@@ -142,7 +143,10 @@ void ConfigurationCommands::buildCommands() {
         bars->addAction(customise);
     }
     if (QAction* gutter = main_.findChild<QAction*>(QStringLiteral("MIMostrarGutter")))
-        connect(gutter, &QAction::triggered, this, [this](bool on) { dialog_->applyGutterSwitch(on); });
+        connect(gutter, &QAction::triggered, this, [this](bool on) {
+            takeLogonCredentials();
+            dialog_->applyGutterSwitch(on);
+        });
 
     // "&Oracle": "&Formato de fechas".
     if (QMenu* oracleMenu = menuNamed(main_, "MIOracle")) {
@@ -219,7 +223,18 @@ void ConfigurationCommands::openFavourite(const QString& path) {
     });
 }
 
+// The hidden connection group holds the credentials of the first logon of
+// the run, which the main window keeps for new sessions.
+void ConfigurationCommands::takeLogonCredentials() {
+    OracleSettings connection = dialog_->connectionSettings();
+    const OracleSettings& logon = main_.autoLogin();
+    if (!logon.login.isEmpty()) connection.login = logon.login;
+    if (!logon.password.isEmpty()) connection.password = logon.password;
+    dialog_->setConnectionSettings(connection);
+}
+
 void ConfigurationCommands::showConfiguration(TFrmConfiguracion::Page page) {
+    takeLogonCredentials();
     dialog_->showPage(page);
     dialog_->exec();
 }
@@ -227,10 +242,9 @@ void ConfigurationCommands::showConfiguration(TFrmConfiguracion::Page page) {
 void ConfigurationCommands::addToFavourites() {
     session::TFrmEditor* editor = activeEditor(main_);
     if (!editor) return;
-    dialog_->showPage(TFrmConfiguracion::Favoritos);
-    // Loading on showing empties nothing of the statement editor.
+    // Loading on showing leaves the statement editor as it is.
     dialog_->setFavouriteStatement(editor->editor()->text());
-    dialog_->exec();
+    showConfiguration(TFrmConfiguracion::Favoritos);
 }
 
 void ConfigurationCommands::runProgram(int number) {

@@ -12,8 +12,10 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <memory>
 
+#include "browser/ui/templates_tree.h"
 #include "config/local_database_setup.h"
 #include "config/program_folder.h"
 #include "config/settings_store.h"
@@ -179,4 +181,31 @@ TEST_F(MainWindowCommandsTest, AddToFavouritesCarriesTheEditorTextToTheFavourite
         Qt::QueuedConnection);
     window->findChild<QAction*>(QStringLiteral("MIAgregarFavoritos"))->trigger();
     EXPECT_EQ(dialog_->result(), 0);
+}
+
+TEST_F(MainWindowCommandsTest, AcceptStoresTheFirstLogonOfTheRunWithTheProtectedPasswordOnly) {
+    ASSERT_NE(newWindow(), nullptr);
+    action("MIMostrarGutter")->trigger();
+    const QByteArray ini = folder_.readFile(QStringLiteral("Orvane2.ini"));
+    EXPECT_TRUE(ini.contains("Login=SCOTT")) << ini.toStdString();
+    EXPECT_FALSE(ini.contains("tiger"));
+    EXPECT_EQ(config::SettingsStore().loadConnection().password, QStringLiteral("tiger"));
+}
+
+TEST_F(MainWindowCommandsTest, ATemplateIsAppendedToTheActiveSessionsText) {
+    browser::TemplatesTree& templates = browser::installTemplatesTree(*main_);
+    session::TFrmEditor* window = newWindow();
+    ASSERT_NE(window, nullptr);
+    window->editor()->setText(QStringLiteral("-- antes"));
+    QTreeWidgetItem* dml = templates.tree()->findItems(QStringLiteral("DML"), Qt::MatchExactly).value(0);
+    ASSERT_NE(dml, nullptr);
+    for (int i = 0; i < dml->childCount(); ++i)
+        if (dml->child(i)->text(0) == QStringLiteral("delete"))
+            templates.tree()->setCurrentItem(dml->child(i));
+    templates.insertIntoEditor();
+    const std::vector<std::string> lines = window->editor()->lineTexts();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "-- antes");
+    EXPECT_EQ(lines[1], "DELETE FROM tabla");
+    EXPECT_EQ(lines[2], " WHERE condicion;");
 }
