@@ -10,11 +10,11 @@
 
 #include "cli/delimited_output.h"
 #include "oracle/data_set.h"
-#include "oracle/script.h"
 #include "oracle/script_output.h"
 #include "oracle/session.h"
 #include "oracle/sql_lines.h"
 #include "session/logic/run_text.h"
+#include "session/logic/session_runner.h"
 
 namespace orv::cli {
 
@@ -46,21 +46,20 @@ void printRows(const oracle::DataSet& dataSet, OutputFormat format, std::ostream
     }
 }
 
-int runStatement(oracle::Session& session, const std::vector<std::string>& lines, OutputFormat format,
-                 std::ostream& out, std::ostream& err) {
-    std::vector<std::string> sql = session::trimStatementLines(lines);
-    if (sql.empty()) {
+int runStatement(const session::SessionRunner& runner, const std::vector<std::string>& lines,
+                 OutputFormat format, std::ostream& out, std::ostream& err) {
+    session::StatementRun run;
+    try {
+        run = runner.runStatement(lines);
+    } catch (const session::NothingToRun&) {
         err << "orvane-cli: no hay ninguna sentencia que ejecutar\n";
         return kExitUsage;
     }
-    oracle::DataSet dataSet(&session);
-    dataSet.sql() = sql;
-    try {
-        dataSet.open();
-    } catch (const oracle::OracleError& e) {
-        err << session::formatErrorLine(dataSet.errorLine(), e.message()) << "\n";
+    if (run.error) {
+        err << session::formatErrorLine(run.error->line, run.error->message) << "\n";
         return kExitFailure;
     }
+    const oracle::DataSet& dataSet = run.dataSet;
     if (dataSet.resultSet()) {
         printRows(dataSet, format, out);
     } else if (format == OutputFormat::Table) {
@@ -71,18 +70,14 @@ int runStatement(oracle::Session& session, const std::vector<std::string>& lines
     return kExitOk;
 }
 
-int runScript(oracle::Session& session, const std::vector<std::string>& lines, std::ostream& out,
+int runScript(const session::SessionRunner& runner, const std::vector<std::string>& lines, std::ostream& out,
               std::ostream& err) {
-    oracle::Script script(&session);
-    script.lines() = lines;
-    script.setOnError([&](oracle::Script& s) {
-        int line = session::scriptErrorLine(s.lines(), static_cast<std::size_t>(s.errorFirstLine()));
-        err << session::formatErrorLine(line, session::trimBlanks(s.errorMessage())) << "\n";
-    });
-    script.execute();
-    for (const std::string& line : script.output())
+    const session::ScriptRun run = runner.runScript(lines);
+    for (const session::RunError& error : run.errors)
+        err << session::formatErrorLine(error.line, error.message) << "\n";
+    for (const std::string& line : run.output)
         out << line << "\n";
-    return script.errorCount() > 0 ? kExitFailure : kExitOk;
+    return run.errors.empty() ? kExitOk : kExitFailure;
 }
 
 }  // namespace
@@ -148,8 +143,9 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
             alter.open();
         }
         std::vector<std::string> lines = oracle::splitSqlLines(text);
-        return options.script ? runScript(session, lines, out, err)
-                              : runStatement(session, lines, options.format, out, err);
+        const session::SessionRunner runner(session);
+        return options.script ? runScript(runner, lines, out, err)
+                              : runStatement(runner, lines, options.format, out, err);
     } catch (const oracle::OracleError& e) {
         err << "orvane-cli: " << e.message() << "\n";
         return kExitFailure;

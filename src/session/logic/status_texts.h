@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -23,6 +24,9 @@ std::string keyboardPanelText(bool readOnly, bool insertMode);
 std::string connectionPanelText(bool connected, const std::string& user, oracle::ConnectAs role);
 // Panel 4: "<n> filas".
 std::string rowsPanelText(std::size_t rows);
+// Panel 4 while a run is on: "Ejecutando... m:ss (Esc cancela)", the elapsed
+// time in whole seconds, with hours when there are any.
+std::string runningPanelText(std::chrono::milliseconds elapsed);
 // The main caption while a session is active: "<caption>-- USER", plus
 // " como SYSDBA" or " como SYSOPER" for those roles.
 std::string mainCaptionForSession(const std::string& user, oracle::ConnectAs role);
