@@ -267,6 +267,7 @@ class NullConnection : public orv::oracle::Connection {
     }
     void commit() override {}
     void rollback() override {}
+    void cancel() override {}
     std::string username() const override { return "NADIE"; }
     orv::oracle::ConnectAs connectAs() const override { return orv::oracle::ConnectAs::Normal; }
 };

@@ -11,11 +11,11 @@
 #include "cli/delimited_output.h"
 #include "cli/export_output.h"
 #include "oracle/data_set.h"
-#include "oracle/script.h"
 #include "oracle/script_output.h"
 #include "oracle/session.h"
 #include "oracle/sql_lines.h"
 #include "session/logic/run_text.h"
+#include "session/logic/session_runner.h"
 
 namespace orv::cli {
 
@@ -49,22 +49,21 @@ void printRows(const oracle::DataSet& dataSet, OutputFormat format, std::ostream
     }
 }
 
-int runStatement(oracle::Session& session, const std::vector<std::string>& lines, const CliOptions& options,
-                 const std::string& text, std::ostream& out, std::ostream& err) {
+int runStatement(const session::SessionRunner& runner, const std::vector<std::string>& lines,
+                 const CliOptions& options, const std::string& text, std::ostream& out, std::ostream& err) {
     const OutputFormat format = options.format;
-    std::vector<std::string> sql = session::trimStatementLines(lines);
-    if (sql.empty()) {
+    session::StatementRun run;
+    try {
+        run = runner.runStatement(lines);
+    } catch (const session::NothingToRun&) {
         err << "orvane-cli: no hay ninguna sentencia que ejecutar\n";
         return kExitUsage;
     }
-    oracle::DataSet dataSet(&session);
-    dataSet.sql() = sql;
-    try {
-        dataSet.open();
-    } catch (const oracle::OracleError& e) {
-        err << session::formatErrorLine(dataSet.errorLine(), e.message()) << "\n";
+    if (run.error) {
+        err << session::formatErrorLine(run.error->line, run.error->message) << "\n";
         return kExitFailure;
     }
+    const oracle::DataSet& dataSet = run.dataSet;
     if (isExportFormat(format)) return writeExport(options, dataSet, text, out, err);
     if (dataSet.resultSet()) {
         printRows(dataSet, format, out);
@@ -76,18 +75,14 @@ int runStatement(oracle::Session& session, const std::vector<std::string>& lines
     return kExitOk;
 }
 
-int runScript(oracle::Session& session, const std::vector<std::string>& lines, std::ostream& out,
+int runScript(const session::SessionRunner& runner, const std::vector<std::string>& lines, std::ostream& out,
               std::ostream& err) {
-    oracle::Script script(&session);
-    script.lines() = lines;
-    script.setOnError([&](oracle::Script& s) {
-        int line = session::scriptErrorLine(s.lines(), static_cast<std::size_t>(s.errorFirstLine()));
-        err << session::formatErrorLine(line, session::trimBlanks(s.errorMessage())) << "\n";
-    });
-    script.execute();
-    for (const std::string& line : script.output())
+    const session::ScriptRun run = runner.runScript(lines);
+    for (const session::RunError& error : run.errors)
+        err << session::formatErrorLine(error.line, error.message) << "\n";
+    for (const std::string& line : run.output)
         out << line << "\n";
-    return script.errorCount() > 0 ? kExitFailure : kExitOk;
+    return run.errors.empty() ? kExitOk : kExitFailure;
 }
 
 }  // namespace
@@ -153,8 +148,9 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
             alter.open();
         }
         std::vector<std::string> lines = oracle::splitSqlLines(text);
-        return options.script ? runScript(session, lines, out, err)
-                              : runStatement(session, lines, options, text, out, err);
+        const session::SessionRunner runner(session);
+        return options.script ? runScript(runner, lines, out, err)
+                              : runStatement(runner, lines, options, text, out, err);
     } catch (const oracle::OracleError& e) {
         err << "orvane-cli: " << e.message() << "\n";
         return kExitFailure;

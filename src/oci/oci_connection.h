@@ -34,7 +34,7 @@ class OciConnection final : public oracle::Connection {
 
     // Breaks the call running on this session (from any thread): it fails
     // with ORA-01013. Nothing happens when no call is running.
-    void cancel();
+    void cancel() override;
 
   private:
     struct Handles;

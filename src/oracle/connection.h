@@ -60,6 +60,13 @@ public:
 
     virtual std::string username() const = 0;     // the schema logged on, upper case
     virtual ConnectAs connectAs() const = 0;
+
+    // Breaks the call that another thread is running on this connection: that
+    // call fails soon with ORA-01013 ("user requested cancel of current
+    // operation") and the connection stays usable. Safe to call from any
+    // thread while execute(), commit() or rollback() runs; a break that finds
+    // no call running is forgotten.
+    virtual void cancel() = 0;
 };
 
 // Opens a connection with the driver that the database name chooses: empty,

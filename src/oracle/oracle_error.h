@@ -26,6 +26,13 @@ private:
     int line_;
 };
 
+// The error of a call broken by Connection::cancel.
+inline constexpr int kCancelledCode = 1013;
+inline constexpr const char* kCancelledText = "user requested cancel of current operation";
+inline OracleError cancelledError() {
+    return OracleError::ora(kCancelledCode, kCancelledText);
+}
+
 // A failure of the access layer itself rather than of the server, such as
 // using a session that is not connected. Deliberately not an OracleError.
 class AccessError : public std::runtime_error {

@@ -53,8 +53,29 @@ void Script::execute() {
     errorFirstLine_ = errorLine_ = -1;
     errorMessage_.clear();
     serverOutput_ = false;
-    for (const ScriptCommand& command : splitScript(lines_))
+    lastErrorCode_ = 0;
+    for (const ScriptCommand& command : splitScript(lines_)) {
+        if (stopRequested_ && stopRequested_()) {
+            // A command broken by the stop has already been reported.
+            if (lastErrorCode_ != kCancelledCode)
+                commandFailed(command, cancelledError(), command.firstLine);
+            return;
+        }
         runCommand(command);
+    }
+}
+
+void Script::commandFailed(const ScriptCommand& command, const OracleError& error, int errorLine) {
+    output_.emplace_back();
+    for (std::string& line : errorLines(error))
+        output_.push_back(std::move(line));
+    output_.emplace_back();
+    ++errorCount_;
+    lastErrorCode_ = error.code();
+    errorFirstLine_ = command.firstLine;
+    errorLine_ = errorLine;
+    errorMessage_ = error.message();
+    if (onError_) onError_(*this);
 }
 
 void Script::runCommand(const ScriptCommand& command) {
@@ -100,15 +121,7 @@ void Script::runCommand(const ScriptCommand& command) {
         output_.push_back(feedbackText(result));
         output_.emplace_back();
     } catch (const OracleError& e) {
-        output_.emplace_back();
-        for (std::string& line : errorLines(e))
-            output_.push_back(std::move(line));
-        output_.emplace_back();
-        ++errorCount_;
-        errorFirstLine_ = command.firstLine;
-        errorLine_ = e.line() > 0 ? command.firstLine + e.line() - 1 : command.firstLine;
-        errorMessage_ = e.message();
-        if (onError_) onError_(*this);
+        commandFailed(command, e, e.line() > 0 ? command.firstLine + e.line() - 1 : command.firstLine);
     }
 }
 
@@ -128,14 +141,7 @@ bool Script::setServerOutput(const ScriptCommand& command) {
         session_->connection().execute(call, binds);
         serverOutput_ = w[2] == "ON";
     } catch (const OracleError& e) {
-        output_.emplace_back();
-        for (std::string& line : errorLines(e))
-            output_.push_back(std::move(line));
-        output_.emplace_back();
-        ++errorCount_;
-        errorFirstLine_ = errorLine_ = command.firstLine;
-        errorMessage_ = e.message();
-        if (onError_) onError_(*this);
+        commandFailed(command, e, command.firstLine);
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "oracle/oracle_error.h"
 #include "oracle/script_splitter.h"
 
 namespace orv::oracle {
@@ -33,6 +34,11 @@ class Script {
     // errorMessage() describe the failure while it runs.
     void setOnError(ErrorHandler handler) { onError_ = std::move(handler); }
 
+    // Asked before each command: once it answers true the run stops. The
+    // command that was interrupted (or, when the stop came between commands,
+    // the next one) is reported as failed with ORA-01013.
+    void setStopRequested(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
+
     // Runs every command. Errors of the database are reported through the
     // error handler and the output; AccessError (session missing or not
     // connected) and any other failure stop the run and are thrown.
@@ -52,6 +58,7 @@ class Script {
 
   private:
     void runCommand(const ScriptCommand& command);
+    void commandFailed(const ScriptCommand& command, const OracleError& error, int errorLine);
     // SET SERVEROUTPUT ...: true when the command was one.
     bool setServerOutput(const ScriptCommand& command);
     // The DBMS_OUTPUT lines waiting on the session.
@@ -60,6 +67,8 @@ class Script {
     Session* session_;
     std::vector<std::string> lines_;
     ErrorHandler onError_;
+    std::function<bool()> stopRequested_;
+    int lastErrorCode_ = 0;
     std::vector<std::string> output_;
     int errorFirstLine_ = -1;
     int errorLine_ = -1;

@@ -13,6 +13,7 @@ Session::~Session() {
 }
 
 void Session::logOn() {
+    requireNotHeldElsewhere();
     logOff();
     std::unique_ptr<Connection> connection = opener_ ? opener_(params_) : openConnection(params_);
     if (!connection) throw AccessError("No se ha podido abrir la conexión con la base de datos");
@@ -23,6 +24,7 @@ void Session::logOn() {
 
 void Session::logOff() {
     if (!connection_) return;
+    requireNotHeldElsewhere();
     connection_.reset();
     notify(false);
 }
@@ -47,7 +49,14 @@ void Session::rollbackToSavepoint(const std::string& name) {
 
 Connection& Session::connection() {
     requireConnection();
+    requireNotHeldElsewhere();
     return *connection_;
+}
+
+void Session::cancel() {
+    // The connection is not replaced while a run holds the session, so
+    // reading the pointer from another thread is safe here.
+    if (connection_) connection_->cancel();
 }
 
 std::string Session::connectedUser() const {
@@ -79,6 +88,12 @@ void Session::notify(bool afterLogOn) {
 
 void Session::requireConnection() const {
     if (!connection_) throw AccessError("La sesión no está conectada a la base de datos");
+}
+
+void Session::requireNotHeldElsewhere() const {
+    const std::thread::id holder = holder_.load();
+    if (holder != std::thread::id() && holder != std::this_thread::get_id())
+        throw AccessError("La sesión está ejecutando una sentencia; espere a que termine o cancélela");
 }
 
 }  // namespace orv::oracle

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -49,8 +51,20 @@ class Session {
     void savepoint(const std::string& name);
     void rollbackToSavepoint(const std::string& name);
 
-    // The open connection; AccessError when the session is not connected.
+    // The open connection; AccessError when the session is not connected, or
+    // when another thread holds the session for a run (below).
     Connection& connection();
+
+    // A connection serves one thread at a time. While a thread holds the
+    // session, calls from any other thread that need the connection (and
+    // logons and logoffs) are refused with AccessError instead of racing it.
+    // hold() and release() are called by the runner that hands the session to
+    // its worker; cancel() may be called from any thread and breaks the call
+    // running on the connection (Connection::cancel).
+    void hold(std::thread::id holder) { holder_.store(holder); }
+    void release() { holder_.store(std::thread::id()); }
+    bool held() const { return holder_.load() != std::thread::id(); }
+    void cancel();
     // The schema logged on, upper case; AccessError when not connected.
     std::string connectedUser() const;
 
@@ -70,12 +84,14 @@ class Session {
     };
     void notify(bool afterLogOn);
     void requireConnection() const;
+    void requireNotHeldElsewhere() const;
 
     LogonParams params_;
     std::unique_ptr<Connection> connection_;
     ConnectionOpener opener_;
     std::vector<Registration> listeners_;
     ListenerId nextListenerId_ = 1;
+    std::atomic<std::thread::id> holder_{};
 };
 
 }  // namespace orv::oracle

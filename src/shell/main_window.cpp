@@ -64,6 +64,7 @@ const char* const kBoundItems[] = {
     "TlBtnEjecutar",
     "MIEjecutarConsulta",
     "MIEjecutarScript",
+    "TlBtnCancelar",
 };
 
 QIcon tabIcon(int image) {
@@ -168,6 +169,9 @@ void TFrmPrincipal::buildActions() {
                QKeySequence(Qt::CTRL | Qt::Key_R),
                QStringLiteral("Reconectar la sesi\u00F3n con distinto usuario/pass"));
     makeAction(QStringLiteral("TlBtnEjecutar"), QStringLiteral("&Ejecutar"), {}, QStringLiteral("Ejecutar"));
+    // Follows the active session's cancel action: enabled while it runs (Esc in the window).
+    makeAction(QStringLiteral("TlBtnCancelar"), QStringLiteral("Cancelar"), {},
+               QStringLiteral("Cancela la sentencia en ejecuci\u00F3n (Esc)"));
     makeAction(QStringLiteral("MIEjecutarConsulta"), QStringLiteral("Ejecutar sentencia"),
                QKeySequence(Qt::Key_F9), QStringLiteral("Ejecuci\u00F3n en modo sentencia"));
     a = makeAction(QStringLiteral("MIEjecutarScript"), QStringLiteral("Ejecutar script"),
@@ -313,6 +317,7 @@ void TFrmPrincipal::buildMenus() {
     executeMenu_->addAction(item(QStringLiteral("MIEjecutarConsulta")));
     executeMenu_->addAction(item(QStringLiteral("MIEjecutarScript")));
     oracleMenu->addMenu(executeMenu_);
+    oracleMenu->addAction(item(QStringLiteral("TlBtnCancelar")));
     oracleMenu->addSeparator();
     transactionMenu_ = oracleMenu->addMenu(QStringLiteral("Control de Transacciones"));
     transactionMenu_->setObjectName(QStringLiteral("MIControlTransacciones"));
@@ -403,6 +408,7 @@ void TFrmPrincipal::buildToolBars() {
         b->setObjectName(QStringLiteral("TlBtnEjecutarBoton"));
         b->setPopupMode(QToolButton::MenuButtonPopup);
     }
+    oracleBar->addAction(item(QStringLiteral("TlBtnCancelar")));
     oracleBar->addAction(item(QStringLiteral("dxBarLargeButtonCommit")));
     QAction* rollback = item(QStringLiteral("dxBarLargeButtonRollback"));
     rollback->setMenu(rollbackMenu_);
@@ -619,6 +625,19 @@ void TFrmPrincipal::closeEvent(QCloseEvent* event) {
             }
             break;
         }
+    }
+    std::vector<SessionWindow*> running;
+    for (const auto& entry : entries_)
+        if (entry.window->isRunning()) running.push_back(entry.window);
+    if (!running.empty()) {
+        if (!dialogs().confirm(QString::fromUtf8(kApplicationTitle),
+                               QStringLiteral("Hay sentencias en ejecuci\u00F3n.\n\u00BFDesea cancelarlas y salir?"),
+                               ConfirmIcon::Warning)) {
+            event->ignore();
+            return;
+        }
+        for (SessionWindow* window : running)
+            window->cancelRunForExit();
     }
     closing_ = true;
     std::vector<SessionWindow*> windows = sessions();

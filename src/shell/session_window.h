@@ -1,8 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
+
+namespace orv::oracle {
+class Session;
+}
+namespace orv::session {
+class TreeQueries;
+}
 
 namespace orv::shell {
 
@@ -19,6 +27,14 @@ class SessionWindow {
     virtual bool isModified() const = 0;
     virtual bool isConnected() const = 0;
     virtual QString userName() const = 0;
+    // The window's own session.
+    virtual oracle::Session& session() = 0;
+    // The private queries of the object tree and the tools, on the session's
+    // second data set.
+    virtual session::TreeQueries& treeQueries() = 0;
+    // The "Mensajes" pane: emptied, or given lines and brought to the front.
+    virtual void clearMessages() = 0;
+    virtual void showMessages(const QStringList& lines) = 0;
 
     // The steps run each time the window becomes the active one.
     virtual void activate() = 0;
@@ -38,6 +54,12 @@ class SessionWindow {
     // At exit: closes the result, logs the session off and closes the window
     // without questions.
     virtual void closeForExit() = 0;
+
+    // True while a statement or script of the window runs.
+    virtual bool isRunning() const = 0;
+    // At exit, after the user agreed: breaks the running statement and waits
+    // until the session is free.
+    virtual void cancelRunForExit() = 0;
 };
 
 }  // namespace orv::shell

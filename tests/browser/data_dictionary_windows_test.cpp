@@ -33,7 +33,7 @@
 #include "session/ui/session_editor.h"
 #include "shell/main_window.h"
 #include "shell/scripted_dialogs.h"
-#include "support/temp_program_folder.h"
+#include "support/main_window_fixture.h"
 
 namespace orv::browser {
 namespace {
@@ -49,28 +49,9 @@ oracle::LogonParams logon(const char* user, const char* password) {
     return p;
 }
 
-class DataDictionaryWindowsTest : public ::testing::Test {
+class DataDictionaryWindowsTest : public test::MainWindowTest {
   protected:
-    void SetUp() override {
-        config::ProgramFolder::setPath(folder_.path());
-        config::LocalDatabaseSettings local;
-        local.file = test::sharedDemoDatabasePath();
-        localdb::setDefaultDatabase(config::localDatabaseOptions(local));
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs_ = scripted.get();
-        previous_ = shell::installDialogs(std::move(scripted));
-        main_ = std::make_unique<TFrmPrincipal>();
-        session::installSessionWindows(*main_);
-        menu_ = installDataDictionaryMenu(*main_);
-        main_->show();
-    }
-
-    void TearDown() override {
-        main_.reset();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        shell::installDialogs(std::move(previous_));
-        config::ProgramFolder::setPath(QString());
-    }
+    void install(shell::TFrmPrincipal& main) override { menu_ = installDataDictionaryMenu(main); }
 
     // "Nuevo" on the main window; the first one logs on as the user given.
     TFrmEditor* newWindow(const char* user = "SCOTT", const char* password = "tiger") {
@@ -150,10 +131,6 @@ class DataDictionaryWindowsTest : public ::testing::Test {
         session.logOff();
     }
 
-    test::TempProgramFolder folder_;
-    ScriptedDialogs* dialogs_ = nullptr;
-    std::unique_ptr<shell::Dialogs> previous_;
-    std::unique_ptr<TFrmPrincipal> main_;
     QMenu* menu_ = nullptr;
 };
 
@@ -232,6 +209,7 @@ TEST_F(DataDictionaryWindowsTest, QuickQueriesRunTheirFileInANewWindow) {
         EXPECT_EQ(main_->sessionCount(), ++windows);
         auto* window = dynamic_cast<TFrmEditor*>(main_->activeSession());
         ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(test::waitForRun(window));
         EXPECT_NE(window, first);
         EXPECT_TRUE(window->isConnected());
         EXPECT_EQ(window->editor()->text(), queryFileText(c.file));
@@ -253,6 +231,7 @@ TEST_F(DataDictionaryWindowsTest, CurrentUserRunsInTheActiveWindowAndEmptiesItsE
     timing()->setChecked(true);
     dialogs_->clearShown();
     entry({"Usuario (DUAL)"})->trigger();
+    ASSERT_TRUE(test::waitForRun(window));
     EXPECT_EQ(main_->sessionCount(), 1);
     EXPECT_EQ(main_->activeSession(), window);
     EXPECT_EQ(window->editor()->text(), QString());
@@ -284,6 +263,7 @@ TEST_F(DataDictionaryWindowsTest, DynamicViewGuardAndMissingFiles) {
     entry({"VIRTUAL (V$_)", "Sesiones"})->trigger();
     auto* window = dynamic_cast<TFrmEditor*>(main_->activeSession());
     ASSERT_NE(window, first);
+    ASSERT_TRUE(test::waitForRun(window));
     EXPECT_EQ(window->editor()->text(), queryFileText("V$SESSION"));
     EXPECT_EQ(dialogs_->shown().size(), 0u)
         << shownTexts().toStdString();  // SCOTT may or may not read it: no message either way
@@ -312,6 +292,7 @@ TEST_F(DataDictionaryWindowsTest, DynamicViewGuardAndMissingFiles) {
         entry(c.path)->trigger();
         EXPECT_EQ(main_->sessionCount(), before + 1);
         auto* opened = dynamic_cast<TFrmEditor*>(main_->activeSession());
+        ASSERT_TRUE(test::waitForRun(opened));
         EXPECT_EQ(opened->editor()->text(), QString());
         ASSERT_EQ(dialogs_->shown().size(), 1u);
         const QString text = dialogs_->shown().front().text;

@@ -31,7 +31,7 @@
 #include "session/ui/session_editor.h"
 #include "shell/main_window.h"
 #include "shell/scripted_dialogs.h"
-#include "support/temp_program_folder.h"
+#include "support/main_window_fixture.h"
 
 using namespace orv;
 using browser::ObjectKind;
@@ -71,31 +71,13 @@ QStringList childTexts(const QTreeWidgetItem* node) {
     return out;
 }
 
-class ObjectTreeTest : public ::testing::Test {
+class ObjectTreeTest : public test::MainWindowTest {
   protected:
-    void SetUp() override {
-        config::ProgramFolder::setPath(folder_.path());
-        config::LocalDatabaseSettings local;
-        local.file = test::sharedDemoDatabasePath();
-        localdb::setDefaultDatabase(config::localDatabaseOptions(local));
-        auto scripted = std::make_unique<PaneWatchingDialogs>();
-        dialogs_ = scripted.get();
-        previous_ = shell::installDialogs(std::move(scripted));
-        openMainWindow();
+    std::unique_ptr<shell::ScriptedDialogs> makeDialogs() override {
+        return std::make_unique<PaneWatchingDialogs>();
     }
-
-    void TearDown() override {
-        main_.reset();
-        shell::installDialogs(std::move(previous_));
-        config::ProgramFolder::setPath(QString());
-    }
-
-    void openMainWindow() {
-        main_ = std::make_unique<shell::TFrmPrincipal>();
-        session::installSessionWindows(*main_);
-        tree_ = browser::installObjectTree(*main_);
-        main_->show();
-    }
+    void install(shell::TFrmPrincipal& main) override { tree_ = browser::installObjectTree(main); }
+    PaneWatchingDialogs* watching() const { return static_cast<PaneWatchingDialogs*>(dialogs_); }
 
     // The first session window, logged on with those credentials.
     TFrmEditor* newWindow(const oracle::LogonParams& params) {
@@ -103,7 +85,7 @@ class ObjectTreeTest : public ::testing::Test {
         main_->item(QStringLiteral("ActArchivoNuevo"))->trigger();
         auto* window = dynamic_cast<TFrmEditor*>(main_->activeSession());
         EXPECT_NE(window, nullptr) << main_->sessionCount();
-        if (window) dialogs_->pane = [window] { return messages(window); };
+        if (window) watching()->pane = [window] { return messages(window); };
         for (const auto& shown : dialogs_->shown())
             if (shown.kind != QStringLiteral("logon"))
                 ADD_FAILURE() << "unexpected " << shown.kind.toStdString() << ": "
@@ -153,10 +135,6 @@ class ObjectTreeTest : public ::testing::Test {
         FAIL() << "no node " << text.toStdString() << " in " << childTexts(node).join(", ").toStdString();
     }
 
-    test::TempProgramFolder folder_;
-    PaneWatchingDialogs* dialogs_ = nullptr;
-    std::unique_ptr<shell::Dialogs> previous_;
-    std::unique_ptr<shell::TFrmPrincipal> main_;
     ObjectTree* tree_ = nullptr;
 };
 
@@ -331,14 +309,14 @@ TEST_F(ObjectTreeTest, RemindersAreShownDuringTheQuestionAndClearedWhateverTheAn
         select(ObjectKind::Tables, QStringLiteral("TREE_DROPPED"));
         window->findChild<QPlainTextEdit*>(QStringLiteral("RchEdtMensajes"))
             ->setPlainText(QStringLiteral("old"));
-        dialogs_->paneAtQuestion.clear();
+        watching()->paneAtQuestion.clear();
         dialogs_->queueConfirm(answer);
         tree_->BorrarClick();
-        ASSERT_EQ(dialogs_->paneAtQuestion.size(), 1);
-        EXPECT_TRUE(dialogs_->paneAtQuestion[0].startsWith(
+        ASSERT_EQ(watching()->paneAtQuestion.size(), 1);
+        EXPECT_TRUE(watching()->paneAtQuestion[0].startsWith(
             QStringLiteral("Recuerde que todas las vistas y bloques PL/SQL dependientes")))
-            << dialogs_->paneAtQuestion[0].toStdString();
-        EXPECT_EQ(dialogs_->paneAtQuestion[0].count(QLatin1Char('\n')), 3);
+            << watching()->paneAtQuestion[0].toStdString();
+        EXPECT_EQ(watching()->paneAtQuestion[0].count(QLatin1Char('\n')), 3);
         EXPECT_TRUE(messages(window).isEmpty()) << "answer " << answer;
         EXPECT_TRUE(timing->isChecked());
         EXPECT_EQ(count(window, "SELECT COUNT(*) FROM USER_TABLES WHERE TABLE_NAME = 'TREE_DROPPED'"),
@@ -526,6 +504,7 @@ TEST_F(ObjectTreeTest, ShowAllListsTheFolderInTheGridAndGivesTheEditorBack) {
     timing->setChecked(true);
     tree_->tree()->setCurrentItem(tree_->folder(ObjectKind::Tables));
     tree_->MostrarTodosClick();
+    ASSERT_TRUE(test::waitForRun(window));
     EXPECT_EQ(dialogs_->count(QStringLiteral("error")), 0)
         << dialogs_->texts(QStringLiteral("error")).join('\n').toStdString();
     auto* grid = window->findChild<QTableView*>();

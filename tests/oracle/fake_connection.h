@@ -47,6 +47,7 @@ class FakeConnection : public Connection {
     }
     void commit() override { ++log_->commits; }
     void rollback() override { ++log_->rollbacks; }
+    void cancel() override {}
     std::string username() const override { return user_; }
     ConnectAs connectAs() const override { return ConnectAs::Normal; }
 

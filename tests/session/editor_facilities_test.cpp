@@ -36,7 +36,7 @@
 #include "session/ui/session_editor.h"
 #include "shell/main_window.h"
 #include "shell/scripted_dialogs.h"
-#include "support/temp_program_folder.h"
+#include "support/main_window_fixture.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -52,12 +52,7 @@ using shell::TFrmPrincipal;
 
 namespace {
 
-oracle::LogonParams scott() {
-    oracle::LogonParams p;
-    p.username = "SCOTT";
-    p.password = "tiger";
-    return p;
-}
+using test::scott;
 
 // Runs `answer` on the next modal window of type T once its event loop runs.
 template <typename T>
@@ -92,32 +87,15 @@ class ConfirmationAnswerer {
     QTimer timer_;
 };
 
-class EditorFacilitiesTest : public ::testing::Test {
+class EditorFacilitiesTest : public test::MainWindowTest {
   protected:
     void SetUp() override {
-        config::ProgramFolder::setPath(folder_.path());
-        config::LocalDatabaseSettings local;
-        local.file = test::sharedDemoDatabasePath();
-        localdb::setDefaultDatabase(config::localDatabaseOptions(local));
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs_ = scripted.get();
-        previous_ = shell::installDialogs(std::move(scripted));
         session::sharedSearchState() = session::SearchState{};
-        main_ = std::make_unique<TFrmPrincipal>();
-        session::installSessionWindows(*main_);
-        main_->show();
-        dialogs_->queueLogon(scott());
-        main_->item(QStringLiteral("ActArchivoNuevo"))->trigger();
-        window_ = dynamic_cast<TFrmEditor*>(main_->activeSession());
+        MainWindowTest::SetUp();
+        window_ = newWindow(scott());
         ASSERT_NE(window_, nullptr)
             << dialogs_->texts(QStringLiteral("error")).join(QLatin1Char('\n')).toStdString();
         editor_ = window_->editor();
-    }
-
-    void TearDown() override {
-        main_.reset();
-        shell::installDialogs(std::move(previous_));
-        config::ProgramFolder::setPath(QString());
     }
 
     void setBufferCapacity(int capacity) {
@@ -129,7 +107,7 @@ class EditorFacilitiesTest : public ::testing::Test {
 
     void run(const QString& text) {
         editor_->setText(text);
-        main_->item(QStringLiteral("MIEjecutarConsulta"))->trigger();
+        runStatement(window_);
     }
 
     // The find or replace dialog, filled and accepted.
@@ -166,12 +144,6 @@ class EditorFacilitiesTest : public ::testing::Test {
         }
     }
 
-    QString panel(int i) { return main_->statusPanel(i); }
-
-    test::TempProgramFolder folder_;
-    ScriptedDialogs* dialogs_ = nullptr;
-    std::unique_ptr<shell::Dialogs> previous_;
-    std::unique_ptr<TFrmPrincipal> main_;
     TFrmEditor* window_ = nullptr;
     SessionEditor* editor_ = nullptr;
 };

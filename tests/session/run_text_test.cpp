@@ -50,3 +50,39 @@ TEST(ElapsedTimeText, ShowsOnlyTheUnitsThatAreNotZero) {
     // Days are never shown.
     EXPECT_EQ(elapsedTimeText(milliseconds(86400000 + 1000)), "El tiempo empleado ha sido de 1.000 segundos");
 }
+
+TEST(StatementAtLine, TakesTheStatementAroundTheCaret) {
+    const Lines text = {
+        "select 1 from dual;",      // 0
+        "select 2",                 // 1
+        "  from dual;",             // 2
+        "",                         // 3
+        "update emp",               // 4
+        "   set sal = sal",         // 5
+        "",                         // 6
+        "begin",                    // 7
+        "  null;",                  // 8
+        "end;",                     // 9
+        "   ",                      // 10
+        "create or replace procedure p is",  // 11
+        "begin null; end;",         // 12
+    };
+    struct Case {
+        std::size_t caret;
+        std::size_t first;
+        std::size_t last;
+    } cases[] = {
+        {0, 0, 0}, {1, 1, 2}, {2, 1, 2},  // ";" ends a statement inside a paragraph
+        {4, 4, 5}, {5, 4, 5},             // a blank line ends one without ";"
+        {8, 7, 9},                        // a block keeps its own ";"
+        {12, 11, 12},
+    };
+    for (const Case& c : cases) {
+        const LineRange range = statementAtLine(text, c.caret);
+        EXPECT_EQ(range.first, c.first) << c.caret;
+        EXPECT_EQ(range.last, c.last) << c.caret;
+    }
+    // On a blank line or past the end there is none.
+    for (std::size_t caret : {3u, 6u, 10u, 40u})
+        EXPECT_TRUE(statementAtLine(text, caret).empty()) << caret;
+}

@@ -108,6 +108,10 @@ TEST(StatusTexts, PanelsAndCaption) {
     EXPECT_EQ(connectionPanelText(true, "SYS", ConnectAs::SysOper), "SYS@SYSOPER");
     EXPECT_EQ(connectionPanelText(false, "SCOTT", ConnectAs::Normal), "\u00AC @");
     EXPECT_EQ(rowsPanelText(14), "14 filas");
+    using std::chrono::milliseconds;
+    EXPECT_EQ(runningPanelText(milliseconds(999)), "Ejecutando... 0:00 (Esc cancela)");
+    EXPECT_EQ(runningPanelText(milliseconds(61500)), "Ejecutando... 1:01 (Esc cancela)");
+    EXPECT_EQ(runningPanelText(milliseconds(3723000)), "Ejecutando... 1:02:03 (Esc cancela)");
     EXPECT_EQ(mainCaptionForSession("SCOTT", ConnectAs::Normal),
               "Orvane v 2.0 <<Cliente de Oracle>>-- SCOTT");
     EXPECT_EQ(mainCaptionForSession("SYS", ConnectAs::SysDba),

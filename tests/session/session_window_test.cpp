@@ -44,6 +44,7 @@ std::vector<bool> recordedErrors(const orv::session::ExecutionBuffer& buffer) {
 #include "session/ui/session_editor.h"
 #include "shell/main_window.h"
 #include "shell/scripted_dialogs.h"
+#include "support/main_window_fixture.h"
 #include "support/temp_program_folder.h"
 
 QT_BEGIN_NAMESPACE
@@ -61,70 +62,12 @@ namespace {
 
 const QString kNoSession = QStringLiteral("\u00B7\u00B7\u00B7");
 
-oracle::LogonParams scott() {
-    oracle::LogonParams p;
-    p.username = "SCOTT";
-    p.password = "tiger";
-    return p;
-}
+using test::scott;
 
-class SessionWindowTest : public ::testing::Test {
+class SessionWindowTest : public test::MainWindowTest {
   protected:
-    void SetUp() override {
-        config::ProgramFolder::setPath(folder_.path());
-        config::LocalDatabaseSettings local;
-        local.file = test::sharedDemoDatabasePath();
-        localdb::setDefaultDatabase(config::localDatabaseOptions(local));
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        dialogs_ = scripted.get();
-        previous_ = shell::installDialogs(std::move(scripted));
-        main_ = std::make_unique<TFrmPrincipal>();
-        session::installSessionWindows(*main_);
-        main_->show();
-    }
-
-    void TearDown() override {
-        main_.reset();
-        shell::installDialogs(std::move(previous_));
-        config::ProgramFolder::setPath(QString());
-    }
-
-    // "Nuevo" on the main window; the first one logs on as SCOTT.
-    TFrmEditor* newWindow() {
-        if (main_->sessionCount() == 0 && !main_->mainSession().connected()) dialogs_->queueLogon(scott());
-        main_->item(QStringLiteral("ActArchivoNuevo"))->trigger();
-        return dynamic_cast<TFrmEditor*>(main_->activeSession());
-    }
-
+    TFrmEditor* newWindow() { return MainWindowTest::newWindow(scott()); }
     void closeWindow(TFrmEditor* window) { main_->subWindowOf(window)->close(); }
-
-    template <typename T>
-    T* child(QObject* parent, const char* name) {
-        T* found = parent->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-
-    QString panel(int i) { return main_->statusPanel(i); }
-    QStringList paneLines(TFrmEditor* w, const char* name) {
-        QString text = child<QPlainTextEdit>(w, name)->toPlainText();
-        return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
-    }
-    QWidget* frontTab(TFrmEditor* w) { return child<QTabWidget>(w, "PageControl")->currentWidget(); }
-    void setText(TFrmEditor* w, const char* text) { w->editor()->setText(QString::fromUtf8(text)); }
-    void runStatement(TFrmEditor* w) {
-        main_->item(QStringLiteral("MIEjecutarConsulta"))->trigger();
-        (void)w;
-    }
-    void runScript(TFrmEditor* w) {
-        main_->item(QStringLiteral("MIEjecutarScript"))->trigger();
-        (void)w;
-    }
-
-    test::TempProgramFolder folder_;
-    ScriptedDialogs* dialogs_ = nullptr;
-    std::unique_ptr<shell::Dialogs> previous_;
-    std::unique_ptr<TFrmPrincipal> main_;
 };
 
 TEST_F(SessionWindowTest, WithoutSessionsThePanelsShowPlaceholdersAndSessionItemsAreOff) {
@@ -426,13 +369,15 @@ TEST_F(SessionWindowTest, ExecuteButtonRemembersTheModeAcrossWindows) {
     TFrmEditor* second = newWindow();
     setText(second, "select * from dual;\n");
     main_->item(QStringLiteral("TlBtnEjecutar"))->trigger();
+    ASSERT_TRUE(test::waitForRun(second));
     EXPECT_FALSE(paneLines(second, "RchEdtMensajes").isEmpty()) << "the button ran a script";
     EXPECT_EQ(child<QTableView>(second, "cxGrid")->model()->columnCount(), 0);
 
-    main_->item(QStringLiteral("MIEjecutarConsulta"))->trigger();
+    runStatement(second);
     main_->activateSession(first);
     setText(first, "select * from dept");
     main_->item(QStringLiteral("TlBtnEjecutar"))->trigger();
+    ASSERT_TRUE(test::waitForRun(first));
     EXPECT_EQ(child<QTableView>(first, "cxGrid")->model()->rowCount(), 4) << "the button ran a statement";
 }
 

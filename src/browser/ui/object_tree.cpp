@@ -32,13 +32,6 @@ namespace {
 
 constexpr int kPersonalisedEntry = 3;
 
-QString joinLines(const std::vector<std::string>& lines) {
-    QStringList out;
-    for (const std::string& line : lines)
-        out << QString::fromStdString(line);
-    return out.join(QLatin1Char('\n'));
-}
-
 template <typename T>
 T* childOf(QObject& parent, const char* name) {
     T* found = parent.findChild<T*>(QString::fromLatin1(name));
@@ -86,11 +79,6 @@ ObjectTree::ObjectTree(shell::TFrmPrincipal& main) : QObject(&main), main_(main)
     connect(combo_, &QComboBox::activated, this, &ObjectTree::CBObjetosChange);
     connect(filterButton_, &QToolButton::clicked, this, [this] { TLBFiltroClick(); });
 
-    consultaTree_ = new QAction(QStringLiteral("Consulta del árbol"), &main_);
-    consultaTree_->setObjectName(QStringLiteral("ActConsultaTree"));
-    connect(consultaTree_, &QAction::triggered, this,
-            [this] { shell::runReportingErrors([this] { ActConsultaTree(); }); });
-
     personalDialog_ = new TFrmPersonFiltro(&main_);
     connect(personalDialog_, &TFrmPersonFiltro::filterNamed, this, &ObjectTree::applyPersonalFilterName);
     shell::runReportingErrors([this] {
@@ -116,6 +104,12 @@ ObjectFilter ObjectTree::filter() const {
     return filterFromIndex(combo_->currentIndex());
 }
 
+shell::SessionWindow& ObjectTree::activeSession() const {
+    shell::SessionWindow* window = main_.activeSession();
+    if (!window) throw std::runtime_error("No hay ninguna sesión activa");
+    return *window;
+}
+
 session::TFrmEditor& ObjectTree::activeEditor() const {
     auto* editor = dynamic_cast<session::TFrmEditor*>(main_.activeSession());
     if (!editor) throw std::runtime_error("No hay ninguna sesión activa");
@@ -133,6 +127,7 @@ void ObjectTree::applyPersonalFilterName(const QString& name) {
 // --- Folders ---------------------------------------------------------------------
 
 void ObjectTree::rebuildFolders() {
+    ++rebuilds_;
     tree_->clear();
     for (const std::string& text : initialFolders()) {
         auto* node = new QTreeWidgetItem(tree_, {QString::fromStdString(text)});
@@ -160,7 +155,7 @@ void ObjectTree::refresh() {
         const QSignalBlocker block(tree_);
         rebuildFolders();
     }
-    if (!dynamic_cast<session::TFrmEditor*>(main_.activeSession())) return;
+    if (!main_.activeSession()) return;
     for (int index : open)
         if (QTreeWidgetItem* node = tree_->topLevelItem(index)) node->setExpanded(true);
 }
@@ -171,8 +166,9 @@ void ObjectTree::TVObjetosExpanded(QTreeWidgetItem* node) {
     if (!kind) return;
     tree_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int rebuilds = rebuilds_;
     const bool filled = shell::runReportingErrors([&] { fillFolder(node, *kind); });
-    if (!filled) {
+    if (!filled && rebuilds == rebuilds_) {
         // The folder keeps its placeholder and is tried again on the next expansion.
         const QSignalBlocker block(tree_);
         node->setExpanded(false);
@@ -182,17 +178,17 @@ void ObjectTree::TVObjetosExpanded(QTreeWidgetItem* node) {
 }
 
 void ObjectTree::fillFolder(QTreeWidgetItem* node, ObjectKind kind) {
-    session::TFrmEditor& editor = activeEditor();
+    shell::SessionWindow& window = activeSession();
     const FolderQuery query = folderQuery(kind, filter(), personalDialog_->filter());
     const std::vector<std::string> lines =
         query.queryFile.empty() ? query.lines : loadQueryFile(query.queryFile);
-    editor.treeEditor()->setText(joinLines(lines));
-    ActConsultaTree();
-
-    oracle::DataSet& rows = editor.treeDataSet();
-    const TreeViewer viewer{editor.session().logonUsername(), editor.session().connectAs()};
+    const int rebuilds = rebuilds_;
+    oracle::DataSet& rows = ActConsultaTree(lines);
+    const TreeViewer viewer{window.session().logonUsername(), window.session().connectAs()};
     const std::vector<std::string> texts = folderDisplayTexts(rows, viewer);
     rows.close();
+    // The folders were made anew while the query ran: the node is gone.
+    if (rebuilds != rebuilds_) return;
 
     const QSignalBlocker block(tree_);
     qDeleteAll(node->takeChildren());
@@ -207,8 +203,8 @@ void ObjectTree::fillFolder(QTreeWidgetItem* node, ObjectKind kind) {
     node->setExpanded(true);
 }
 
-void ObjectTree::ActConsultaTree() {
-    activeEditor().runTreeQuery();
+oracle::DataSet& ObjectTree::ActConsultaTree(const std::vector<std::string>& lines) {
+    return activeSession().treeQueries().open(lines);
 }
 
 void ObjectTree::TVObjetosDblClick(QTreeWidgetItem* node) {
@@ -230,8 +226,8 @@ QString ObjectTree::selectedText() const {
 // --- Filters ---------------------------------------------------------------------
 
 void ObjectTree::CBObjetosChange(int index) {
-    auto* editor = dynamic_cast<session::TFrmEditor*>(main_.activeSession());
-    const oracle::ConnectAs role = editor ? editor->session().connectAs() : oracle::ConnectAs::Normal;
+    shell::SessionWindow* window = main_.activeSession();
+    const oracle::ConnectAs role = window ? window->session().connectAs() : oracle::ConnectAs::Normal;
     const FilterChange change = changeFilter(filterFromIndex(index), role);
     if (change.message) {
         shell::dialogs().error(QString::fromUtf8(shell::kApplicationTitle),

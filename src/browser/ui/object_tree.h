@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "browser/logic/context_menu.h"
 #include "browser/logic/folder_query.h"
@@ -19,10 +21,14 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace orv::shell {
+class SessionWindow;
 class TFrmPrincipal;
 }
 namespace orv::session {
 class TFrmEditor;
+}
+namespace orv::oracle {
+class DataSet;
 }
 
 namespace orv::browser {
@@ -32,7 +38,8 @@ class TFrmPersonFiltro;
 // The object tree TVObjetos of the main window's left panel with its filter
 // combo CBObjetos, the personalised filter dialog and the context menu
 // PpMnuObjetos. Folders are filled on their first expansion by a query run
-// through the active session window's hidden editor and second data set.
+// on the active session window's second data set (its TreeQueries), on the
+// session's worker: the window keeps painting and Escape breaks the query.
 class ObjectTree : public QObject, public shell::ObjectTreePanel {
     Q_OBJECT
   public:
@@ -71,9 +78,9 @@ class ObjectTree : public QObject, public shell::ObjectTreePanel {
     void TVObjetosDblClick(QTreeWidgetItem* node);
     void CBObjetosChange(int index);
     void TLBFiltroClick();
-    // Runs the active session's hidden editor text on its second data set;
-    // errors propagate.
-    void ActConsultaTree();
+    // Runs the lines on the active session's second data set and gives it,
+    // open with the rows; errors propagate.
+    oracle::DataSet& ActConsultaTree(const std::vector<std::string>& lines);
 
     // --- Context menu and commands ------------------------------------------
     // Sets the caption of "Nuevo ..." and the visible entries for the
@@ -97,6 +104,8 @@ class ObjectTree : public QObject, public shell::ObjectTreePanel {
     void rebuildFolders();
     void fillFolder(QTreeWidgetItem* node, ObjectKind kind);
     void showContextMenu(const QPoint& position);
+    // The active session window; throws when there is none.
+    shell::SessionWindow& activeSession() const;
     session::TFrmEditor& activeEditor() const;
     void applyPersonalFilterName(const QString& name);
 
@@ -106,7 +115,9 @@ class ObjectTree : public QObject, public shell::ObjectTreePanel {
     QToolButton* filterButton_ = nullptr;
     TFrmPersonFiltro* personalDialog_ = nullptr;
     QMenu* menu_ = nullptr;
-    QAction* consultaTree_ = nullptr;
+    // Counts the rebuilds of the folders: a fill whose query outlived a
+    // rebuild leaves the new folders alone.
+    int rebuilds_ = 0;
     std::map<TreeMenuEntry, QAction*> entries_;
     std::map<TreeMenuEntry, std::function<void()>> commands_;
     bool sized_ = false;

@@ -51,7 +51,7 @@ class StatementTimingOff {
 // Empties the "Mensajes" pane when it goes, when lines were written to it.
 class MessagesCleanup {
   public:
-    MessagesCleanup(session::TFrmEditor& editor, bool wrote) : editor_(editor), wrote_(wrote) {}
+    MessagesCleanup(shell::SessionWindow& editor, bool wrote) : editor_(editor), wrote_(wrote) {}
     ~MessagesCleanup() {
         if (wrote_) editor_.clearMessages();
     }
@@ -59,7 +59,7 @@ class MessagesCleanup {
     MessagesCleanup& operator=(const MessagesCleanup&) = delete;
 
   private:
-    session::TFrmEditor& editor_;
+    shell::SessionWindow& editor_;
     bool wrote_;
 };
 
@@ -160,7 +160,7 @@ void ObjectTree::BorrarClick() {
     if (!node || node->isFolder) return;
     shell::runReportingErrors([&] {
         const DropPlan plan = planDrop(node->kind, selectedText().toStdString());
-        session::TFrmEditor& editor = activeEditor();
+        shell::SessionWindow& editor = activeSession();
         StatementTimingOff timing(main_);
         editor.clearMessages();
         if (plan.refusal) {
@@ -186,10 +186,7 @@ void ObjectTree::BorrarClick() {
                     break;
                 ++okAnswers;
             }
-            // The hidden editor is given the statement alone.
-            editor.treeEditor()->setText(QString::fromStdString(plan.statementAfter(okAnswers)));
-            ActConsultaTree();
-            editor.treeDataSet().close();
+            editor.treeQueries().execute({plan.statementAfter(okAnswers)});
         }
         refresh();
     });

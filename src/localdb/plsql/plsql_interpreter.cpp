@@ -1694,6 +1694,7 @@ class Interpreter {
         for (const StmtPtr& s : list) {
             Flow flow;
             try {
+                if (host_.cancelRequested()) throw oracle::cancelledError();
                 flow = runStatement(*s);
             } catch (PlsqlException& e) {
                 if (e.raised.line == 0) e.raised.line = s->line;

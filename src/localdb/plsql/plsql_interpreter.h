@@ -62,6 +62,8 @@ class Host {
     virtual DdlContext ddlContext() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
+    // True once the caller asked to break the block (checked before each statement).
+    virtual bool cancelRequested() const { return false; }
 };
 
 // Runs an anonymous block; the caller's bind variables are read and written

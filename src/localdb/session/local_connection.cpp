@@ -421,7 +421,8 @@ LocalConnection::LocalConnection(sqlite3* db, SessionState session, oracle::Conn
     : db_(db), session_(std::move(session)), connectAs_(connectAs), busyTimeoutMs_(busyTimeoutMs) {
     try {
         if (session_.currentSchema.empty()) session_.currentSchema = session_.user;
-        sqlite3_busy_timeout(db_, busyTimeoutMs_);
+        setLockWait(busyTimeoutMs_);
+        sqlite3_progress_handler(db_, 1000, &LocalConnection::progressStep, this);
         registerOracleFunctions(db_, &session_);
         session_.connectAs = connectAs == oracle::ConnectAs::SysDba    ? "SYSDBA"
                              : connectAs == oracle::ConnectAs::SysOper ? "SYSOPER"
@@ -438,6 +439,7 @@ LocalConnection::LocalConnection(sqlite3* db, SessionState session, oracle::Conn
 }
 
 LocalConnection::~LocalConnection() {
+    cancelRequested_.store(false);
     statements_.clear();
     sqlite3_finalize(schemaVersionStatement_);
     // A session that ends without COMMIT loses its open transaction.
@@ -454,16 +456,37 @@ bool LocalConnection::inTransaction() const {
 
 void LocalConnection::setBusyTimeout(int milliseconds) {
     busyTimeoutMs_ = milliseconds;
-    sqlite3_busy_timeout(db_, milliseconds);
+    setLockWait(milliseconds);
+}
+
+void LocalConnection::setLockWait(int milliseconds) {
+    lockWaitMs_ = milliseconds;
+    sqlite3_busy_handler(db_, milliseconds > 0 ? &LocalConnection::lockWaitStep : nullptr, this);
+}
+
+int LocalConnection::lockWaitStep(void* connection, int attempt) {
+    constexpr int kStepMs = 10;
+    auto* self = static_cast<LocalConnection*>(connection);
+    if (self->cancelRequested_.load(std::memory_order_relaxed) || attempt * kStepMs >= self->lockWaitMs_)
+        return 0;
+    sqlite3_sleep(kStepMs);
+    return 1;
+}
+
+int LocalConnection::progressStep(void* connection) {
+    return static_cast<LocalConnection*>(connection)->cancelRequested_.load(std::memory_order_relaxed) ? 1 : 0;
 }
 
 StatementResult LocalConnection::execute(const std::string& sql, std::vector<BindVariable>& binds) {
+    cancelRequested_.store(false);
     try {
         // Every row of one statement sees the same SYSDATE.
         session_.statementTime = canonicalTimestamp(currentDateTime());
         std::vector<Token> tokens = tokenizeStatement(sql);
         return dispatch(tokens, sql, binds);
     } catch (const OracleError&) {
+        // A broken lock wait ends as "resource busy": the user asked for it.
+        if (cancelRequested_.load()) throw oracle::cancelledError();
         throw;
     } catch (const std::bad_alloc&) {
         throw OracleError::ora(4030, "out of process memory");
@@ -502,14 +525,14 @@ StatementResult LocalConnection::dispatch(const std::vector<Token>& tokens, std:
             std::vector<Token> query(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(forUpdate));
             query.push_back(endTokenAt(tokens[forUpdate]));
             StatementScope scope;
-            if (noWait) sqlite3_busy_timeout(db_, 0);
+            if (noWait) setLockWait(0);
             try {
                 beginWrite(scope);
             } catch (...) {
-                sqlite3_busy_timeout(db_, busyTimeoutMs_);
+                setLockWait(busyTimeoutMs_);
                 throw;
             }
-            sqlite3_busy_timeout(db_, busyTimeoutMs_);
+            setLockWait(busyTimeoutMs_);
             try {
                 StatementResult result = runQuery(query, sql.substr(0, tokens[forUpdate].offset), binds);
                 endScope(scope, true);
@@ -937,10 +960,12 @@ void LocalConnection::endScope(StatementScope& scope, bool succeeded) {
 }
 
 void LocalConnection::commit() {
+    cancelRequested_.store(false);  // a break meant for an earlier call
     commitTransaction();
 }
 
 void LocalConnection::rollback() {
+    cancelRequested_.store(false);
     rollbackTransaction();
 }
 
@@ -1096,14 +1121,14 @@ StatementResult LocalConnection::runLockTable(const std::vector<Token>& tokens, 
         i += 2;
     }
     if (tokens[i].kind != Token::Kind::End) throw notProperlyEnded(tokens[i]);
-    if (noWait) sqlite3_busy_timeout(db_, 0);
+    if (noWait) setLockWait(0);
     try {
         beginWrite(scope);
     } catch (...) {
-        sqlite3_busy_timeout(db_, busyTimeoutMs_);
+        setLockWait(busyTimeoutMs_);
         throw;
     }
-    sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    setLockWait(busyTimeoutMs_);
     StatementResult result;
     result.kind = StatementResult::Kind::Transaction;
     result.command = "LOCK TABLE";
@@ -1300,6 +1325,8 @@ StatementResult LocalConnection::runAlterSession(const std::vector<Token>& token
 class LocalConnection::BlockHost final : public plsql::Host {
   public:
     BlockHost(LocalConnection& connection, StatementScope& scope) : c_(connection), scope_(scope) {}
+
+    bool cancelRequested() const override { return c_.cancelRequested_.load(std::memory_order_relaxed); }
 
     std::vector<std::string> prepare(const std::vector<Token>& tokens, const std::string& key) override {
         PreparedStatement& prepared = c_.prepare(tokens, key);

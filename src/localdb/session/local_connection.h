@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,7 +29,9 @@ class CachingResolver;
 //   fails with ORA-00054);
 // - a failed statement undoes only its own effects;
 // - DDL commits before and after, and leaves nothing behind when it fails;
-// - SAVEPOINT and ROLLBACK TO as Oracle has them.
+// - SAVEPOINT and ROLLBACK TO as Oracle has them;
+// - cancel() from another thread breaks the running call (a query, a row-lock
+//   wait, a PL/SQL loop) with ORA-01013.
 class LocalConnection final : public oracle::Connection {
   public:
     // Takes ownership of an open connection. session.user must be set; the
@@ -43,6 +46,7 @@ class LocalConnection final : public oracle::Connection {
                                     std::vector<oracle::BindVariable>& binds) override;
     void commit() override;
     void rollback() override;
+    void cancel() override { cancelRequested_.store(true); }
     std::string username() const override { return session_.user; }
     oracle::ConnectAs connectAs() const override { return connectAs_; }
 
@@ -100,6 +104,10 @@ class LocalConnection final : public oracle::Connection {
     void commitTransaction();
     void rollbackTransaction();
     void exec(const char* sql);
+    // How long a write waits for another session's lock; the wait polls for a cancel.
+    void setLockWait(int milliseconds);
+    static int lockWaitStep(void* connection, int attempt);
+    static int progressStep(void* connection);
 
     sqlite3* db_;
     SessionState session_;
@@ -114,6 +122,8 @@ class LocalConnection final : public oracle::Connection {
     sqlite3_stmt* schemaVersionStatement_ = nullptr;
     int schemaVersion_ = -1;
     int busyTimeoutMs_;
+    int lockWaitMs_ = 0;
+    std::atomic<bool> cancelRequested_{false};
     DbmsOutput dbmsOutput_;
 };
 

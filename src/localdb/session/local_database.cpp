@@ -258,6 +258,7 @@ class RegisteredConnection final : public oracle::Connection {
     }
     void commit() override { connection_->commit(); }
     void rollback() override { connection_->rollback(); }
+    void cancel() override { connection_->cancel(); }
     std::string username() const override { return connection_->username(); }
     ConnectAs connectAs() const override { return connection_->connectAs(); }
 

@@ -1,6 +1,8 @@
 #include "session/logic/run_text.h"
 
+#include <cctype>
 #include <cstdio>
+#include <sstream>
 
 namespace orv::session {
 
@@ -11,6 +13,64 @@ std::vector<std::string> trimStatementLines(std::vector<std::string> lines) {
     }
     if (!lines.empty() && !lines.back().empty() && lines.back().back() == ';') lines.back().pop_back();
     return lines;
+}
+
+namespace {
+
+bool isBlankLine(const std::string& line) {
+    return line.find_first_not_of(" \t\r") == std::string::npos;
+}
+
+bool endsStatement(const std::string& line) {
+    const std::size_t last = line.find_last_not_of(" \t\r");
+    return last != std::string::npos && line[last] == ';';
+}
+
+// The first words of a paragraph, upper case, to tell a PL/SQL unit.
+bool startsPlSql(const std::string& text) {
+    std::istringstream words(text);
+    std::vector<std::string> first;
+    std::string word;
+    while (first.size() < 5 && words >> word) {
+        for (char& c : word)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        first.push_back(word);
+    }
+    if (first.empty()) return false;
+    if (first[0] == "DECLARE" || first[0] == "BEGIN" || first[0].rfind("<<", 0) == 0) return true;
+    if (first[0] != "CREATE") return false;
+    std::size_t k = 1;
+    if (k + 1 < first.size() && first[k] == "OR" && first[k + 1] == "REPLACE") k += 2;
+    if (k < first.size() && (first[k] == "EDITIONABLE" || first[k] == "NONEDITIONABLE")) ++k;
+    if (k >= first.size()) return false;
+    for (const char* unit : {"PROCEDURE", "FUNCTION", "PACKAGE", "TRIGGER", "TYPE"})
+        if (first[k] == unit) return true;
+    return false;
+}
+
+}  // namespace
+
+LineRange statementAtLine(const std::vector<std::string>& lines, std::size_t caretLine) {
+    if (caretLine >= lines.size() || isBlankLine(lines[caretLine])) return {};
+    // The paragraph: the lines between blank lines.
+    std::size_t top = caretLine;
+    while (top > 0 && !isBlankLine(lines[top - 1]))
+        --top;
+    std::size_t bottom = caretLine;
+    while (bottom + 1 < lines.size() && !isBlankLine(lines[bottom + 1]))
+        ++bottom;
+    std::string paragraph;
+    for (std::size_t k = top; k <= bottom; ++k)
+        paragraph += lines[k] + "\n";
+    if (startsPlSql(paragraph)) return {top, bottom};
+    // Inside the paragraph, the statement ends at a line ending in ";".
+    std::size_t first = caretLine;
+    while (first > top && !endsStatement(lines[first - 1]))
+        --first;
+    std::size_t last = caretLine;
+    while (last < bottom && !endsStatement(lines[last]))
+        ++last;
+    return {first, last};
 }
 
 std::string formatErrorLine(int line, const std::string& message) {

@@ -11,6 +11,20 @@ namespace orv::session {
 // Empty when no line is left.
 std::vector<std::string> trimStatementLines(std::vector<std::string> lines);
 
+// A range of 0-based lines, both ends included; empty when last < first.
+struct LineRange {
+    std::size_t first = 1;
+    std::size_t last = 0;
+    bool empty() const { return last < first; }
+};
+
+// The statement under the caret (Ctrl+Enter): the lines around the caret's
+// 0-based line, delimited by blank lines and by lines ending in ";". A
+// PL/SQL block or stored unit (starting with DECLARE, BEGIN or CREATE [OR
+// REPLACE] PROCEDURE/FUNCTION/PACKAGE/TRIGGER/TYPE) is delimited by blank
+// lines only, its ";" being its own. Empty when the caret is on a blank line.
+LineRange statementAtLine(const std::vector<std::string>& lines, std::size_t caretLine);
+
 // An error line of the "Errores" pane: "L: %5d -> %s".
 std::string formatErrorLine(int line, const std::string& message);
 

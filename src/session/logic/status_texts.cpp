@@ -47,4 +47,15 @@ std::string mainCaptionForSession(const std::string& user, oracle::ConnectAs rol
     return caption;
 }
 
+std::string runningPanelText(std::chrono::milliseconds elapsed) {
+    const long long seconds = elapsed.count() / 1000;
+    char text[64];
+    if (seconds >= 3600)
+        std::snprintf(text, sizeof text, "Ejecutando... %lld:%02lld:%02lld (Esc cancela)", seconds / 3600,
+                      seconds / 60 % 60, seconds % 60);
+    else
+        std::snprintf(text, sizeof text, "Ejecutando... %lld:%02lld (Esc cancela)", seconds / 60, seconds % 60);
+    return text;
+}
+
 }  // namespace orv::session

@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -61,15 +62,6 @@ QString q(const std::string& s) {
 }
 
 const QString kSaveFilter = QStringLiteral("Ficheros SQL (*.SQL *.sql);;Todos (*)");
-
-// The SQL-wait cursor for the length of a scope.
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 const char* const kGridStyle =
     "QHeaderView::section { background-color: #316AC5; color: white; font-weight: bold;"
@@ -136,9 +128,14 @@ TFrmEditor::TFrmEditor(shell::TFrmPrincipal& main)
     setObjectName(QStringLiteral("TFrmEditor"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     dataSet_.setSession(&session_);
-    dataSetTV_.setSession(&session_);
-    script_.setSession(&session_);
-    script_.setOnError([this](oracle::Script& s) { scriptError(s); });
+    runner_ = std::make_unique<SessionRunner>(session_);
+    treeQueries_ = std::make_unique<TreeQueries>(
+        session_, [this](const std::function<void()>& call) { runAndWait(call); });
+    busyTicker_ = new QTimer(this);
+    busyTicker_->setInterval(200);
+    connect(busyTicker_, &QTimer::timeout, this, [this] {
+        if (isActive()) showBusyPanel();
+    });
     // New sessions go to the database the main session last logged on to.
     session_.setLogonDatabase(main_.mainSession().logonDatabase());
     session_.setConnectAs(main_.mainSession().connectAs());
@@ -157,6 +154,7 @@ TFrmEditor::TFrmEditor(shell::TFrmPrincipal& main)
 
     buildActions();
     buildLayout();
+    editor_->installEventFilter(this);
     buildEditorActions();
     buildEditorMenu();
 
@@ -181,6 +179,8 @@ TFrmEditor::TFrmEditor(shell::TFrmPrincipal& main)
 }
 
 TFrmEditor::~TFrmEditor() {
+    // A run still on is broken and its worker joined while the window is whole.
+    runner_.reset();
     for (int id : listenerIds_)
         session_.removeListener(id);
     if (!detached_) main_.detachSession(this);
@@ -234,6 +234,23 @@ void TFrmEditor::buildActions() {
                        QStringLiteral("Ejecuci\u00F3n en modo script"),
                        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)),
             &QAction::triggered, this, reporting(&TFrmEditor::runScript));
+    // Ctrl+Enter: the statement under the caret, as other SQL tools do.
+    QAction* current = makeAction(QStringLiteral("ActOracleEjecutarSentenciaActual"),
+                                  QStringLiteral("Ejecutar sentencia actual"),
+                                  QStringLiteral("Ejecuta la sentencia donde est\u00E1 el cursor"));
+    current->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    current->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(current);
+    connect(current, &QAction::triggered, this, reporting(&TFrmEditor::runCurrentStatement));
+    // Escape while a run is on; disabled otherwise, so that Escape keeps its
+    // other uses (closing the completion list).
+    QAction* cancel = makeAction(QStringLiteral("ActOracleCancelar"), QStringLiteral("Cancelar"),
+                                 QStringLiteral("Cancela la sentencia en ejecuci\u00F3n"),
+                                 QKeySequence(Qt::Key_Escape));
+    cancel->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    cancel->setEnabled(false);
+    addAction(cancel);
+    connect(cancel, &QAction::triggered, this, &TFrmEditor::cancelRun);
 
     connect(makeAction(QStringLiteral("ActEdicionDeshacer"), QStringLiteral("Deshacer"),
                        QStringLiteral("Deshacer"), QKeySequence(Qt::CTRL | Qt::Key_Z)),
@@ -278,9 +295,6 @@ void TFrmEditor::buildLayout() {
     splitter->setObjectName(QStringLiteral("Splitter"));
     editor_ = new SessionEditor(splitter);
     editor_->setObjectName(QStringLiteral("SynEdit"));
-    treeEditor_ = new SessionEditor(this);
-    treeEditor_->setObjectName(QStringLiteral("SynEditTV"));
-    treeEditor_->hide();
     connect(editor_, &QsciScintilla::textChanged, this, &TFrmEditor::editorChanged);
     // The title's mark, the tab image and "Guardar" follow every change of the
     // modified state, also an undo back to the saved text.
@@ -432,11 +446,19 @@ void TFrmEditor::ShowConnectionPanel() {
 }
 
 void TFrmEditor::ShowRowsPanel() {
+    if (running_) {
+        showBusyPanel();
+        return;
+    }
     auto rows = gridModel_->result();
     if (dataSet_.active() && rows)
         main_.setStatusPanel(4, q(rowsPanelText(rows->rowCount())));
     else
         main_.setStatusPanel(4, QString());
+}
+
+void TFrmEditor::showBusyPanel() {
+    main_.setStatusPanel(4, q(runningPanelText(std::chrono::milliseconds(runClock_.elapsed()))));
 }
 
 void TFrmEditor::showStatusPanels() {
@@ -495,6 +517,7 @@ void TFrmEditor::bindSessionControls(bool bind) {
     main_.bindItem(QStringLiteral("TlBtnEjecutar"), main_.executionMode().runsScripts() ? script : statement);
     main_.bindItem(QStringLiteral("MIEjecutarConsulta"), statement);
     main_.bindItem(QStringLiteral("MIEjecutarScript"), script);
+    main_.bindItem(QStringLiteral("TlBtnCancelar"), action(QStringLiteral("ActOracleCancelar")));
     main_.bindItem(QStringLiteral("TlBtnGuardar"), action(QStringLiteral("ActArchivoGuardar")));
     main_.bindItem(QStringLiteral("dxBarLargeButtonGuardarcomo"),
                    action(QStringLiteral("ActArchivoGuardarComo")));
@@ -616,27 +639,32 @@ void TFrmEditor::reconnectSession() {
 
 // --- Private queries -------------------------------------------------------------
 
-void TFrmEditor::runTreeQuery() {
-    std::vector<std::string> lines = treeEditor_->lineTexts();
-    while (!lines.empty() && lines.back().empty())
-        lines.pop_back();
-    treeEditor_->clear();
-    dataSetTV_.sql() = std::move(lines);
-    dataSetTV_.close();
-    WaitCursor wait;
-    dataSetTV_.open();
+void TFrmEditor::refreshResult() {
+    if (!dataSet_.active() || isRunning()) return;
+    // The result's query again, on the worker like any run; the rows replace
+    // the grid's when it ends.
+    gridModel_->setResult(nullptr);
+    auto run = std::make_shared<StatementRun>();
+    const std::vector<std::string> lines = dataSet_.sql();
+    dataSet_.close();
+    const bool timed = main_.timeStatements();
+    startRun([this, run, lines] { *run = runner_->runStatement(lines); },
+             [this, run, timed] { finishRefresh(*run, timed); });
 }
 
-void TFrmEditor::refreshResult() {
-    if (!dataSet_.active()) return;
-    gridModel_->setResult(nullptr);
-    dataSet_.close();
-    {
-        WaitCursor wait;
-        dataSet_.open();
+void TFrmEditor::finishRefresh(StatementRun& run, bool timed) {
+    if (run.error) {
+        appendPaneLine(errors_, q(formatErrorLine(run.error->line, run.error->message)));
+        lowerPane_->setCurrentWidget(errorsTab_);
+        return;
     }
+    if (timed) showElapsedTime(run.elapsed.count());
+    dataSet_ = std::move(run.dataSet);
     gridModel_->setResult(dataSet_.resultSet());
-    if (isActive()) ShowRowsPanel();
+    if (isActive()) {
+        ShowRowsPanel();
+        main_.setStatusPanel(5, q(fetchTimePanelText(gridModel_->rowCount(), run.elapsed)));
+    }
 }
 
 void TFrmEditor::clearMessages() {
@@ -651,80 +679,216 @@ void TFrmEditor::showMessages(const QStringList& lines) {
 
 // --- Execution -------------------------------------------------------------------
 
+void TFrmEditor::refuseWhileRunning() const {
+    if (running_)
+        throw std::runtime_error(
+            "La sesi\u00F3n ya est\u00E1 ejecutando una sentencia: espere a que termine o canc\u00E9lela (Esc)");
+}
+
+void TFrmEditor::setBusy(bool busy) {
+    running_ = busy;
+    action(QStringLiteral("ActOracleCancelar"))->setEnabled(busy);
+    if (busy) {
+        runClock_.start();
+        busyTicker_->start();
+        // The SQL-wait cursor over this window only; the editor's text area
+        // keeps a cursor of its own, so it is told too.
+        setCursor(Qt::BusyCursor);
+        editor_->SendScintilla(QsciScintillaBase::SCI_SETCURSOR, 4UL);  // SC_CURSORWAIT
+    } else {
+        busyTicker_->stop();
+        unsetCursor();
+        editor_->SendScintilla(QsciScintillaBase::SCI_SETCURSOR, static_cast<unsigned long>(-1));
+    }
+    if (isActive()) ShowRowsPanel();
+}
+
+void TFrmEditor::startRun(std::function<void()> work, std::function<void()> apply) {
+    setBusy(true);
+    const bool started = runner_->start(std::move(work), [this, apply](std::exception_ptr failure) {
+        // On the worker thread: the effects wait for this window's thread.
+        QMetaObject::invokeMethod(
+            this,
+            [this, apply, failure] {
+                setBusy(false);
+                if (closed_) return;
+                if (failure) {
+                    try {
+                        std::rethrow_exception(failure);
+                    } catch (const std::exception& e) {
+                        shell::reportError(e);
+                    }
+                } else {
+                    shell::runReportingErrors(apply);
+                }
+                emit runFinished();
+                if (closeAfterRun_) {
+                    closeAfterRun_ = false;
+                    if (QMdiSubWindow* sub = main_.subWindowOf(this)) sub->close();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    if (!started) {
+        setBusy(false);
+        refuseWhileRunning();
+        throw std::runtime_error("La sesi\u00F3n est\u00E1 ocupada");
+    }
+}
+
+void TFrmEditor::runAndWait(const std::function<void()>& call) {
+    refuseWhileRunning();
+    QEventLoop loop;
+    std::exception_ptr failure;
+    bool ended = false;
+    setBusy(true);
+    const bool started = runner_->start(call, [&](std::exception_ptr f) {
+        // Posted to the loop's thread: the loop and the flags live there.
+        QMetaObject::invokeMethod(
+            &loop,
+            [&, f] {
+                failure = f;
+                ended = true;
+                loop.quit();
+            },
+            Qt::QueuedConnection);
+    });
+    if (!started) {
+        setBusy(false);
+        throw std::runtime_error("La sesi\u00F3n est\u00E1 ocupada");
+    }
+    if (!ended) loop.exec();
+    setBusy(false);
+    if (closeAfterRun_) {
+        // Closed while the query ran: the caller finishes first.
+        closeAfterRun_ = false;
+        QTimer::singleShot(0, this, [this] {
+            if (QMdiSubWindow* sub = main_.subWindowOf(this)) sub->close();
+        });
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+bool TFrmEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor_ && running_ &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        if (event->type() == QEvent::KeyPress) cancelRun();
+        event->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFrmEditor::cancelRun() {
+    if (running_) runner_->cancel();
+}
+
+void TFrmEditor::cancelRunForExit() {
+    if (!running_) return;
+    runner_->cancel();
+    runner_->waitIdle();
+    // What the run left is not applied any more: the window is going away.
+    closed_ = true;
+    setBusy(false);
+}
+
 void TFrmEditor::runStatement() {
+    refuseWhileRunning();
+    if (editor_->hasSelectedText()) {
+        int fromLine = 0, fromColumn = 0, toLine = 0, toColumn = 0;
+        editor_->getSelection(&fromLine, &fromColumn, &toLine, &toColumn);
+        std::vector<std::string> lines;
+        for (const QString& line : editor_->selectedText().split(QLatin1Char('\n')))
+            lines.push_back(line.endsWith(QLatin1Char('\r')) ? line.chopped(1).toStdString() : line.toStdString());
+        runFirstLine_ = fromLine;
+        runStatementLines(std::move(lines));
+        return;
+    }
+    runFirstLine_ = 0;
+    runStatementLines(editor_->lineTexts());
+}
+
+void TFrmEditor::runCurrentStatement() {
+    refuseWhileRunning();
+    int line = 0, column = 0;
+    editor_->getCursorPosition(&line, &column);
+    const std::vector<std::string> all = editor_->lineTexts();
+    const LineRange range = statementAtLine(all, static_cast<std::size_t>(line));
+    if (range.empty()) throw NothingToRun();
+    runFirstLine_ = static_cast<int>(range.first);
+    runStatementLines(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(range.first),
+                                               all.begin() + static_cast<std::ptrdiff_t>(range.last + 1)));
+}
+
+void TFrmEditor::runStatementLines(std::vector<std::string> typed) {
     main_.executionMode().statementRun();
     gridModel_->setResult(nullptr);
     messages_->clear();
     errors_->clear();
     ClearMarks(SessionEditor::kErrorMark);
-
-    const std::vector<std::string> typed = editor_->lineTexts();
-    std::vector<std::string> lines = trimStatementLines(typed);
-    if (lines.empty()) throw std::runtime_error("No hay ninguna sentencia que ejecutar");
-    dataSet_.sql() = lines;
-    bool errorFlag = false;
+    if (trimStatementLines(typed).empty()) throw NothingToRun();
     dataSet_.close();
-    try {
-        WaitCursor wait;
-        auto start = std::chrono::steady_clock::now();
-        dataSet_.open();
-        auto elapsed =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        if (main_.timeStatements()) showElapsedTime(elapsed.count());
+    const bool timed = main_.timeStatements();
+    auto run = std::make_shared<StatementRun>();
+    startRun([this, run, typed = std::move(typed)]() mutable { *run = runner_->runStatement(std::move(typed)); },
+             [this, run, timed] { finishStatement(*run, timed); });
+}
+
+void TFrmEditor::finishStatement(StatementRun& run, bool timed) {
+    if (!run.error) {
+        if (timed) showElapsedTime(run.elapsed.count());
+        dataSet_ = std::move(run.dataSet);
         gridModel_->setResult(dataSet_.resultSet());
         if (isActive()) {
             ShowRowsPanel();
-            main_.setStatusPanel(5, q(fetchTimePanelText(gridModel_->rowCount(), elapsed)));
+            main_.setStatusPanel(5, q(fetchTimePanelText(gridModel_->rowCount(), run.elapsed)));
         }
         lowerPane_->setCurrentWidget(resultsTab_);
-    } catch (const oracle::OracleError& e) {
-        errorFlag = true;
-        int line = dataSet_.errorLine() > 0 ? dataSet_.errorLine() : e.line();
-        appendPaneLine(errors_, q(formatErrorLine(line, e.message())));
+    } else {
+        const int line = run.error->line + (run.error->line > 0 ? runFirstLine_ : 0);
+        appendPaneLine(errors_, q(formatErrorLine(line, run.error->message)));
         PlaceMark(line, SessionEditor::kErrorMark);
         lowerPane_->setCurrentWidget(errorsTab_);
         if (isActive()) ShowRowsPanel();
     }
-    recordRun(typed, errorFlag);
+    recordRun(std::move(run.typed), run.error.has_value());
     main_.bindItem(QStringLiteral("TlBtnEjecutar"), action(QStringLiteral("ActOracleEjecutarConsulta")));
     grid_->resizeColumnsToContents();
 }
 
 void TFrmEditor::runScript() {
+    refuseWhileRunning();
     main_.executionMode().scriptRun();
     messages_->clear();
     errors_->clear();
-    script_.clearOutput();
     ClearMarks(SessionEditor::kErrorMark);
-    script_.lines() = editor_->lineTexts();
-    if (!script_.lines().empty()) {
-        WaitCursor wait;
-        if (main_.timeStatements()) {
-            auto start = std::chrono::steady_clock::now();
-            script_.execute();
-            auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - start);
-            showElapsedTime(elapsed.count());
-        } else {
-            script_.execute();
-        }
+    const bool timed = main_.timeStatements();
+    auto run = std::make_shared<ScriptRun>();
+    std::vector<std::string> lines = editor_->lineTexts();
+    if (lines.empty()) {
+        finishScript(*run, false);
+        return;
     }
+    startRun([this, run, lines = std::move(lines)]() mutable { *run = runner_->runScript(std::move(lines)); },
+             [this, run, timed] { finishScript(*run, timed); });
+}
+
+void TFrmEditor::finishScript(ScriptRun& run, bool timed) {
+    for (const RunError& error : run.errors) {
+        lowerPane_->setCurrentWidget(errorsTab_);
+        appendPaneLine(errors_, q(formatErrorLine(error.line, error.message)));
+        PlaceMark(error.line, SessionEditor::kErrorMark);
+    }
+    if (timed) showElapsedTime(run.elapsed.count());
     const bool errorFlag = lowerPane_->currentWidget() == errorsTab_ && !errors_->document()->isEmpty();
-    recordRun(script_.lines(), errorFlag);
+    recordRun(std::move(run.lines), errorFlag);
     QStringList output;
-    for (const std::string& line : script_.output())
+    for (const std::string& line : run.output)
         output << q(line);
     if (!output.isEmpty()) messages_->appendPlainText(output.join(QLatin1Char('\n')));
     if (!errorFlag) lowerPane_->setCurrentWidget(messagesTab_);
     main_.bindItem(QStringLiteral("TlBtnEjecutar"), action(QStringLiteral("ActOracleEjecutarScript")));
-}
-
-void TFrmEditor::scriptError(oracle::Script& script) {
-    lowerPane_->setCurrentWidget(errorsTab_);
-    int line =
-        scriptErrorLine(script.lines(), static_cast<std::size_t>(std::max(0, script.errorFirstLine())));
-    appendPaneLine(errors_, q(formatErrorLine(line, trimBlanks(script.errorMessage()))));
-    PlaceMark(line, SessionEditor::kErrorMark);
 }
 
 void TFrmEditor::showElapsedTime(long long milliseconds) {
@@ -1154,6 +1318,22 @@ void TFrmEditor::closeForExit() {
 }
 
 void TFrmEditor::closeEvent(QCloseEvent* event) {
+    if (running_) {
+        // The window goes once the run has ended; the worker must not outlive it.
+        if (!exiting_ &&
+            !shell::dialogs().confirm(
+                QString::fromUtf8(shell::kApplicationTitle),
+                QStringLiteral("Hay una sentencia en ejecuci\u00F3n en %1.\n\u00BFDesea cancelarla y cerrar la ventana?")
+                    .arg(title_),
+                shell::ConfirmIcon::Warning)) {
+            event->ignore();
+            return;
+        }
+        runner_->cancel();
+        closeAfterRun_ = true;
+        event->ignore();
+        return;
+    }
     if (!exiting_ && isModified()) {
         shell::Answer answer = shell::dialogs().question(
             QString::fromUtf8(shell::kApplicationTitle),

@@ -2,17 +2,20 @@
 
 #include <QString>
 #include <QWidget>
+#include <QElapsedTimer>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "oracle/data_set.h"
-#include "oracle/script.h"
 #include "oracle/session.h"
 #include "session/logic/editor_marks.h"
 #include "session/logic/savepoints.h"
+#include "session/logic/session_runner.h"
 #include "session/logic/text_search.h"
+#include "session/logic/tree_queries.h"
 #include "shell/session_window.h"
 
 class QAction;
@@ -20,6 +23,7 @@ class QMenu;
 class QPlainTextEdit;
 class QTabWidget;
 class QTableView;
+class QTimer;
 
 namespace orv::shell {
 class TFrmPrincipal;
@@ -38,6 +42,13 @@ class SessionEditor;
 // script runners with the "Resultados", "Mensajes" and "Errores" panes, and its
 // savepoints. It lives in the main window's multiple-document area and binds
 // the main window's items to its own actions while it is the active one.
+//
+// Statements and scripts run on the session runner's worker thread: the
+// window keeps painting, shows that it is busy (the elapsed time in the
+// status bar, the SQL-wait cursor over itself), refuses a second run until
+// the first ends, and applies the run's effects (errors, marks, "Mensajes",
+// the buffer entry, the timing message, the grid) when it ends. Escape or
+// "Cancelar" breaks the run.
 class TFrmEditor : public QWidget, public shell::SessionWindow {
     Q_OBJECT
   public:
@@ -58,12 +69,20 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     void rollbackToSavepoint(int number, const QString& name) override;
     void openSavepointDialog() override;
     void closeForExit() override;
+    bool isRunning() const override { return running_; }
+    void cancelRunForExit() override;
 
     // --- Commands -------------------------------------------------------------
     void connectSession();    // ActOracleConectarDesconectar
     void reconnectSession();  // ActOracleReconectar
-    void runStatement();      // ActOracleEjecutarConsulta
+    // ActOracleEjecutarConsulta: the selection when there is one, else the
+    // whole text. The run goes on after the call returns (runFinished).
+    void runStatement();
     void runScript();         // ActOracleEjecutarScript
+    // Ctrl+Enter: statement mode on the statement under the caret.
+    void runCurrentStatement();
+    // ActOracleCancelar: breaks the running statement or script.
+    void cancelRun();
     bool save();              // ActArchivoGuardar; false when nothing was written
     bool saveAs();            // ActArchivoGuardarComo
     void saveFile();          // writes the editor to the file name
@@ -102,7 +121,7 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     int sessionNumber() const { return sessionNumber_; }
     const QString& fileName() const { return fileName_; }
     bool disconnectedFlag() const { return disconnected_; }
-    oracle::Session& session() { return session_; }
+    oracle::Session& session() override { return session_; }
     oracle::DataSet& dataSet() { return dataSet_; }
     SessionEditor* editor() const { return editor_; }
     QAction* action(const QString& name) const;
@@ -115,24 +134,27 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     QMenu* editorMenu() const { return editorMenu_; }
 
     // --- Private queries of the object tree and the tools ---------------------
-    // The hidden editor SynEditTV that holds their SQL and the second data set
-    // OracleDataSetTV that runs it on this window's session.
-    SessionEditor* treeEditor() const { return treeEditor_; }
-    oracle::DataSet& treeDataSet() { return dataSetTV_; }
-    // Runs the hidden editor's text on the second data set (trailing empty
-    // lines removed) under the wait cursor and empties the hidden editor, also
-    // when the statement fails (so no failed text is run again with the next
-    // one). Database errors propagate.
-    void runTreeQuery();
+    // The second data set of this window's session; its queries run on the
+    // session's worker while the window keeps painting (and can be
+    // cancelled). Refused while a statement of the window runs.
+    TreeQueries& treeQueries() override { return *treeQueries_; }
+    SessionRunner& runner() { return *runner_; }
     // The navigator's "Actualizar": runs the result's query again.
     void refreshResult();
     // Empties the "Mensajes" pane.
-    void clearMessages();
+    void clearMessages() override;
     // Writes lines to the "Mensajes" pane and brings it to front.
-    void showMessages(const QStringList& lines);
+    void showMessages(const QStringList& lines) override;
+
+  signals:
+    // A run of the window has ended and its effects are applied.
+    void runFinished();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // Escape in the editor while a run is on: the editor would take it as its
+    // own command before any shortcut sees it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildActions();
@@ -142,6 +164,17 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     void openSearchDialog(bool replace);
     void searchAgain(bool backwards);
     void recordRun(std::vector<std::string> lines, bool error);
+    void runStatementLines(std::vector<std::string> typed);
+    // Runs work on the worker; apply runs on this thread when it has ended.
+    void startRun(std::function<void()> work, std::function<void()> apply);
+    // Runs a private query's call on the worker and waits for it, the event
+    // loop turning meanwhile.
+    void runAndWait(const std::function<void()>& call);
+    void refuseWhileRunning() const;
+    void setBusy(bool busy);
+    void finishStatement(StatementRun& run, bool timed);
+    void finishRefresh(StatementRun& run, bool timed);
+    void finishScript(ScriptRun& run, bool timed);
     void updateSearchActions();
     QAction* makeAction(const QString& name, const QString& caption, const QString& hint,
                         const QKeySequence& shortcut = {});
@@ -154,9 +187,9 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     void ShowKeyboardPanel();
     void ShowConnectionPanel();
     void ShowRowsPanel();
+    void showBusyPanel();
     void RebuildRollbackMenu();
     void rememberTreeUser();
-    void scriptError(oracle::Script& script);
     void showElapsedTime(long long milliseconds);
     void appendPaneLine(QPlainTextEdit* pane, const QString& line);
     void openDroppedFiles(const QStringList& paths);
@@ -165,8 +198,14 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     shell::TFrmPrincipal& main_;
     oracle::Session session_;
     oracle::DataSet dataSet_;
-    oracle::DataSet dataSetTV_;
-    oracle::Script script_;
+    std::unique_ptr<SessionRunner> runner_;
+    std::unique_ptr<TreeQueries> treeQueries_;
+    bool running_ = false;
+    int runFirstLine_ = 0;  // the editor line (0-based) where the running text starts
+    bool closeAfterRun_ = false;
+    bool closed_ = false;
+    QElapsedTimer runClock_;
+    QTimer* busyTicker_ = nullptr;
     std::vector<int> listenerIds_;
 
     int sessionNumber_ = 0;
@@ -185,7 +224,6 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     std::array<QAction*, kBookmarkCount> toggleBookmarkEntries_{};
 
     SessionEditor* editor_ = nullptr;
-    SessionEditor* treeEditor_ = nullptr;
     QTabWidget* lowerPane_ = nullptr;
     DatabaseLabel* databaseLabel_ = nullptr;
     QWidget* resultsTab_ = nullptr;
