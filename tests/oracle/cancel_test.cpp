@@ -8,7 +8,7 @@
 #include <future>
 #include <random>
 
-#include "localdb/local_database.h"
+#include "localdb/session/local_database.h"
 #include "oracle/data_set.h"
 #include "oracle/session.h"
 

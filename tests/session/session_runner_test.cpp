@@ -9,7 +9,7 @@
 
 #include "config/local_database_setup.h"
 #include "config/program_folder.h"
-#include "localdb/local_database.h"
+#include "localdb/session/local_database.h"
 #include "oracle/session.h"
 #include "support/temp_program_folder.h"
 

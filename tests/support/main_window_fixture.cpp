@@ -8,7 +8,7 @@
 
 #include "config/local_database_setup.h"
 #include "config/program_folder.h"
-#include "localdb/local_database.h"
+#include "localdb/session/local_database.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
 #include "shell/main_window.h"
