@@ -249,6 +249,7 @@ TEST_F(DataDictionaryWindowsTest, CurrentUserRunsInTheActiveWindowAndEmptiesItsE
     window->editor()->setText(QString());
     window->editor()->setModified(false);
     entry({"Usuario (DUAL)"})->trigger();
+    ASSERT_TRUE(test::waitForRun(window));
     EXPECT_FALSE(window->editor()->isModified());
     EXPECT_FALSE(window->isModified());
 }

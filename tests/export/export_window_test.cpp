@@ -26,8 +26,10 @@
 #include "session/ui/frm_editor.h"
 #include "session/ui/result_grid_model.h"
 #include "session/ui/session_editor.h"
+#include "session/ui/sql_highlighter.h"
 #include "shell/main_window.h"
 #include "shell/scripted_dialogs.h"
+#include "support/main_window_fixture.h"
 #include "support/temp_program_folder.h"
 
 using namespace orv;
@@ -71,6 +73,7 @@ class ExportWindowTest : public ::testing::Test {
     void run(session::TFrmEditor* window, const char* sql) {
         window->editor()->setText(QString::fromUtf8(sql));
         main_->item(QStringLiteral("MIEjecutarConsulta"))->trigger();
+        EXPECT_TRUE(test::waitForRun(window));
     }
 
     QAction* item(const char* name) {
@@ -154,6 +157,10 @@ TEST_F(ExportWindowTest, TheExportMenuSitsInArchivoAndFollowsTheResult) {
 }
 
 TEST_F(ExportWindowTest, HtmlAndTxtWriteTheSessionWithItsRows) {
+    // Keywords drawn in blue, as a user may set them in the configuration.
+    config::SyntaxSettings syntax;
+    syntax.tokens[6].foreground = 0xFF0000;  // "Key", in the platform's blue-in-the-high-byte form
+    session::SharedSqlHighlighting::instance().apply(syntax);
     session::TFrmEditor* window = newWindow();
     run(window, "select empno, ename, comm from emp order by empno");
     exportTo("TlBtnExportarHTML", out_.filePath(QStringLiteral("informe")));
@@ -164,7 +171,9 @@ TEST_F(ExportWindowTest, HtmlAndTxtWriteTheSessionWithItsRows) {
     EXPECT_TRUE(
         html.contains(QStringLiteral("<td width=\"50%\">SMITH</td>\r\n<td width=\"50%\">&nbsp;</td>")));
     // The SQL comes highlighted: the keywords carry a colour of the lexer.
-    EXPECT_TRUE(html.contains(QStringLiteral("<font size=3 face=\"Courier New\"><font color=\"#")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<font size=3 face=\"Courier New\"><font color=\"#0000FF\">select</font>")))
+        << html.toStdString();
+    session::SharedSqlHighlighting::instance().apply(config::SyntaxSettings{});
     EXPECT_TRUE(html.endsWith(QStringLiteral("</table>\r\n\r\n</body>\r\n</html>")));
 
     exportTo("dxBarLargeButtonExportarTXT", out_.filePath(QStringLiteral("informe")));

@@ -146,11 +146,11 @@ QMenu* installExportActions(shell::TFrmPrincipal& main) {
     auto* menu = new QMenu(QStringLiteral("&Exportar"), &main);
     menu->setObjectName(QStringLiteral("MIExportar"));
     std::vector<QAction*> items;
-    for (const ExportItem& spec : kItems) {
-        if (spec.needsResult && !items.empty() && !kItems[items.size() - 1].needsResult) menu->addSeparator();
-        auto* item = menu->addAction(QString::fromUtf8(spec.caption));
-        item->setObjectName(QString::fromLatin1(spec.name));
-        const QString target = QString::fromLatin1(spec.sessionAction);
+    for (const ExportItem& entry : kItems) {
+        if (entry.needsResult && !items.empty() && !kItems[items.size() - 1].needsResult) menu->addSeparator();
+        auto* item = menu->addAction(QString::fromUtf8(entry.caption));
+        item->setObjectName(QString::fromLatin1(entry.name));
+        const QString target = QString::fromLatin1(entry.sessionAction);
         QObject::connect(item, &QAction::triggered, &main, [&main, target] {
             if (session::TFrmEditor* window = activeEditor(main))
                 SessionExports::of(*window).action(target)->trigger();

@@ -19,6 +19,7 @@
 #include "session/ui/session_editor.h"
 #include "shell/main_window.h"
 #include "shell/scripted_dialogs.h"
+#include "support/main_window_fixture.h"
 #include "support/temp_program_folder.h"
 
 using namespace orv;
@@ -72,6 +73,7 @@ TEST_F(OciWindowsTest, LogonToAConnectStringRunsAStatementAndFillsATreeFolder) {
 
     w->editor()->setText(QStringLiteral("select empno, ename, hiredate\n  from emp\n order by empno"));
     main_->item(QStringLiteral("MIEjecutarConsulta"))->trigger();
+    ASSERT_TRUE(test::waitForRun(w));
     auto* grid = w->findChild<QTableView*>(QStringLiteral("cxGrid"));
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->model()->rowCount(), 14);
@@ -80,6 +82,7 @@ TEST_F(OciWindowsTest, LogonToAConnectStringRunsAStatementAndFillsATreeFolder) {
 
     w->editor()->setText(QStringLiteral("select empno,\n       nada\n  from emp"));
     main_->item(QStringLiteral("MIEjecutarConsulta"))->trigger();
+    ASSERT_TRUE(test::waitForRun(w));
     EXPECT_EQ(w->markedLines(session::SessionEditor::kErrorMark), std::vector<int>{2});
 
     QTreeWidgetItem* tables = tree_->folder(browser::ObjectKind::Tables);
