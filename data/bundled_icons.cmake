@@ -9,7 +9,7 @@ set(orvane_icon_names
   edit-undo edit-redo edit-clear-all edit-cut edit-copy edit-paste edit-find edit-find-replace
   go-up go-down go-top go-bottom go-previous go-next go-jump
   chronometer network-connect media-playback-start process-stop dialog-ok-apply document-revert
-  bookmark-new help-about view-refresh)
+  bookmark-new help-about view-refresh document-print document-print-preview configure help-contents)
 set(orvane_icon_source /usr/share/icons)
 set(orvane_icon_target ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/iconos)
 

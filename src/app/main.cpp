@@ -63,10 +63,11 @@ int main(int argc, char* argv[]) {
     orv::session::installSessionWindows(*main);
     orv::browser::installObjectTree(*main);
     orv::browser::installDataDictionaryMenu(*main);
-    orv::shell::installAppearance(*main);
     orv::exporting::installExportActions(*main);
     orv::browser::installTemplatesTree(*main);
     orv::config::installConfiguration(*main);
+    // Last: the icons and toolbar style cover every entry the others added.
+    orv::shell::installAppearance(*main);
     main->showMaximized();
     int result = app.exec();
     main.reset();

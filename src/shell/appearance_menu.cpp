@@ -43,11 +43,20 @@ const struct {
     {"dxBarLargeButtonRollback", "document-revert"},
     {"dxBarLargeButtonSavePoint", "bookmark-new"},
     {"dxBarButtonAcercade", "help-about"},
+    {"TlBtnCancelar", "process-stop"},
+    {"TlBtnPrevisualizar", "document-print-preview"},
+    {"dxBarLargeButtonImprimir", "document-print"},
+    {"ActDialogoConfiguracion", "configure"},
+    {"TlBtnAyuda", "help-contents"},
 };
 
 void giveIcons(TFrmPrincipal& main) {
     for (const auto& entry : kItemIcons) {
-        if (QAction* action = main.item(QString::fromLatin1(entry.item)))
+        const QString name = QString::fromLatin1(entry.item);
+        // Items of the main window's own, or actions other parts added to it.
+        QAction* action = main.item(name);
+        if (!action) action = main.findChild<QAction*>(name);
+        if (action)
             action->setIcon(QIcon::fromTheme(QString::fromLatin1(entry.icon)));
     }
     const QString execute = QStringLiteral("TlBtnEjecutar");
