@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/oracle_lexer.h"
+
 namespace orv::oci {
 
 namespace {
@@ -32,28 +34,13 @@ std::size_t skipComment(std::string_view sql, std::size_t i) {
     return i;
 }
 
-char closingQuote(char open) {
-    switch (open) {
-        case '[':
-            return ']';
-        case '{':
-            return '}';
-        case '(':
-            return ')';
-        case '<':
-            return '>';
-        default:
-            return open;
-    }
-}
-
 // Skips a literal or quoted identifier starting at i (q'[...]', '...', "...");
 // returns the position after it, or i.
 std::size_t skipQuoted(std::string_view sql, std::size_t i) {
     char c = sql[i];
     if ((c == 'q' || c == 'Q') && i + 2 < sql.size() && sql[i + 1] == '\'' &&
         (i == 0 || !isWordChar(sql[i - 1]))) {
-        char close = closingQuote(sql[i + 2]);
+        char close = base::closingQuoteDelimiter(sql[i + 2]);
         for (std::size_t k = i + 3; k + 1 < sql.size(); ++k) {
             if (sql[k] == close && sql[k + 1] == '\'') return k + 2;
         }
