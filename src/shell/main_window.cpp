@@ -311,6 +311,10 @@ void TFrmPrincipal::buildMenus() {
 
     QMenu* oracleMenu = bar->addMenu(QStringLiteral("&Oracle"));
     oracleMenu->setObjectName(QStringLiteral("MIOracle"));
+    // Filled by the builders and the table tools (create_menu.h).
+    createMenu_ = oracleMenu->addMenu(QStringLiteral("Crear"));
+    createMenu_->setObjectName(QStringLiteral("MICrear"));
+    oracleMenu->addSeparator();
     oracleMenu->addAction(item(QStringLiteral("TlBtnConectarDesconectar")));
     executeMenu_ = new QMenu(QStringLiteral("&Ejecutar"), this);
     executeMenu_->setObjectName(QStringLiteral("PpMnuEjecutar"));
@@ -917,6 +921,7 @@ void TFrmPrincipal::setSessionMenusEnabled(bool enabled) {
     windowsMenu_->menuAction()->setEnabled(enabled);
     editMenu_->menuAction()->setEnabled(enabled);
     transactionMenu_->menuAction()->setEnabled(enabled);
+    createMenu_->menuAction()->setEnabled(enabled);
     for (const char* name : {"ActVentanaCascada", "ActVentanaArregloVertical", "ActVentanaArregloHorizontal",
                              "ActVentanaMinimizarTodo", "MIRestaurar", "MIMinimizar", "MIMaximizar"})
         item(QString::fromLatin1(name))->setEnabled(enabled);

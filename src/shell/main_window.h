@@ -131,6 +131,8 @@ class TFrmPrincipal : public QMainWindow {
     QStringList rollbackMenuCaptions() const;
     int rollbackEntryCount() const;
     QMenu* rollbackMenu() const { return rollbackMenu_; }
+    // "Crear" of "&Oracle": the builders' entries.
+    QMenu* createMenu() const { return createMenu_; }
 
     // --- Commands of this window (also reachable through the items) -----
     void commitActive();
@@ -204,6 +206,7 @@ class TFrmPrincipal : public QMainWindow {
     QTimer* clock_ = nullptr;
     QMenu* mruMenu_ = nullptr;
     QMenu* rollbackMenu_ = nullptr;
+    QMenu* createMenu_ = nullptr;
     QMenu* executeMenu_ = nullptr;
     QMenu* tabMenu_ = nullptr;
     QMenu* windowsMenu_ = nullptr;
