@@ -95,6 +95,10 @@ class ObjectTree : public QObject, public shell::ObjectTreePanel {
     // Gives an entry of the menu its command; entries without one are left
     // out of the menu.
     void setCommand(TreeMenuEntry entry, std::function<void()> command);
+    // Gives "Nuevo ..." its builder for one kind of object: on a folder or an
+    // object of that kind the entry opens it. Kinds without one leave the
+    // entry out of the menu.
+    void setNewObjectCommand(ObjectKind kind, std::function<void()> command);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -120,6 +124,7 @@ class ObjectTree : public QObject, public shell::ObjectTreePanel {
     int rebuilds_ = 0;
     std::map<TreeMenuEntry, QAction*> entries_;
     std::map<TreeMenuEntry, std::function<void()>> commands_;
+    std::map<ObjectKind, std::function<void()>> newObjectCommands_;
     bool sized_ = false;
 };
 

@@ -97,6 +97,16 @@ void ObjectTree::setCommand(TreeMenuEntry entry, std::function<void()> command) 
     commands_[entry] = std::move(command);
 }
 
+void ObjectTree::setNewObjectCommand(ObjectKind kind, std::function<void()> command) {
+    newObjectCommands_[kind] = std::move(command);
+    setCommand(TreeMenuEntry::CrearNuevo, [this] {
+        const std::optional<NodeKind> node = SelectedObjectKind();
+        if (!node) return;
+        auto builder = newObjectCommands_.find(node->kind);
+        if (builder != newObjectCommands_.end()) builder->second();
+    });
+}
+
 QAction* ObjectTree::menuEntry(TreeMenuEntry entry) const {
     auto found = entries_.find(entry);
     if (found == entries_.end() || found->second->isSeparator() || !commands_.count(entry)) return nullptr;
@@ -114,7 +124,8 @@ void ObjectTree::PpMnuObjetosPopup() {
     for (const auto& [entry, action] : entries_) {
         if (entry == TreeMenuEntry::CrearNuevo) action->setText(QString::fromStdString(state.newCaption));
         // An entry whose window the program does not have yet stays out of the menu.
-        const bool available = action->isSeparator() || commands_.count(entry) == 1;
+        bool available = action->isSeparator() || commands_.count(entry) == 1;
+        if (entry == TreeMenuEntry::CrearNuevo) available = node && newObjectCommands_.count(node->kind) == 1;
         action->setVisible(state.isVisible(entry) && available);
     }
 }
