@@ -2,6 +2,8 @@
 
 #include "config/ini_file.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace orv::shell {
@@ -37,6 +39,14 @@ void SaveFormGeometry(const QWidget& window) {
         settings.writeInteger(section, kLeft, window.x());
         settings.writeInteger(section, kWidth, window.width());
     });
+}
+
+void centreOnDesktop(QWidget& window) {
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
 }
 
 }  // namespace orv::shell

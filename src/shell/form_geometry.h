@@ -15,4 +15,7 @@ void LoadFormGeometry(QWidget& window);
 // without an object name writes nothing.
 void SaveFormGeometry(const QWidget& window);
 
+// Moves a window (its frame) to the centre of its screen's free area.
+void centreOnDesktop(QWidget& window);
+
 }  // namespace orv::shell

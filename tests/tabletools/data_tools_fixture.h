@@ -19,6 +19,17 @@
 
 namespace orv::test {
 
+// The values of the first column of a query's rows (empty text for NULL).
+inline std::vector<std::string> firstColumn(oracle::Session& session, const std::string& query) {
+    oracle::DataSet dataSet(&session);
+    dataSet.setSql(query);
+    dataSet.open();
+    std::vector<std::string> values;
+    for (dataSet.first(); !dataSet.eof(); dataSet.next())
+        values.push_back(dataSet.field(0).text());
+    return values;
+}
+
 class DataToolsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -55,15 +66,8 @@ class DataToolsTest : public ::testing::Test {
         dataSet.setSql(statement);
         dataSet.open();
     }
-    // The values of the first column of a query's rows (empty text for NULL).
     static std::vector<std::string> column(oracle::Session& session, const std::string& query) {
-        oracle::DataSet dataSet(&session);
-        dataSet.setSql(query);
-        dataSet.open();
-        std::vector<std::string> values;
-        for (dataSet.first(); !dataSet.eof(); dataSet.next())
-            values.push_back(dataSet.field(0).text());
-        return values;
+        return firstColumn(session, query);
     }
     // Runs a statement as SCOTT and `undo` when the test ends (the last made
     // undone first).

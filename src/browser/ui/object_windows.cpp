@@ -1,14 +1,12 @@
 #include "browser/ui/object_windows.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "browser/ui/frm_describe.h"
 #include "browser/ui/frm_informacion.h"
 #include "browser/ui/frm_ver_codigo.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/secondary_editor_menu.h"
 #include "shell/error_report.h"
+#include "shell/form_geometry.h"
 #include "shell/main_window.h"
 
 namespace orv::browser {
@@ -19,14 +17,6 @@ session::TFrmEditor* activeEditor(shell::TFrmPrincipal& main) {
     return dynamic_cast<session::TFrmEditor*>(main.activeSession());
 }
 
-void centreOnDesktop(QWidget* window) {
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
-}
-
 }  // namespace
 
 TFrmDescribe* openDescribeWindow(shell::TFrmPrincipal& main, const QString& nodeText) {
@@ -34,7 +24,7 @@ TFrmDescribe* openDescribeWindow(shell::TFrmPrincipal& main, const QString& node
     if (!editor) return nullptr;
     auto* window = new TFrmDescribe(&main);
     shell::runReportingErrors([&] { window->describe(editor->session(), nodeText); });
-    centreOnDesktop(window);
+    shell::centreOnDesktop(*window);
     window->show();
     return window;
 }
@@ -44,7 +34,7 @@ TFrmVerCodigo* openCodeViewer(shell::TFrmPrincipal& main, const QString& nodeTex
     if (!editor) return nullptr;
     auto* window = new TFrmVerCodigo(&main);
     session::installSecondaryEditorMenu(*window->viewer(), main);
-    centreOnDesktop(window);
+    shell::centreOnDesktop(*window);
     window->show();
     shell::runReportingErrors([&] { window->showCode(editor->session(), nodeText); });
     return window;
@@ -52,7 +42,7 @@ TFrmVerCodigo* openCodeViewer(shell::TFrmPrincipal& main, const QString& nodeTex
 
 TFrmInformacion* openSessionInformation(shell::TFrmPrincipal& main) {
     auto* window = new TFrmInformacion(&main);
-    centreOnDesktop(window);
+    shell::centreOnDesktop(*window);
     window->show();
     if (session::TFrmEditor* editor = activeEditor(main))
         shell::runReportingErrors([&] { window->fill(editor->session()); });

@@ -9,8 +9,8 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QKeyEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPainter>
@@ -244,9 +244,9 @@ void TFrmEditor::buildActions() {
     connect(current, &QAction::triggered, this, reporting(&TFrmEditor::runCurrentStatement));
     // Escape while a run is on; disabled otherwise, so that Escape keeps its
     // other uses (closing the completion list).
-    QAction* cancel = makeAction(QStringLiteral("ActOracleCancelar"), QStringLiteral("Cancelar"),
-                                 QStringLiteral("Cancela la sentencia en ejecuci\u00F3n"),
-                                 QKeySequence(Qt::Key_Escape));
+    QAction* cancel =
+        makeAction(QStringLiteral("ActOracleCancelar"), QStringLiteral("Cancelar"),
+                   QStringLiteral("Cancela la sentencia en ejecuci\u00F3n"), QKeySequence(Qt::Key_Escape));
     cancel->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     cancel->setEnabled(false);
     addAction(cancel);
@@ -682,7 +682,8 @@ void TFrmEditor::showMessages(const QStringList& lines) {
 void TFrmEditor::refuseWhileRunning() const {
     if (running_)
         throw std::runtime_error(
-            "La sesi\u00F3n ya est\u00E1 ejecutando una sentencia: espere a que termine o canc\u00E9lela (Esc)");
+            "La sesi\u00F3n ya est\u00E1 ejecutando una sentencia: espere a que termine o canc\u00E9lela "
+            "(Esc)");
 }
 
 void TFrmEditor::setBusy(bool busy) {
@@ -800,7 +801,8 @@ void TFrmEditor::runStatement() {
         editor_->getSelection(&fromLine, &fromColumn, &toLine, &toColumn);
         std::vector<std::string> lines;
         for (const QString& line : editor_->selectedText().split(QLatin1Char('\n')))
-            lines.push_back(line.endsWith(QLatin1Char('\r')) ? line.chopped(1).toStdString() : line.toStdString());
+            lines.push_back(line.endsWith(QLatin1Char('\r')) ? line.chopped(1).toStdString()
+                                                             : line.toStdString());
         runFirstLine_ = fromLine;
         runStatementLines(std::move(lines));
         return;
@@ -831,8 +833,9 @@ void TFrmEditor::runStatementLines(std::vector<std::string> typed) {
     dataSet_.close();
     const bool timed = main_.timeStatements();
     auto run = std::make_shared<StatementRun>();
-    startRun([this, run, typed = std::move(typed)]() mutable { *run = runner_->runStatement(std::move(typed)); },
-             [this, run, timed] { finishStatement(*run, timed); });
+    startRun(
+        [this, run, typed = std::move(typed)]() mutable { *run = runner_->runStatement(std::move(typed)); },
+        [this, run, timed] { finishStatement(*run, timed); });
 }
 
 void TFrmEditor::finishStatement(StatementRun& run, bool timed) {
@@ -874,11 +877,24 @@ void TFrmEditor::runScript() {
              [this, run, timed] { finishScript(*run, timed); });
 }
 
-void TFrmEditor::finishScript(ScriptRun& run, bool timed) {
+void TFrmEditor::runToolScript(std::vector<std::string> lines, std::function<void(bool failed)> finished) {
+    refuseWhileRunning();
+    messages_->clear();
+    errors_->clear();
+    auto run = std::make_shared<ScriptRun>();
+    startRun([this, run, lines = std::move(lines)]() mutable { *run = runner_->runScript(std::move(lines)); },
+             [this, run, finished = std::move(finished)] {
+                 run->lines = editor_->lineTexts();
+                 const bool failed = finishScript(*run, false, false);
+                 if (finished) finished(failed);
+             });
+}
+
+bool TFrmEditor::finishScript(ScriptRun& run, bool timed, bool editorRun) {
     for (const RunError& error : run.errors) {
         lowerPane_->setCurrentWidget(errorsTab_);
         appendPaneLine(errors_, q(formatErrorLine(error.line, error.message)));
-        PlaceMark(error.line, SessionEditor::kErrorMark);
+        if (editorRun) PlaceMark(error.line, SessionEditor::kErrorMark);
     }
     if (timed) showElapsedTime(run.elapsed.count());
     const bool errorFlag = lowerPane_->currentWidget() == errorsTab_ && !errors_->document()->isEmpty();
@@ -888,7 +904,9 @@ void TFrmEditor::finishScript(ScriptRun& run, bool timed) {
         output << q(line);
     if (!output.isEmpty()) messages_->appendPlainText(output.join(QLatin1Char('\n')));
     if (!errorFlag) lowerPane_->setCurrentWidget(messagesTab_);
-    main_.bindItem(QStringLiteral("TlBtnEjecutar"), action(QStringLiteral("ActOracleEjecutarScript")));
+    if (editorRun)
+        main_.bindItem(QStringLiteral("TlBtnEjecutar"), action(QStringLiteral("ActOracleEjecutarScript")));
+    return errorFlag;
 }
 
 void TFrmEditor::showElapsedTime(long long milliseconds) {
@@ -1323,7 +1341,8 @@ void TFrmEditor::closeEvent(QCloseEvent* event) {
         if (!exiting_ &&
             !shell::dialogs().confirm(
                 QString::fromUtf8(shell::kApplicationTitle),
-                QStringLiteral("Hay una sentencia en ejecuci\u00F3n en %1.\n\u00BFDesea cancelarla y cerrar la ventana?")
+                QStringLiteral(
+                    "Hay una sentencia en ejecuci\u00F3n en %1.\n\u00BFDesea cancelarla y cerrar la ventana?")
                     .arg(title_),
                 shell::ConfirmIcon::Warning)) {
             event->ignore();

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QWidget>
-#include <QElapsedTimer>
 #include <array>
 #include <functional>
 #include <map>
@@ -78,14 +78,14 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     // ActOracleEjecutarConsulta: the selection when there is one, else the
     // whole text. The run goes on after the call returns (runFinished).
     void runStatement();
-    void runScript();         // ActOracleEjecutarScript
+    void runScript();  // ActOracleEjecutarScript
     // Ctrl+Enter: statement mode on the statement under the caret.
     void runCurrentStatement();
     // ActOracleCancelar: breaks the running statement or script.
     void cancelRun();
-    bool save();              // ActArchivoGuardar; false when nothing was written
-    bool saveAs();            // ActArchivoGuardarComo
-    void saveFile();          // writes the editor to the file name
+    bool save();      // ActArchivoGuardar; false when nothing was written
+    bool saveAs();    // ActArchivoGuardarComo
+    void saveFile();  // writes the editor to the file name
     // Puts back a journalled text: the file it belonged to is loaded first
     // (when it still exists), so the text stays modified against it.
     void restoreText(const QString& fileName, const QString& text);
@@ -145,6 +145,13 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     void clearMessages() override;
     // Writes lines to the "Mensajes" pane and brings it to front.
     void showMessages(const QStringList& lines) override;
+    // Runs lines that a tool wrote (not the editor's text) as a script on the
+    // session: "Mensajes" and "Errores" emptied first, each failing command
+    // written to "Errores" (no gutter marks: the lines are not the editor's),
+    // the run recorded in the buffer with the editor's text and whether
+    // "Errores" ended at the front with lines, the output appended to
+    // "Mensajes". `finished` is told that flag once the effects are applied.
+    void runToolScript(std::vector<std::string> lines, std::function<void(bool failed)> finished);
 
   signals:
     // A run of the window has ended and its effects are applied.
@@ -174,7 +181,9 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     void setBusy(bool busy);
     void finishStatement(StatementRun& run, bool timed);
     void finishRefresh(StatementRun& run, bool timed);
-    void finishScript(ScriptRun& run, bool timed);
+    // The effects of a script run; returns whether it failed. A run of the
+    // editor's own text also marks its error lines and binds "Ejecutar".
+    bool finishScript(ScriptRun& run, bool timed, bool editorRun = true);
     void updateSearchActions();
     QAction* makeAction(const QString& name, const QString& caption, const QString& hint,
                         const QKeySequence& shortcut = {});

@@ -27,7 +27,10 @@ bool isCopyKey(const QKeyEvent* key) {
 
 }  // namespace
 
-ResultGridView::ResultGridView(QWidget* parent) : QTableView(parent), model_(new ResultGridModel(this)) {
+ResultGridView::ResultGridView(QWidget* parent) : ResultGridView(new ResultGridModel, parent) {}
+
+ResultGridView::ResultGridView(ResultGridModel* model, QWidget* parent) : QTableView(parent), model_(model) {
+    model_->setParent(this);
     setModel(model_);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::ExtendedSelection);

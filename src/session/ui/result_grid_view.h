@@ -15,6 +15,9 @@ class ResultGridView : public QTableView {
     Q_OBJECT
   public:
     explicit ResultGridView(QWidget* parent = nullptr);
+    // A grid over a model of a kind derived from the result model (an
+    // editing one, say); the grid takes the model over.
+    ResultGridView(ResultGridModel* model, QWidget* parent);
 
     ResultGridModel* gridModel() const { return model_; }
 

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+#include "oracle/data_set.h"
+#include "oracle/session.h"
+
+class QAction;
+class QMenu;
+class QVBoxLayout;
+
+namespace orv::session {
+class GridNavigator;
+class ResultGridModel;
+class ResultGridView;
+class SessionRunner;
+}  // namespace orv::session
+
+namespace orv::tabletools {
+
+class ModifyDataModel;
+
+// What the consult-data and modify-data windows share: a grid of all the rows
+// of the table shown in the object tree, read on a connection of the window's
+// own (the active session's user, password and database), with the
+// navigator, columns the user can hide, and the popup "Generar informe".
+// Sizeable, on top, freed when closed.
+class TableDataWindow : public QWidget {
+    Q_OBJECT
+  public:
+    ~TableDataWindow() override;
+
+    // Connects and shows the rows of the table shown as `nodeText`. Errors
+    // propagate; the window keeps what was done before the failure.
+    void open(const oracle::Session& active, const QString& nodeText);
+    // Runs the query again ("Refrescar").
+    void refresh();
+    // "Generar informe": the preview of the grid's rows, not modal.
+    void PreviConsultaDatosClick();
+
+    session::ResultGridView* grid() const { return grid_; }
+    oracle::Session& session() { return session_; }
+    const oracle::DataSet& dataSet() const { return dataSet_; }
+
+  protected:
+    TableDataWindow(const char* objectName, session::ResultGridModel* model, QWidget* parent);
+    // The query's lines and the window's caption for the table.
+    virtual std::vector<std::string> query(const std::string& table) const = 0;
+    virtual QString caption(const QString& nodeText) const = 0;
+    // The paper of the report: A4 for the consult window, Letter for the modify one.
+    virtual bool letterPaper() const = 0;
+    // Shows the data set's rows.
+    virtual void showRows();
+
+    QVBoxLayout* layout_ = nullptr;
+    oracle::Session session_;
+    oracle::DataSet dataSet_;
+    std::string table_;  // the table as statements name it
+    session::ResultGridView* grid_ = nullptr;
+    session::GridNavigator* navigator_ = nullptr;
+    QMenu* popup_ = nullptr;
+};
+
+// TFrmConsultaDatos: the rows, read-only.
+class TFrmConsultaDatos : public TableDataWindow {
+    Q_OBJECT
+  public:
+    explicit TFrmConsultaDatos(QWidget* parent = nullptr);
+
+  protected:
+    std::vector<std::string> query(const std::string& table) const override;
+    QString caption(const QString& nodeText) const override;
+    bool letterPaper() const override { return false; }
+};
+
+// TFrmModificarDatos: the rows with their ROWID in a grid that edits, adds and
+// deletes rows. A change is posted when the user leaves its row or presses
+// "Enviar datos": written to the table by ROWID and committed at once on the
+// window's connection, on a worker so the window keeps painting. A failed
+// post (a constraint, a lock) is reported and the row stays as the user left
+// it, to be corrected, posted again or cancelled. Deleting asks nothing.
+class TFrmModificarDatos : public TableDataWindow {
+    Q_OBJECT
+  public:
+    explicit TFrmModificarDatos(QWidget* parent = nullptr);
+    ~TFrmModificarDatos() override;
+
+    ModifyDataModel* model() const { return model_; }
+    // True while a post or a delete runs.
+    bool posting() const { return posting_; }
+
+    void insertRow();      // "Insertar"
+    void deleteRow();      // "Eliminar": the current row
+    void editRow();        // "Editar": edits the current cell
+    void postChanges();    // "Enviar datos"
+    void cancelChanges();  // "Cancelar"
+
+  signals:
+    // A post or a delete has ended (ok: it was written).
+    void postFinished(bool ok);
+
+  protected:
+    std::vector<std::string> query(const std::string& table) const override;
+    QString caption(const QString& nodeText) const override;
+    bool letterPaper() const override { return true; }
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildEditBar();
+    // Runs a write on the worker; the grid waits for it.
+    void write(std::function<void()> work);
+    void currentRowChanged(int row, int previous);
+    void updateActions();
+
+    ModifyDataModel* model_;
+    std::unique_ptr<session::SessionRunner> runner_;
+    bool posting_ = false;
+    bool cancelling_ = false;
+    QAction* post_ = nullptr;
+    QAction* cancel_ = nullptr;
+    QAction* delete_ = nullptr;
+};
+
+}  // namespace orv::tabletools

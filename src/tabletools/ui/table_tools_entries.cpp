@@ -1,0 +1,185 @@
+#include "tabletools/ui/table_tools_entries.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+
+#include "browser/ui/object_tree.h"
+#include "session/ui/frm_editor.h"
+#include "shell/error_report.h"
+#include "shell/form_geometry.h"
+#include "shell/main_window.h"
+#include "tabletools/ui/comments_window.h"
+#include "tabletools/ui/data_windows.h"
+#include "tabletools/ui/permissions_window.h"
+#include "tabletools/ui/table_object_windows.h"
+
+namespace orv::tabletools {
+
+namespace {
+
+session::TFrmEditor* activeEditor(shell::TFrmPrincipal& main) {
+    return dynamic_cast<session::TFrmEditor*>(main.activeSession());
+}
+
+void showTool(QWidget* window) {
+    shell::centreOnDesktop(*window);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+// Keeps actions enabled exactly while the active session window's session is
+// connected: checked when a session window becomes active, when its session
+// logs on or off and before the "&Oracle" menu opens. With no session window
+// the actions keep their state.
+class ConnectionFollower : public QObject {
+  public:
+    ConnectionFollower(shell::TFrmPrincipal& main, QList<QAction*> actions)
+        : QObject(&main), main_(main), actions_(std::move(actions)) {
+        if (auto* area = main.findChild<QMdiArea*>(QStringLiteral("MdiArea")))
+            connect(area, &QMdiArea::subWindowActivated, this, [this] {
+                update();
+                watchActiveSession();
+            });
+        if (auto* oracle = main.findChild<QMenu*>(QStringLiteral("MIOracle")))
+            connect(oracle, &QMenu::aboutToShow, this, &ConnectionFollower::update);
+        for (QAction* action : actions_)
+            action->setEnabled(false);
+    }
+
+    void update() {
+        if (shell::SessionWindow* active = main_.activeSession())
+            for (QAction* action : actions_)
+                action->setEnabled(active->isConnected());
+    }
+
+  private:
+    void watchActiveSession() {
+        session::TFrmEditor* editor = activeEditor(main_);
+        if (!editor || watched_.contains(editor)) return;
+        watched_.append(editor);
+        // Queued: the session may be going away with its window.
+        QPointer<ConnectionFollower> self(this);
+        auto listener = [self] {
+            if (self)
+                QMetaObject::invokeMethod(
+                    self,
+                    [self] {
+                        if (self) self->update();
+                    },
+                    Qt::QueuedConnection);
+        };
+        editor->session().addChangeListener(listener);
+        editor->session().addAfterLogOnListener(listener);
+        connect(editor, &QObject::destroyed, this, [this, editor] { watched_.removeAll(editor); });
+    }
+
+    shell::TFrmPrincipal& main_;
+    QList<QAction*> actions_;
+    QList<QObject*> watched_;
+};
+
+QAction* newEntry(shell::TFrmPrincipal& main, const char* name, const QString& caption, QKeySequence shortcut,
+                  const QString& hint) {
+    auto* action = new QAction(caption, &main);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(shortcut);
+    action->setStatusTip(hint);
+    action->setToolTip(hint);
+    return action;
+}
+
+// Puts the two entries into "&Oracle": "&Gestión de permisos" before the
+// separator of "&Formato de fechas", "Comentarios" after it.
+void placeInOracleMenu(shell::TFrmPrincipal& main, QAction* permissions, QAction* comments) {
+    QMenu* menu = main.findChild<QMenu*>(QStringLiteral("MIOracle"));
+    if (!menu) return;
+    const QList<QAction*> entries = menu->actions();
+    qsizetype dates = -1;
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        if (entries[i]->objectName() == QStringLiteral("dxBarLargeButtonFormatoFechas")) dates = i;
+    if (dates < 0) {
+        menu->addAction(permissions);
+        menu->addAction(comments);
+        return;
+    }
+    QAction* separator = dates > 0 && entries[dates - 1]->isSeparator() ? entries[dates - 1] : entries[dates];
+    menu->insertAction(separator, permissions);
+    menu->insertAction(dates + 1 < entries.size() ? entries[dates + 1] : nullptr, comments);
+}
+
+// A window the main window keeps once: made on first use, shown again after.
+template <typename Window>
+void openOnce(QPointer<Window>& window, const std::function<Window*()>& make) {
+    if (!window) window = make();
+    showTool(window);
+}
+
+void installMenuEntries(shell::TFrmPrincipal& main) {
+    QAction* permissions =
+        newEntry(main, "dxBarButtonGestionPermisos", QStringLiteral("&Gesti\u00F3n de permisos"),
+                 QKeySequence(Qt::ALT | Qt::Key_G), QStringLiteral("Concede y revoca roles y privilegios"));
+    QAction* comments = newEntry(main, "dxBarButtonComentarios", QStringLiteral("Comentarios"),
+                                 QKeySequence(Qt::ALT | Qt::Key_M),
+                                 QStringLiteral("Comentarios de las tablas y sus columnas"));
+    placeInOracleMenu(main, permissions, comments);
+    new ConnectionFollower(main, {permissions, comments});
+
+    auto active = [&main]() -> shell::SessionWindow* { return main.activeSession(); };
+    auto permissionsWindow = std::make_shared<QPointer<TFrmPermisos>>();
+    QObject::connect(permissions, &QAction::triggered, &main, [&main, active, permissionsWindow] {
+        openOnce<TFrmPermisos>(*permissionsWindow, [&] { return new TFrmPermisos(active, &main); });
+    });
+    auto commentsWindow = std::make_shared<QPointer<TFrmComentarios>>();
+    QObject::connect(comments, &QAction::triggered, &main, [&main, active, commentsWindow] {
+        openOnce<TFrmComentarios>(*commentsWindow, [&] { return new TFrmComentarios(active, &main); });
+        (*commentsWindow)->refill();
+    });
+}
+
+// Opens a data window on the table selected in the tree.
+template <typename Window>
+void openDataWindow(shell::TFrmPrincipal& main, const browser::ObjectTree& tree) {
+    session::TFrmEditor* editor = activeEditor(main);
+    if (!editor) return;
+    auto* window = new Window(&main);
+    shell::runReportingErrors([&] { window->open(editor->session(), tree.selectedText()); });
+    showTool(window);
+}
+
+void installTreeCommands(shell::TFrmPrincipal& main, browser::ObjectTree& tree) {
+    using browser::TreeMenuEntry;
+    tree.setCommand(TreeMenuEntry::Propiedades, [&main, &tree] {
+        session::TFrmEditor* editor = activeEditor(main);
+        std::optional<browser::NodeKind> node = tree.SelectedObjectKind();
+        if (!editor || !node) return;
+        auto* window = new TFrmPropiedades(&main);
+        shell::runReportingErrors([&] { window->FormCreate(editor->session(), *node, tree.selectedText()); });
+        showTool(window);
+    });
+    tree.setCommand(TreeMenuEntry::CambiarNombre, [&main, &tree] {
+        if (session::TFrmEditor* editor = activeEditor(main))
+            showTool(new TFrmRenameTable(
+                *editor, tree.selectedText(), [&main] { main.refreshObjectTree(); }, &main));
+    });
+    tree.setCommand(TreeMenuEntry::ConsultarDatos,
+                    [&main, &tree] { openDataWindow<TFrmConsultaDatos>(main, tree); });
+    tree.setCommand(TreeMenuEntry::ModificarDatos,
+                    [&main, &tree] { openDataWindow<TFrmModificarDatos>(main, tree); });
+    tree.setCommand(TreeMenuEntry::Insertarfilas, [&main, &tree] {
+        if (session::TFrmEditor* editor = activeEditor(main))
+            showTool(new TFrmInsertarFilas(*editor, tree.selectedText(), &main));
+    });
+}
+
+}  // namespace
+
+void installTableDataTools(shell::TFrmPrincipal& main) {
+    installMenuEntries(main);
+    if (auto* tree = main.findChild<browser::ObjectTree*>()) installTreeCommands(main, *tree);
+}
+
+}  // namespace orv::tabletools
