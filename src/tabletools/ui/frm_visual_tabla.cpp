@@ -1,6 +1,7 @@
 #include "tabletools/ui/frm_visual_tabla.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -82,7 +83,7 @@ TFrmVisualTabla::TFrmVisualTabla(shell::TFrmPrincipal& main)
     for (const std::string& type : kKeyTypes)
         ui_->CBTipoClave->addItem(q(type));
     for (QTreeWidget* list : {ui_->LstVwColumnas, ui_->LstVwClaves, ui_->LstVwComprobaciones})
-        list->setColumnWidth(0, 32);
+        list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     setColumnEditorsEnabled(false);
     setKeyEditorsEnabled(false);
     setCheckEditorsEnabled(false);
