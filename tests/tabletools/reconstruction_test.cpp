@@ -226,6 +226,27 @@ TEST_F(ReconstructionDictionary, NameResolvesToOneOwnerWhoseColumnsAloneAreWritt
     }
 }
 
+TEST_F(ReconstructionDictionary, TemporaryTablesKeepTheirKindAndTheirRowsOnCommit) {
+    run(scott_, {"CREATE GLOBAL TEMPORARY TABLE T_SESION (A NUMBER(3)) ON COMMIT PRESERVE ROWS",
+                 "CREATE GLOBAL TEMPORARY TABLE T_TRANSACCION (A DATE) ON COMMIT DELETE ROWS"});
+    struct Case {
+        const char* table;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"T_SESION",
+         {"CREATE GLOBAL TEMPORARY TABLE SCOTT.T_SESION (", "  A NUMBER(3, 0)",
+          ") ON COMMIT PRESERVE ROWS;"}},
+        {"T_TRANSACCION",
+         {"CREATE GLOBAL TEMPORARY TABLE SCOTT.T_TRANSACCION (", "  A DATE", ") ON COMMIT DELETE ROWS;"}},
+    };
+    for (const Case& c : cases) {
+        const Lines lines = *createTableText(scott_, c.table, 2);
+        EXPECT_EQ(Lines(lines.begin() + 3, lines.end()), c.expected) << c.table;
+    }
+    run(scott_, {"DROP TABLE T_SESION", "DROP TABLE T_TRANSACCION"});
+}
+
 TEST_F(ReconstructionDictionary, DisabledConstraintsAndNotNullChecksKeepTheirState) {
     run(scott_,
         {"CREATE TABLE T_ESTADOS (A NUMBER NOT NULL, B INTEGER, CONSTRAINT CK_A CHECK (A > 0) DISABLE,"

@@ -159,6 +159,14 @@ TableDefinition readTableDefinition(oracle::Session& session, const QualifiedTab
                                                 "WHERE OWNER = :PROPIETARIO", "  AND TABLE_NAME = :TABLA"},
                                                ownerAndTable(table)))
         definition.comment = nonEmpty(row, "COMMENTS");
+    for (const DictionaryRow& row : lookupRows(session,
+                                               {"SELECT TEMPORARY, DURATION", "FROM ALL_TABLES",
+                                                "WHERE OWNER = :PROPIETARIO", "  AND TABLE_NAME = :TABLA"},
+                                               ownerAndTable(table)))
+        if (text(row, "TEMPORARY") == "Y")
+            definition.temporary = text(row, "DURATION") == "SYS$SESSION"
+                                       ? TableDefinition::Temporary::PreserveRows
+                                       : TableDefinition::Temporary::DeleteRows;
     definition.columns = readColumns(session, table);
     definition.constraints = readConstraints(session, table);
     return definition;

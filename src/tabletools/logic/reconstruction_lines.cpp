@@ -138,7 +138,10 @@ std::string columnTypeText(const ColumnDefinition& column) {
 std::vector<std::string> reconstructionLines(const TableDefinition& table, int indentWidth) {
     std::vector<std::string> lines = {"-- Tabla generada autom\u00E1ticamente por Orvane 2", "", ""};
     if (table.comment) lines.push_back("-- " + oneLine(*table.comment));
-    lines.push_back("CREATE TABLE " + table.owner + "." + table.name + " (");
+    using Temporary = TableDefinition::Temporary;
+    const bool temporary = table.temporary != Temporary::No;
+    lines.push_back((temporary ? "CREATE GLOBAL TEMPORARY TABLE " : "CREATE TABLE ") + table.owner + "." +
+                    table.name + " (");
 
     const std::string indent = blanks(static_cast<std::size_t>(std::max(indentWidth, 0)));
     ElementLines elements;
@@ -154,7 +157,11 @@ std::vector<std::string> reconstructionLines(const TableDefinition& table, int i
     elements.removeLastComma();
 
     lines.insert(lines.end(), elements.lines.begin(), elements.lines.end());
-    lines.push_back(");");
+    if (!temporary)
+        lines.push_back(");");
+    else
+        lines.push_back(table.temporary == Temporary::PreserveRows ? ") ON COMMIT PRESERVE ROWS;"
+                                                                   : ") ON COMMIT DELETE ROWS;");
     return lines;
 }
 

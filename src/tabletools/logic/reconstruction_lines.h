@@ -35,6 +35,9 @@ struct TableDefinition {
     std::string owner;
     std::string name;
     std::optional<std::string> comment;
+    // A global temporary table: whether its rows outlive a commit.
+    enum class Temporary { No, DeleteRows, PreserveRows };
+    Temporary temporary = Temporary::No;
     std::vector<ColumnDefinition> columns;          // in COLUMN_ID order
     std::vector<ConstraintDefinition> constraints;  // any order; written by kind
 };
@@ -46,7 +49,8 @@ std::string columnTypeText(const ColumnDefinition& column);
 
 // The whole text: the heading line, two empty lines, the table comment, the
 // CREATE TABLE line, the aligned column lines, the constraint lines (primary
-// keys, unique keys, checks, foreign keys) and ");". indentWidth is the number
+// keys, unique keys, checks, foreign keys) and ");" (a temporary table is
+// created as one, with its ON COMMIT clause). indentWidth is the number
 // of blanks of one indent.
 std::vector<std::string> reconstructionLines(const TableDefinition& table, int indentWidth);
 
