@@ -71,6 +71,14 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
             options.nlsDateFormat = value();
         } else if (arg == "--create-demo") {
             options.createDemo = value();
+        } else if (arg == "--ddl") {
+            options.ddlTable = value();
+        } else if (arg == "--outline") {
+            options.outlineTables.push_back(value());
+            while (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-')
+                options.outlineTables.push_back(args[++i]);
+        } else if (arg == "--include-refs") {
+            options.includeReferences = true;
         } else if (arg == "-p" || arg == "--password" || arg.rfind("--password=", 0) == 0) {
             throw UsageError{
                 "la contraseña no se admite en la línea de órdenes: use la variable ORVANE_PASSWORD "
@@ -81,6 +89,15 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
     }
     if (options.help || options.createDemo) return options;
     if (options.sqlText && options.sqlFile) throw UsageError{"use -e o -f, no ambas"};
+    const bool tableTool = options.ddlTable || !options.outlineTables.empty();
+    if (options.ddlTable && !options.outlineTables.empty())
+        throw UsageError{"use --ddl o --outline, no ambas"};
+    if (tableTool && (options.sqlText || options.sqlFile || options.script))
+        throw UsageError{"--ddl y --outline no ejecutan SQL: no se usan con -e, -f ni --script"};
+    if (tableTool && (options.format != OutputFormat::Table || options.outputFile))
+        throw UsageError{"--ddl y --outline escriben texto: no se usan con --format ni -o"};
+    if (options.includeReferences && options.outlineTables.empty())
+        throw UsageError{"--include-refs solo se usa con --outline"};
     if (options.user.empty()) throw UsageError{"falta el usuario (-u USUARIO)"};
     if (options.outputFile && !isExportFormat(options.format))
         throw UsageError{"-o solo se usa con --format html, txt, xml o xlsx"};
@@ -96,6 +113,8 @@ std::string cliHelpText() {
                   (-e SQL | -f FICHERO | lee la entrada estándar)
                   [--script] [--format table|csv|tsv] [--nls-date-format FORMATO]
                   [--format html|txt|xml|xlsx [-o FICHERO] [--encoding utf-8|windows-1252]]
+       orvane-cli [-d BASE] -u USUARIO --ddl TABLA
+       orvane-cli [-d BASE] -u USUARIO --outline TABLA... [--include-refs]
        orvane-cli --create-demo FICHERO
 
 Ejecuta SQL sobre la base local de Orvane o sobre un servidor Oracle.
@@ -121,6 +140,13 @@ Opciones:
                           demás van a la salida estándar sin él)
   --encoding CODIFICACION utf-8 (por omisión) o windows-1252, para html y txt
   --nls-date-format FMT   formato de las fechas de la sesión (NLS_DATE_FORMAT)
+  --ddl TABLA             escribe la sentencia CREATE TABLE de la tabla (TABLA o
+                          PROPIETARIO.TABLA), como "Reconstruir sentencia CREATE
+                          TABLE"
+  --outline TABLA...      escribe el esquema de las tablas del usuario, como
+                          "Estructura de la BD"
+  --include-refs          con --outline: añade las tablas referenciadas por
+                          claves foráneas
   --create-demo FICHERO   crea la base de demostración en FICHERO y termina
   -h, --help              esta ayuda
 
@@ -135,13 +161,15 @@ ldconfig) y $ORACLE_HOME/lib. Los alias se leen del tnsnames.ora de la
 carpeta TNS_ADMIN.
 
 Estado de salida: 0 todo se ejecutó, 1 falló una sentencia o una orden del
-script, 2 error de uso, 3 no se pudo conectar.
+script (o --ddl no encontró la tabla), 2 error de uso, 3 no se pudo conectar.
 
 Ejemplos:
   ORVANE_PASSWORD=tiger orvane-cli -u scott -e "select * from emp"
   ORVANE_PASSWORD=tiger orvane-cli -u scott --format csv -e "select * from dept" > dept.csv
   ORVANE_PASSWORD=tiger orvane-cli -u scott --format xlsx -o emp.xlsx -e "select * from emp"
   ORVANE_PASSWORD=tiger orvane-cli -u scott --script -f cambios.sql
+  ORVANE_PASSWORD=tiger orvane-cli -u scott --ddl emp > emp.sql
+  ORVANE_PASSWORD=tiger orvane-cli -u scott --outline emp --include-refs
   ORVANE_PASSWORD=tiger orvane-cli -u scott --script < cambios.sql
   ORVANE_PASSWORD=tiger orvane-cli -d dbhost:1521/ORCLPDB1 -u scott -e "select * from emp"
 )";

@@ -29,7 +29,10 @@ struct CliOptions {
         outputFile;            // -o: where html, txt, xml and xlsx go (standard output when absent)
     bool windows1252 = false;  // --encoding windows-1252: html and txt in the old code page
     std::optional<std::string> nlsDateFormat;
-    std::optional<std::string> createDemo;  // --create-demo FILE
+    std::optional<std::string> createDemo;   // --create-demo FILE
+    std::optional<std::string> ddlTable;     // --ddl TABLE: the table's CREATE TABLE statement
+    std::vector<std::string> outlineTables;  // --outline TABLE...: the structure outline of the tables
+    bool includeReferences = false;          // --include-refs: the outline follows foreign keys
     bool help = false;
 };
 

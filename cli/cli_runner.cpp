@@ -16,6 +16,8 @@
 #include "oracle/sql_lines.h"
 #include "session/logic/run_text.h"
 #include "session/logic/session_runner.h"
+#include "tabletools/logic/reconstruction_text.h"
+#include "tabletools/logic/structure_outline.h"
 
 namespace orv::cli {
 
@@ -85,6 +87,26 @@ int runScript(const session::SessionRunner& runner, const std::vector<std::strin
     return run.errors.empty() ? kExitOk : kExitFailure;
 }
 
+// --ddl and --outline: the texts of the reconstruction and structure windows.
+int printTableTool(const CliOptions& options, oracle::Session& session, std::ostream& out,
+                   std::ostream& err) {
+    std::vector<std::string> lines;
+    if (options.ddlTable) {
+        std::optional<std::vector<std::string>> ddl =
+            tabletools::createTableText(session, *options.ddlTable, tabletools::configuredIndentWidth());
+        if (!ddl) {
+            err << "orvane-cli: " << tabletools::kTableDoesNotExist << "\n";
+            return kExitFailure;
+        }
+        lines = std::move(*ddl);
+    } else {
+        lines = tabletools::structureReport(session, options.outlineTables, options.includeReferences).lines;
+    }
+    for (const std::string& line : lines)
+        out << line << "\n";
+    return kExitOk;
+}
+
 }  // namespace
 
 std::optional<std::string> readPassword(std::ostream& prompt) {
@@ -123,7 +145,8 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
         err << "orvane-cli: falta la contraseña: defina ORVANE_PASSWORD o ejecute desde un terminal\n";
         return kExitUsage;
     }
-    if (!options.sqlText && !options.sqlFile) {
+    const bool tableTool = options.ddlTable || !options.outlineTables.empty();
+    if (!options.sqlText && !options.sqlFile && !tableTool) {
         std::ostringstream content;
         content << in.rdbuf();
         text = content.str();
@@ -147,6 +170,7 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
             alter.setSql("ALTER SESSION SET NLS_DATE_FORMAT = " + quoteLiteral(*options.nlsDateFormat));
             alter.open();
         }
+        if (tableTool) return printTableTool(options, session, out, err);
         std::vector<std::string> lines = oracle::splitSqlLines(text);
         const session::SessionRunner runner(session);
         return options.script ? runScript(runner, lines, out, err)

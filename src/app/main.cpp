@@ -20,6 +20,7 @@
 #include "shell/error_report.h"
 #include "shell/main_window.h"
 #include "shell/splash.h"
+#include "tabletools/ui/table_builder_commands.h"
 #include "tabletools/ui/table_tools_entries.h"
 
 namespace {
@@ -67,6 +68,7 @@ int main(int argc, char* argv[]) {
     orv::exporting::installExportActions(*main);
     orv::browser::installTemplatesTree(*main);
     orv::config::installConfiguration(*main);
+    orv::tabletools::installTableBuilderCommands(*main);
     orv::tabletools::installTableDataTools(*main);
     // Last: the icons and toolbar style cover every entry the others added.
     orv::shell::installAppearance(*main);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -146,13 +146,47 @@ TEST(CliOptions, RejectsUnusableCommandLines) {
     using Args = std::vector<std::string>;
     for (const Args& args : {Args{"-e", "select 1 from dual"}, Args{"-u", "scott", "--format", "pdf"},
                              Args{"-u", "scott", "--as", "root"}, Args{"-u", "scott", "-e", "x", "-f", "y"},
-                             Args{"-u"}, Args{"--nada"}}) {
+                             Args{"-u"}, Args{"--nada"}, Args{"-u", "scott", "--ddl"},
+                             Args{"-u", "scott", "--ddl", "emp", "--outline", "dept"},
+                             Args{"-u", "scott", "--outline", "emp", "-e", "select 1 from dual"},
+                             Args{"-u", "scott", "--ddl", "emp", "--format", "csv"},
+                             Args{"-u", "scott", "--include-refs"}, Args{"-u", "scott", "--outline"}}) {
         EXPECT_THROW(orv::cli::parseCliOptions(args), orv::cli::UsageError);
     }
     orv::cli::CliOptions options =
         orv::cli::parseCliOptions({"-u", "sys", "--as", "SYSDBA", "--format", "TSV"});
     EXPECT_EQ(options.connectAs, orv::oracle::ConnectAs::SysDba);
     EXPECT_EQ(options.format, orv::cli::OutputFormat::Tsv);
+
+    options = orv::cli::parseCliOptions({"-u", "scott", "--outline", "emp", "dept", "--include-refs"});
+    EXPECT_EQ(options.outlineTables, (std::vector<std::string>{"emp", "dept"}));
+    EXPECT_TRUE(options.includeReferences);
+}
+
+TEST_F(CliProcess, PrintsTheCreateTableTextAndTheOutlineOfTheTableTools) {
+    CliRun ddl = scott({QStringLiteral("--ddl"), QStringLiteral("dept")});
+    ASSERT_EQ(ddl.exitCode, 0) << ddl.err.toStdString();
+    EXPECT_EQ(ddl.out, QStringLiteral("-- Tabla generada autom\u00E1ticamente por Orvane 2\n\n\n"
+                                      "-- Departamentos de la empresa\n"
+                                      "CREATE TABLE SCOTT.DEPT (\n"
+                                      "  DEPTNO NUMBER(2, 0), -- N\u00FAmero de departamento\n"
+                                      "  DNAME  VARCHAR2(14), -- Nombre del departamento\n"
+                                      "  LOC    VARCHAR2(13), -- Localidad donde est\u00E1 el departamento\n"
+                                      "  CONSTRAINT PK_DEPT PRIMARY KEY (DEPTNO)\n"
+                                      ");\n"));
+
+    CliRun outline =
+        scott({QStringLiteral("--outline"), QStringLiteral("emp"), QStringLiteral("--include-refs")});
+    ASSERT_EQ(outline.exitCode, 0) << outline.err.toStdString();
+    EXPECT_EQ(outline.out, QStringLiteral("Fichero generado autom\u00E1ticamente por Orvane 2\n\n"
+                                          "emp:\n----\n*EMPNO\n ENAME\n JOB\n MGR\n HIREDATE\n SAL\n COMM\n"
+                                          " DEPTNO -\u00B7-\u00B7-> DEPT(DEPTNO)\n\n\n"
+                                          "DEPT:\n-----\n*DEPTNO\n DNAME\n LOC\n\n\n"));
+
+    CliRun missing = scott({QStringLiteral("--ddl"), QStringLiteral("no_hay")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out, QString());
+    EXPECT_EQ(missing.err, QStringLiteral("orvane-cli: La tabla no existe\n"));
 }
 
 }  // namespace

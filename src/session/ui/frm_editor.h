@@ -139,6 +139,10 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     // cancelled). Refused while a statement of the window runs.
     TreeQueries& treeQueries() override { return *treeQueries_; }
     SessionRunner& runner() { return *runner_; }
+    // Runs a call on the session's worker (the tools' dictionary look-ups and
+    // scripts) and waits for it, the event loop turning meanwhile; rethrows
+    // what the call threw. Refused while a statement of the window runs.
+    void runAndWait(const std::function<void()>& call);
     // The navigator's "Actualizar": runs the result's query again.
     void refreshResult();
     // Empties the "Mensajes" pane.
@@ -174,9 +178,6 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     void runStatementLines(std::vector<std::string> typed);
     // Runs work on the worker; apply runs on this thread when it has ended.
     void startRun(std::function<void()> work, std::function<void()> apply);
-    // Runs a private query's call on the worker and waits for it, the event
-    // loop turning meanwhile.
-    void runAndWait(const std::function<void()>& call);
     void refuseWhileRunning() const;
     void setBusy(bool busy);
     void finishStatement(StatementRun& run, bool timed);

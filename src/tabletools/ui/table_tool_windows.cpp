@@ -1,0 +1,36 @@
+#include "tabletools/ui/table_tool_windows.h"
+
+#include <QStringList>
+
+#include "session/ui/frm_editor.h"
+#include "session/ui/session_editor.h"
+#include "shell/error_report.h"
+#include "shell/main_window.h"
+
+namespace orv::tabletools {
+
+session::TFrmEditor* activeEditor(shell::TFrmPrincipal& main) {
+    return dynamic_cast<session::TFrmEditor*>(main.activeSession());
+}
+
+bool runOnActiveSession(shell::TFrmPrincipal& main, const std::function<void(oracle::Session&)>& work) {
+    session::TFrmEditor* editor = activeEditor(main);
+    if (!editor || !editor->isConnected()) return false;
+    return shell::runReportingErrors([&] {
+        oracle::Session& session = editor->session();
+        editor->runAndWait([&] { work(session); });
+    });
+}
+
+session::TFrmEditor* openTextInNewSession(shell::TFrmPrincipal& main, const std::vector<std::string>& lines) {
+    auto* window = dynamic_cast<session::TFrmEditor*>(main.newSession());
+    if (!window) return nullptr;
+    QStringList text;
+    for (const std::string& line : lines)
+        text << QString::fromStdString(line);
+    window->editor()->setText(text.join(QLatin1Char('\n')));
+    window->editor()->setCursorPosition(0, 0);
+    return window;
+}
+
+}  // namespace orv::tabletools
