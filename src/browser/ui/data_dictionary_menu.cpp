@@ -14,6 +14,7 @@
 #include "browser/ui/object_windows.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
+#include "shell/connected_entries.h"
 #include "shell/dialogs.h"
 #include "shell/error_report.h"
 #include "shell/main_window.h"
@@ -24,7 +25,6 @@ namespace {
 
 const QString kTimingItem = QStringLiteral("dxBarLargeButtonTiempo");
 // Set on a session window whose session the session-information command follows.
-const char* const kWatchedProperty = "orvaneInformationWatched";
 
 // "Tiempo sentencias" released for the life of the object and put back to
 // its former state afterwards, whatever happens in between.
@@ -59,7 +59,7 @@ QMenu* menuNamed(shell::TFrmPrincipal& main, const char* name) {
     return main.findChild<QMenu*>(QString::fromLatin1(name));
 }
 
-void addSessionInformationCommand(shell::TFrmPrincipal& main, QMenu* dictionary) {
+void addSessionInformationCommand(shell::TFrmPrincipal& main) {
     auto* information = new QAction(QStringLiteral("&Informaci\u00F3n de la sesi\u00F3n"), &main);
     information->setObjectName(QStringLiteral("dxBarButtonInformacion"));
     information->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
@@ -68,39 +68,12 @@ void addSessionInformationCommand(shell::TFrmPrincipal& main, QMenu* dictionary)
     information->setEnabled(false);
     QObject::connect(information, &QAction::triggered, &main, [&main] { openSessionInformation(main); });
 
-    // Enabled exactly while the active session is connected: checked when a
-    // session window becomes active, when its session logs on or off, when the
-    // session menus change and before the menu opens.
-    // When the last session window closes the command keeps its state, as
-    // the other commands that need a connection do; it then opens an empty
-    // window.
-    auto update = [&main, information] {
-        if (shell::SessionWindow* active = main.activeSession())
-            information->setEnabled(active->isConnected());
-    };
-    QObject::connect(dictionary->menuAction(), &QAction::enabledChanged, information, [update](bool enabled) {
-        if (enabled) update();
-    });
-    if (auto* area = main.findChild<QMdiArea*>(QStringLiteral("MdiArea"))) {
-        QObject::connect(area, &QMdiArea::subWindowActivated, information, [&main, information, update] {
-            update();
-            // Logons and logoffs of the window's session change the state too.
-            auto* editor = activeEditor(main);
-            if (!editor || editor->property(kWatchedProperty).toBool()) return;
-            editor->setProperty(kWatchedProperty, true);
-            // Queued: the session may be going away with its window.
-            QPointer<QAction> guard(information);
-            auto listener = [guard, update] {
-                if (guard) QMetaObject::invokeMethod(guard, update, Qt::QueuedConnection);
-            };
-            editor->session().addChangeListener(listener);
-            editor->session().addAfterLogOnListener(listener);
-        });
-    }
+    // Enabled exactly while the active session is connected; when the last
+    // session window closes it keeps its state and then opens an empty window.
+    shell::enableWhileConnected(main, {information});
 
     QMenu* oracleMenu = menuNamed(main, "MIOracle");
     if (!oracleMenu) return;
-    QObject::connect(oracleMenu, &QMenu::aboutToShow, information, update);
     QAction* before = nullptr;
     const QList<QAction*> entries = oracleMenu->actions();
     for (qsizetype i = 0; i < entries.size(); ++i)
@@ -252,7 +225,7 @@ QMenu* installDataDictionaryMenu(shell::TFrmPrincipal& main) {
         QObject::connect(windows->menuAction(), &QAction::enabledChanged, menu, follow);
         follow(windows->menuAction()->isEnabled());
     }
-    addSessionInformationCommand(main, menu);
+    addSessionInformationCommand(main);
     return menu;
 }
 

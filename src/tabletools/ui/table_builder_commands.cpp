@@ -9,6 +9,7 @@
 #include "browser/logic/object_kinds.h"
 #include "browser/ui/object_tree.h"
 #include "session/ui/frm_editor.h"
+#include "shell/connected_entries.h"
 #include "shell/create_menu.h"
 #include "shell/main_window.h"
 #include "tabletools/ui/frm_estructura_bd.h"
@@ -21,7 +22,6 @@ namespace orv::tabletools {
 namespace {
 
 // Set on a session window whose logons and logoffs the entries follow.
-const char* const kFollowedProperty = "orvaneTableToolsFollowed";
 
 // Shows the one window of a kind, making it first when there is none.
 template <typename Window>
@@ -39,36 +39,6 @@ QAction* newAction(shell::TFrmPrincipal& main, const char* name, const QString& 
     action->setStatusTip(hint);
     action->setToolTip(hint);
     return action;
-}
-
-// The entries are enabled exactly while the active session is connected:
-// checked when a session window becomes active, when its session logs on or
-// off and before the menu opens. Without a session window they keep their
-// state, as the other entries that need a connection do.
-void followActiveConnection(shell::TFrmPrincipal& main, QMenu* menu, const QList<QAction*>& entries) {
-    auto update = [&main, entries] {
-        if (shell::SessionWindow* active = main.activeSession())
-            for (QAction* entry : entries)
-                entry->setEnabled(active->isConnected());
-    };
-    for (QAction* entry : entries)
-        entry->setEnabled(false);
-    QObject::connect(menu, &QMenu::aboutToShow, entries.first(), update);
-    auto* area = main.findChild<QMdiArea*>(QStringLiteral("MdiArea"));
-    if (!area) return;
-    QPointer<QAction> guard(entries.first());
-    QObject::connect(area, &QMdiArea::subWindowActivated, entries.first(), [&main, update, guard] {
-        update();
-        auto* editor = activeEditor(main);
-        if (!editor || editor->property(kFollowedProperty).toBool()) return;
-        editor->setProperty(kFollowedProperty, true);
-        // Queued: the session may be going away with its window.
-        auto listener = [guard, update] {
-            if (guard) QMetaObject::invokeMethod(guard, update, Qt::QueuedConnection);
-        };
-        editor->session().addChangeListener(listener);
-        editor->session().addAfterLogOnListener(listener);
-    });
 }
 
 // After "&Información de la sesión" when it is there, else before the
@@ -117,10 +87,8 @@ void installTableBuilderCommands(shell::TFrmPrincipal& main) {
                              QStringLiteral("Obtener sentencia CREATE TABLE"));
     QObject::connect(ddl, &QAction::triggered, &main,
                      [&main, windows] { showOnce(windows->reconstruction, main); });
-    if (auto* oracle = main.findChild<QMenu*>(QStringLiteral("MIOracle"))) {
-        insertIntoOracleMenu(oracle, {outline, ddl});
-        followActiveConnection(main, oracle, {outline, ddl});
-    }
+    if (auto* oracle = main.findChild<QMenu*>(QStringLiteral("MIOracle"))) insertIntoOracleMenu(oracle, {outline, ddl});
+    shell::enableWhileConnected(main, {outline, ddl});
 
     if (auto* tree = main.findChild<browser::ObjectTree*>())
         tree->setNewObjectCommand(browser::ObjectKind::Tables, openBuilder);

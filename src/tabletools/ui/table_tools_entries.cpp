@@ -8,6 +8,7 @@
 
 #include "browser/ui/object_tree.h"
 #include "session/ui/frm_editor.h"
+#include "shell/connected_entries.h"
 #include "shell/error_report.h"
 #include "shell/form_geometry.h"
 #include "shell/main_window.h"
@@ -30,57 +31,6 @@ void showTool(QWidget* window) {
     window->raise();
     window->activateWindow();
 }
-
-// Keeps actions enabled exactly while the active session window's session is
-// connected: checked when a session window becomes active, when its session
-// logs on or off and before the "&Oracle" menu opens. With no session window
-// the actions keep their state.
-class ConnectionFollower : public QObject {
-  public:
-    ConnectionFollower(shell::TFrmPrincipal& main, QList<QAction*> actions)
-        : QObject(&main), main_(main), actions_(std::move(actions)) {
-        if (auto* area = main.findChild<QMdiArea*>(QStringLiteral("MdiArea")))
-            connect(area, &QMdiArea::subWindowActivated, this, [this] {
-                update();
-                watchActiveSession();
-            });
-        if (auto* oracle = main.findChild<QMenu*>(QStringLiteral("MIOracle")))
-            connect(oracle, &QMenu::aboutToShow, this, &ConnectionFollower::update);
-        for (QAction* action : actions_)
-            action->setEnabled(false);
-    }
-
-    void update() {
-        if (shell::SessionWindow* active = main_.activeSession())
-            for (QAction* action : actions_)
-                action->setEnabled(active->isConnected());
-    }
-
-  private:
-    void watchActiveSession() {
-        session::TFrmEditor* editor = activeEditor(main_);
-        if (!editor || watched_.contains(editor)) return;
-        watched_.append(editor);
-        // Queued: the session may be going away with its window.
-        QPointer<ConnectionFollower> self(this);
-        auto listener = [self] {
-            if (self)
-                QMetaObject::invokeMethod(
-                    self,
-                    [self] {
-                        if (self) self->update();
-                    },
-                    Qt::QueuedConnection);
-        };
-        editor->session().addChangeListener(listener);
-        editor->session().addAfterLogOnListener(listener);
-        connect(editor, &QObject::destroyed, this, [this, editor] { watched_.removeAll(editor); });
-    }
-
-    shell::TFrmPrincipal& main_;
-    QList<QAction*> actions_;
-    QList<QObject*> watched_;
-};
 
 QAction* newEntry(shell::TFrmPrincipal& main, const char* name, const QString& caption, QKeySequence shortcut,
                   const QString& hint) {
@@ -126,7 +76,7 @@ void installMenuEntries(shell::TFrmPrincipal& main) {
                                  QKeySequence(Qt::ALT | Qt::Key_M),
                                  QStringLiteral("Comentarios de las tablas y sus columnas"));
     placeInOracleMenu(main, permissions, comments);
-    new ConnectionFollower(main, {permissions, comments});
+    shell::enableWhileConnected(main, {permissions, comments});
 
     auto active = [&main]() -> shell::SessionWindow* { return main.activeSession(); };
     auto permissionsWindow = std::make_shared<QPointer<TFrmPermisos>>();
