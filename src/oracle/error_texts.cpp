@@ -18,6 +18,7 @@ struct ErrorText {
 // argument goes, in the order the arguments are given.
 constexpr ErrorText kErrorTexts[] = {
     {54, "resource busy and acquire with NOWAIT specified or timeout expired"},
+    {600, "internal error code, arguments: %s"},
     {712, "cannot rename system tablespace"},
     {900, "invalid SQL statement"},
     {901, "invalid CREATE command"},
@@ -61,6 +62,7 @@ constexpr ErrorText kErrorTexts[] = {
     {1017, "invalid username/password; logon denied"},
     {1027, "bind variables not allowed for data definition operations"},
     {1031, "insufficient privileges"},
+    {1086, "savepoint '%s' never established in this session or is invalid"},
     {1115, "IO error reading or writing the local database file"},
     {1403, "no data found"},
     {1408, "such column list already indexed"},

@@ -4,17 +4,17 @@
 
 namespace orv::localdb {
 
-namespace {
-
-using base::LexicalToken;
-using oracle::OracleError;
-
-std::string upperAscii(std::string_view text) {
+std::string foldUnquoted(std::string_view text) {
     std::string value(text);
     for (char& c : value)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return value;
 }
+
+namespace {
+
+using base::LexicalToken;
+using oracle::OracleError;
 
 // The content of a string literal: between the quotes with doubled quotes
 // undone, or between the delimiters of a q-quote.
@@ -38,7 +38,7 @@ Token tokenFrom(const LexicalToken& lexical, std::string_view sql) {
     switch (lexical.kind) {
         case LexicalToken::Kind::Word:
             token.kind = Token::Kind::Identifier;
-            token.value = upperAscii(text);
+            token.value = foldUnquoted(text);
             break;
         case LexicalToken::Kind::QuotedName:
             if (!lexical.closed)
@@ -59,7 +59,7 @@ Token tokenFrom(const LexicalToken& lexical, std::string_view sql) {
             break;
         case LexicalToken::Kind::BindVariable:
             token.kind = Token::Kind::BindVariable;
-            token.value = upperAscii(text.substr(1));
+            token.value = foldUnquoted(text.substr(1));
             break;
         case LexicalToken::Kind::Operator:
             token.kind = Token::Kind::Operator;
@@ -82,7 +82,7 @@ std::size_t javaBodyStart(std::string_view sql) {
         token = lexer.next();
         if (!token) return "";
         std::string_view text = sql.substr(token->begin, token->end - token->begin);
-        return token->kind == LexicalToken::Kind::Word ? upperAscii(text) : std::string(text);
+        return token->kind == LexicalToken::Kind::Word ? foldUnquoted(text) : std::string(text);
     };
     if (next() != "CREATE") return npos;
     std::string word = next();
