@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "drivers/open_connection.h"
 #include "localdb/session/local_database.h"
 #include "oracle/data_set.h"
 #include "oracle/script.h"
@@ -307,6 +308,7 @@ int main(int argc, char** argv) {
     try {
         Spawner spawner({{{"sqlite3", "-batch", file.string(), "SELECT * FROM \"SYSTEM.BENCH\";"}, ""},
                          {{"sqlite3", "-batch", plain.string()}, input.string()}});
+        orv::drivers::installDrivers();
         orv::localdb::LocalDatabaseOptions options;
         options.initialPasswords = {{"SYS", randomPassword()}, {"SYSTEM", randomPassword()}};
         orv::localdb::setDefaultDatabase(options);

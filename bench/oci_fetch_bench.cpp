@@ -17,6 +17,7 @@
 #include <string>
 
 #include "client_double_setup.h"
+#include "drivers/open_connection.h"
 #include "localdb/session/local_database.h"
 #include "oracle/data_set.h"
 #include "oracle/script.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     fs::path folder = fs::temp_directory_path() / ("orvane-oci-bench-" + std::to_string(random()));
     fs::create_directories(folder);
     try {
+        orv::drivers::installDrivers();
         orv::localdb::LocalDatabaseOptions options;
         options.initialPasswords = {{"SYS", "bench"}, {"SYSTEM", "bench"}};
         orv::localdb::setDefaultDatabase(options);

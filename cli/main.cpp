@@ -9,10 +9,10 @@
 
 #include "cli/cli_options.h"
 #include "cli/cli_runner.h"
-#include "config/local_database_setup.h"
-#include "config/oracle_client_setup.h"
 #include "config/settings_store.h"
-#include "localdb/session/local_database.h"
+#include "drivers/local_database_setup.h"
+#include "drivers/open_connection.h"
+#include "drivers/oracle_client_setup.h"
 #include "oracle/oracle_error.h"
 
 using namespace orv;
@@ -34,13 +34,11 @@ int main(int argc, char* argv[]) {
     }
 
     try {
-        config::useConfiguredLocalDatabase();
-        config::useConfiguredOracleClient();
+        drivers::installDrivers();
+        drivers::useConfiguredLocalDatabase();
+        drivers::useConfiguredOracleClient();
         if (options.createDemo) {
-            localdb::LocalDatabaseOptions demo =
-                config::localDatabaseOptions(config::SettingsStore().loadLocalDatabase());
-            demo.path = *options.createDemo;
-            localdb::createDemoDatabase(demo);
+            drivers::createDemoDatabase(config::SettingsStore().loadLocalDatabase(), *options.createDemo);
             std::cout << "Base de datos de demostración creada en " << *options.createDemo << "\n";
             return cli::kExitOk;
         }

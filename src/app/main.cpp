@@ -9,10 +9,11 @@
 #include "browser/ui/data_dictionary_menu.h"
 #include "browser/ui/object_tree.h"
 #include "browser/ui/templates_tree.h"
-#include "config/local_database_setup.h"
-#include "config/oracle_client_setup.h"
 #include "export/ui/export_actions.h"
 #include "config/ui/main_window_commands.h"
+#include "drivers/local_database_setup.h"
+#include "drivers/open_connection.h"
+#include "drivers/oracle_client_setup.h"
 #include "session/ui/frm_editor.h"
 #include "shell/appearance_menu.h"
 #include "shell/desktop_look.h"
@@ -56,10 +57,11 @@ int main(int argc, char* argv[]) {
         orv::shell::TFrmSplash splash;
         splash.exec();
     }
-    // An empty database name means the local database of the settings (the
-    // demo database, created on the first logon).
-    if (!orv::shell::runReportingErrors([] { orv::config::useConfiguredLocalDatabase(); })) return 1;
-    orv::config::useConfiguredOracleClient();
+    // The database name chooses the driver; an empty name means the local
+    // database of the settings (the demo database, created on the first logon).
+    orv::drivers::installDrivers();
+    if (!orv::shell::runReportingErrors([] { orv::drivers::useConfiguredLocalDatabase(); })) return 1;
+    orv::drivers::useConfiguredOracleClient();
 
     auto main = std::make_unique<orv::shell::TFrmPrincipal>();
     orv::session::installSessionWindows(*main);

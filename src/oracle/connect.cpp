@@ -1,15 +1,25 @@
-#include "localdb/session/local_database.h"
-#include "oci/driver_choice.h"
-#include "oci/oci_connection.h"
-#include "oracle/connection.h"
+#include <atomic>
+#include <stdexcept>
+
+#include "oracle/connection_opener.h"
 
 namespace orv::oracle {
 
-// The database name chooses the driver: a local database (the default one or
-// a file) or an Oracle server through the OCI driver.
+namespace {
+
+// Set once at start-up; sessions read it from their worker threads.
+std::atomic<ConnectionOpener> installedOpener{nullptr};
+
+}  // namespace
+
+void setConnectionOpener(ConnectionOpener opener) {
+    installedOpener.store(opener);
+}
+
 std::unique_ptr<Connection> openConnection(const LogonParams& params) {
-    if (oci::chooseDriver(params.database) == oci::DriverKind::Oci) return oci::connect(params);
-    return localdb::connect(params);
+    ConnectionOpener opener = installedOpener.load();
+    if (!opener) throw std::logic_error("no database driver is installed");
+    return opener(params);
 }
 
 }  // namespace orv::oracle

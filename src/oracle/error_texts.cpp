@@ -18,6 +18,7 @@ struct ErrorText {
 // argument goes, in the order the arguments are given.
 constexpr ErrorText kErrorTexts[] = {
     {54, "resource busy and acquire with NOWAIT specified or timeout expired"},
+    {600, "internal error code, arguments: %s"},
     {712, "cannot rename system tablespace"},
     {900, "invalid SQL statement"},
     {901, "invalid CREATE command"},
@@ -61,7 +62,9 @@ constexpr ErrorText kErrorTexts[] = {
     {1017, "invalid username/password; logon denied"},
     {1027, "bind variables not allowed for data definition operations"},
     {1031, "insufficient privileges"},
+    {1086, "savepoint '%s' never established in this session or is invalid"},
     {1115, "IO error reading or writing the local database file"},
+    {1400, "cannot insert NULL into (%s)"},
     {1403, "no data found"},
     {1408, "such column list already indexed"},
     {1410, "invalid ROWID"},
@@ -137,6 +140,7 @@ constexpr ErrorText kErrorTexts[] = {
     {2286, "no options specified for ALTER SEQUENCE"},
     {2287, "sequence number not allowed here"},
     {2289, "sequence does not exist"},
+    {2290, "check constraint (%s) violated"},
     {2291, "integrity constraint (%s) violated - parent key not found"},
     {2303, "cannot drop or replace a type with type or table dependents"},
     {2376, "invalid or redundant resource"},

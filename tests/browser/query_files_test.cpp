@@ -17,7 +17,7 @@
 #include "browser/logic/query_files.h"
 #include "browser/logic/session_information.h"
 #include "config/program_folder.h"
-#include "localdb/session/local_database.h"
+#include "drivers/local_database_setup.h"
 #include "oracle/data_set.h"
 #include "oracle/oracle_error.h"
 #include "oracle/session.h"
@@ -73,13 +73,11 @@ class QueryFilesTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         folder_ = new QTemporaryDir;
-        localdb::LocalDatabaseOptions options;
-        options.path = QDir(folder_->path()).filePath("demo.odb").toStdString();
-        options.demoScript = (test::sourceDataFolder() + "/Datos/demo.sql").toStdString();
-        options.initialPasswords = {{"SYS", "change_on_install"}, {"SYSTEM", "manager"}, {"SCOTT", "tiger"}};
-        localdb::createDemoDatabase(options);
-        database_ = options.path;
+        // The demo script and the default passwords (SYS change_on_install,
+        // SYSTEM manager, SCOTT tiger) of the shipped data folder.
         config::ProgramFolder::setPath(test::sourceDataFolder());
+        database_ = QDir(folder_->path()).filePath("demo.odb").toStdString();
+        drivers::createDemoDatabase(config::LocalDatabaseSettings{}, database_);
     }
     static void TearDownTestSuite() {
         config::ProgramFolder::setPath(QString());

@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "config/local_database_setup.h"
+#include "drivers/local_database_setup.h"
 #include "config/program_folder.h"
 #include "export/ui/export_actions.h"
 #include "export/ui/frm_explorador.h"
@@ -22,7 +22,6 @@
 #include "export/ui/grid_print_document.h"
 #include "export/ui/session_exports.h"
 #include "export/ui/session_printing.h"
-#include "localdb/session/local_database.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/result_grid_model.h"
 #include "session/ui/session_editor.h"
@@ -42,7 +41,7 @@ class ExportWindowTest : public ::testing::Test {
         config::ProgramFolder::setPath(folder_.path());
         config::LocalDatabaseSettings local;
         local.file = test::sharedDemoDatabasePath();
-        localdb::setDefaultDatabase(config::localDatabaseOptions(local));
+        drivers::useLocalDatabase(local);
         auto scripted = std::make_unique<shell::ScriptedDialogs>();
         dialogs_ = scripted.get();
         previous_ = shell::installDialogs(std::move(scripted));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "localdb/lex/token.h"
+#include "localdb/lex/token_cursor.h"
 #include "oracle/oracle_error.h"
 
 namespace orv::localdb {
@@ -226,6 +227,20 @@ TEST(TokenizerTest, UnterminatedStringMessage) {
     } catch (const oracle::OracleError& e) {
         EXPECT_EQ(e.message(), "ORA-01756: quoted string not properly terminated");
     }
+}
+
+// A parser raises by code: the text comes from the error table, the line
+// from the token the cursor is on (the End token past the range).
+TEST(TokenCursorTest, ErrorsByCodeAtTheCurrentToken) {
+    const std::vector<Token> tokens = tokenize("select x\nfrom\n");
+    TokenCursor cursor(tokens);
+    cursor.skip(2);  // FROM, on line 2
+    const oracle::OracleError missing = cursor.error(905);
+    EXPECT_EQ(missing.message(), "ORA-00905: missing keyword");
+    EXPECT_EQ(missing.line(), 2);
+    EXPECT_EQ(cursor.error(904, {"\"X\""}).message(), "ORA-00904: \"X\": invalid identifier");
+    cursor.skip(5);
+    EXPECT_EQ(cursor.error(921).line(), tokens.back().line);
 }
 
 }  // namespace

@@ -21,10 +21,9 @@
 #include <functional>
 #include <memory>
 
-#include "config/local_database_setup.h"
+#include "drivers/local_database_setup.h"
 #include "config/program_folder.h"
 #include "config/settings_store.h"
-#include "localdb/session/local_database.h"
 #include "session/logic/execution_buffer.h"
 #include "session/logic/shared_search_state.h"
 #include "session/ui/buffer_dialog.h"

@@ -11,9 +11,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "config/local_database_setup.h"
+#include "drivers/local_database_setup.h"
 #include "config/program_folder.h"
-#include "localdb/session/local_database.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
 #include "session/ui/session_journal.h"
@@ -37,7 +36,7 @@ class MainWindowOn {
         config::ProgramFolder::setPath(folder);
         config::LocalDatabaseSettings local;
         local.file = database;
-        localdb::setDefaultDatabase(config::localDatabaseOptions(local));
+        drivers::useLocalDatabase(local);
         auto scripted = std::make_unique<shell::ScriptedDialogs>();
         dialogs = scripted.get();
         previous_ = shell::installDialogs(std::move(scripted));

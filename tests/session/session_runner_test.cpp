@@ -7,9 +7,8 @@
 #include <chrono>
 #include <future>
 
-#include "config/local_database_setup.h"
+#include "drivers/local_database_setup.h"
 #include "config/program_folder.h"
-#include "localdb/session/local_database.h"
 #include "oracle/session.h"
 #include "support/temp_program_folder.h"
 
@@ -30,7 +29,7 @@ class SessionRunnerTest : public ::testing::Test {
         config::ProgramFolder::setPath(folder_.path());
         config::LocalDatabaseSettings local;
         local.file = test::sharedDemoDatabasePath();
-        localdb::setDefaultDatabase(config::localDatabaseOptions(local));
+        drivers::useLocalDatabase(local);
         session_.setLogonUsername("SCOTT");
         session_.setLogonPassword("tiger");
         session_.logOn();

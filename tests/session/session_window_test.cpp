@@ -35,10 +35,9 @@ std::vector<bool> recordedErrors(const orv::session::ExecutionBuffer& buffer) {
 #include <memory>
 
 #include "config/ini_file.h"
-#include "config/local_database_setup.h"
+#include "drivers/local_database_setup.h"
 #include "config/program_folder.h"
 #include "config/settings_store.h"
-#include "localdb/session/local_database.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/savepoint_dialog.h"
 #include "session/ui/session_editor.h"

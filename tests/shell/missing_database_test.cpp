@@ -5,9 +5,8 @@
 #include <QFile>
 #include <memory>
 
-#include "config/local_database_setup.h"
+#include "drivers/local_database_setup.h"
 #include "config/program_folder.h"
-#include "localdb/session/local_database.h"
 #include "oracle/session.h"
 #include "shell/missing_database.h"
 #include "shell/oracle_logon.h"
@@ -53,7 +52,7 @@ TEST(MissingDatabase, TheLogonDialogCreatesTheFileOnlyWhenTheUserAgrees) {
     config::ProgramFolder::setPath(folder.path());
     config::LocalDatabaseSettings local;
     local.file = test::sharedDemoDatabasePath();
-    localdb::setDefaultDatabase(config::localDatabaseOptions(local));
+    drivers::useLocalDatabase(local);
     auto scripted = std::make_unique<shell::ScriptedDialogs>();
     shell::ScriptedDialogs& dialogs = *scripted;
     auto previous = shell::installDialogs(std::move(scripted));

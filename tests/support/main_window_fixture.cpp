@@ -6,9 +6,8 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "config/local_database_setup.h"
+#include "drivers/local_database_setup.h"
 #include "config/program_folder.h"
-#include "localdb/session/local_database.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
 #include "shell/main_window.h"
@@ -30,7 +29,7 @@ void MainWindowTest::SetUp() {
     config::ProgramFolder::setPath(folder_.path());
     config::LocalDatabaseSettings local;
     local.file = sharedDemoDatabasePath();
-    localdb::setDefaultDatabase(config::localDatabaseOptions(local));
+    drivers::useLocalDatabase(local);
     std::unique_ptr<shell::ScriptedDialogs> scripted = makeDialogs();
     dialogs_ = scripted.get();
     previous_ = shell::installDialogs(std::move(scripted));

@@ -27,7 +27,11 @@ struct Token {
         return kind == Kind::Identifier && value == upperWord;
     }
     bool isOp(std::string_view op) const { return kind == Kind::Operator && value == op; }
+    bool isName() const { return kind == Kind::Identifier || kind == Kind::QuotedIdentifier; }
 };
+
+// The text with ASCII letters in upper case: how an unquoted name is folded.
+std::string foldUnquoted(std::string_view text);
 
 // Splits SQL text into tokens with Oracle's lexical rules (base/oracle_lexer.h):
 // unquoted identifiers folded to upper case, quoted identifiers kept, string

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "oracle/error_texts.h"
+
 namespace orv::localdb {
 
 TokenCursor::TokenCursor(const std::vector<Token>& tokens, std::size_t begin, std::size_t end)
@@ -45,6 +47,10 @@ bool TokenCursor::acceptOp(std::string_view op) {
     if (!isOp(op)) return false;
     next();
     return true;
+}
+
+oracle::OracleError TokenCursor::error(int code, std::initializer_list<std::string_view> arguments) const {
+    return oracle::oraError(code, arguments, peek().line);
 }
 
 }  // namespace orv::localdb

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "localdb/lex/token.h"
+#include "oracle/oracle_error.h"
 
 namespace orv::localdb {
 
@@ -39,6 +40,10 @@ class TokenCursor {
     bool acceptWord(std::string_view word);
     bool acceptWords(std::initializer_list<std::string_view> words);  // all of them, in order, or none
     bool acceptOp(std::string_view op);
+
+    // The error of an ORA code with its text from the error table, each "%s"
+    // filled by the next argument, at the line of the current token.
+    oracle::OracleError error(int code, std::initializer_list<std::string_view> arguments = {}) const;
 
   private:
     const std::vector<Token>& tokens_;

@@ -1,20 +1,22 @@
 #include "base/oracle_lexer.h"
 #include "localdb/lex/token.h"
+#include "oracle/error_texts.h"
 #include "oracle/oracle_error.h"
 
 namespace orv::localdb {
 
-namespace {
-
-using base::LexicalToken;
-using oracle::OracleError;
-
-std::string upperAscii(std::string_view text) {
+std::string foldUnquoted(std::string_view text) {
     std::string value(text);
     for (char& c : value)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return value;
 }
+
+namespace {
+
+using base::LexicalToken;
+using oracle::OracleError;
+using oracle::oraError;
 
 // The content of a string literal: between the quotes with doubled quotes
 // undone, or between the delimiters of a q-quote.
@@ -38,18 +40,16 @@ Token tokenFrom(const LexicalToken& lexical, std::string_view sql) {
     switch (lexical.kind) {
         case LexicalToken::Kind::Word:
             token.kind = Token::Kind::Identifier;
-            token.value = upperAscii(text);
+            token.value = foldUnquoted(text);
             break;
         case LexicalToken::Kind::QuotedName:
-            if (!lexical.closed)
-                throw OracleError::ora(1740, "missing double quote in identifier", token.line);
-            if (text.size() == 2) throw OracleError::ora(1741, "illegal zero-length identifier", token.line);
+            if (!lexical.closed) throw oraError(1740, {}, token.line);
+            if (text.size() == 2) throw oraError(1741, {}, token.line);
             token.kind = Token::Kind::QuotedIdentifier;
             token.value = std::string(text.substr(1, text.size() - 2));
             break;
         case LexicalToken::Kind::String:
-            if (!lexical.closed)
-                throw OracleError::ora(1756, "quoted string not properly terminated", token.line);
+            if (!lexical.closed) throw oraError(1756, {}, token.line);
             token.kind = Token::Kind::String;
             token.value = stringValue(lexical, text);
             break;
@@ -59,7 +59,7 @@ Token tokenFrom(const LexicalToken& lexical, std::string_view sql) {
             break;
         case LexicalToken::Kind::BindVariable:
             token.kind = Token::Kind::BindVariable;
-            token.value = upperAscii(text.substr(1));
+            token.value = foldUnquoted(text.substr(1));
             break;
         case LexicalToken::Kind::Operator:
             token.kind = Token::Kind::Operator;
@@ -67,7 +67,7 @@ Token tokenFrom(const LexicalToken& lexical, std::string_view sql) {
             token.value = text.size() > 2 && text.front() == '(' ? std::string("(+)") : std::string(text);
             break;
         case LexicalToken::Kind::Invalid:
-            throw OracleError::ora(911, "invalid character", token.line);
+            throw oraError(911, {}, token.line);
     }
     return token;
 }
@@ -82,7 +82,7 @@ std::size_t javaBodyStart(std::string_view sql) {
         token = lexer.next();
         if (!token) return "";
         std::string_view text = sql.substr(token->begin, token->end - token->begin);
-        return token->kind == LexicalToken::Kind::Word ? upperAscii(text) : std::string(text);
+        return token->kind == LexicalToken::Kind::Word ? foldUnquoted(text) : std::string(text);
     };
     if (next() != "CREATE") return npos;
     std::string word = next();
@@ -113,8 +113,7 @@ std::vector<Token> tokenize(std::string_view sql) {
     base::OracleLexer lexer(sql);
     while (std::optional<LexicalToken> lexical = lexer.next())
         tokens.push_back(tokenFrom(*lexical, sql));
-    if (lexer.state().inBlockComment)
-        throw OracleError::ora(1742, "comment not properly terminated", lexer.openCommentLine());
+    if (lexer.state().inBlockComment) throw oraError(1742, {}, lexer.openCommentLine());
     Token end;
     end.kind = Token::Kind::End;
     end.offset = sql.size();

@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "localdb/lex/token.h"
 #include "localdb/plsql/dbms_output.h"
 #include "localdb/session/session_state.h"
+#include "localdb/session/statement_kinds.h"
 #include "localdb/sql/sql_translator.h"
 #include "oracle/connection.h"
 
@@ -19,7 +19,8 @@ struct sqlite3_stmt;
 namespace orv::localdb {
 
 class Catalog;
-class CachingResolver;
+class StatementCache;
+struct DdlContext;
 
 // One session of a local database: its own SQLite connection with the Oracle
 // functions registered over its session state. Runs Oracle statements with
@@ -56,8 +57,8 @@ class LocalConnection final : public oracle::Connection {
     void setBusyTimeout(int milliseconds);
 
   private:
-    struct PreparedStatement;
     class BlockHost;  // what PL/SQL blocks run through
+    static const char* const kStatementSavepoint;
     // The statement-level atomicity of one top-level call: a savepoint taken
     // before the first write of the call.
     struct StatementScope {
@@ -69,36 +70,42 @@ class LocalConnection final : public oracle::Connection {
         std::string name;
         bool beforeTransaction = false;  // set while no transaction was open: rolling back to it undoes all
     };
+    // One statement as execute() received it.
+    struct Call {
+        const std::vector<Token>& tokens;
+        std::string_view sql;
+        std::vector<oracle::BindVariable>& binds;
+    };
 
-    oracle::StatementResult dispatch(const std::vector<Token>& tokens, std::string_view sql,
-                                     std::vector<oracle::BindVariable>& binds);
+    oracle::StatementResult dispatch(const Call& call);
+    // Runs a statement as one atomic unit: what it did is undone when it fails.
+    template <typename Run>
+    oracle::StatementResult atomically(Run run);
+
+    // Queries, DML, DDL, LOCK TABLE and PL/SQL blocks (local_connection.cpp,
+    // block_host.cpp).
+    oracle::StatementResult runSelect(const Call& call);
     oracle::StatementResult runQuery(const std::vector<Token>& tokens, std::string_view key,
                                      std::vector<oracle::BindVariable>& binds);
     oracle::StatementResult runDml(const std::vector<Token>& tokens, std::string_view key,
                                    std::vector<oracle::BindVariable>& binds, StatementScope& scope,
                                    bool literalShapes = false);
     oracle::StatementResult runDdl(const std::vector<Token>& tokens, std::string_view sql);
+    oracle::StatementResult runLockTable(const std::vector<Token>& tokens, StatementScope& scope);
+    oracle::StatementResult runBlock(const std::vector<Token>& tokens, std::string_view sql,
+                                     std::vector<oracle::BindVariable>& binds);
+
+    // Transaction and session control (session_control.cpp).
     oracle::StatementResult runCommit(const std::vector<Token>& tokens);
     oracle::StatementResult runRollback(const std::vector<Token>& tokens, StatementScope* scope);
     oracle::StatementResult runSavepoint(const std::vector<Token>& tokens, StatementScope* scope);
     oracle::StatementResult runSetTransaction(const std::vector<Token>& tokens);
     oracle::StatementResult runAlterSession(const std::vector<Token>& tokens);
-    oracle::StatementResult runLockTable(const std::vector<Token>& tokens, StatementScope& scope);
-    oracle::StatementResult runBlock(const std::vector<Token>& tokens, std::string_view sql,
-                                     std::vector<oracle::BindVariable>& binds);
 
-    PreparedStatement& prepare(const std::vector<Token>& tokens, std::string_view key);
-    // An INSERT ... VALUES of literals only, prepared once per shape with its
-    // literals as parameters and bound to this statement's literals; nullptr
-    // when the statement has another form.
-    PreparedStatement* prepareInsertShape(const std::vector<Token>& tokens);
-    void bindAll(PreparedStatement& prepared, const std::vector<oracle::BindVariable>& binds);
-    std::shared_ptr<oracle::ResultSet> fetchAll(PreparedStatement& prepared);
-    oracle::OracleError stepError(int rc);
-    void checkSchemaVersion();
-    void clearStatementCache();
-
+    DdlContext ddlContext();
     void beginWrite(StatementScope& scope);
+    // Takes the write lock for scope, waiting for it only when wait is true.
+    void beginLockingWrite(StatementScope& scope, bool wait);
     void endScope(StatementScope& scope, bool succeeded);
     void beginTransaction();
     void commitTransaction();
@@ -114,35 +121,12 @@ class LocalConnection final : public oracle::Connection {
     oracle::ConnectAs connectAs_;
     std::unique_ptr<Catalog> catalog_;
     std::unique_ptr<NameResolver> resolver_;
-    std::unique_ptr<CachingResolver> cachedResolver_;  // resolver_ with its answers kept
+    std::unique_ptr<StatementCache> statements_;  // over resolver_
     std::vector<UserSavepoint> savepoints_;
-    std::unordered_map<std::string, std::unique_ptr<PreparedStatement>> statements_;
-    std::unordered_map<std::string, std::unique_ptr<PreparedStatement>> insertShapes_;
-    std::string shapeKey_;  // reused buffer
-    sqlite3_stmt* schemaVersionStatement_ = nullptr;
-    int schemaVersion_ = -1;
     int busyTimeoutMs_;
     int lockWaitMs_ = 0;
     std::atomic<bool> cancelRequested_{false};
     DbmsOutput dbmsOutput_;
 };
-
-// The tokens of one statement with Oracle's leading-keyword classification,
-// shared by the engine and its tests.
-enum class StatementType {
-    Empty,
-    Query,
-    Dml,
-    Ddl,
-    Block,
-    Commit,
-    Rollback,
-    Savepoint,
-    SetTransaction,
-    AlterSession,
-    LockTable,
-    Unknown
-};
-StatementType classifyStatement(const std::vector<Token>& tokens);
 
 }  // namespace orv::localdb

@@ -16,6 +16,7 @@
 #include <unistd.h>
 #endif
 
+#include "base/scope_guard.h"
 #include "localdb/catalog/catalog.h"
 #include "localdb/catalog/catalog_dynamic_views.h"
 #include "localdb/catalog/privileges.h"
@@ -23,12 +24,14 @@
 #include "localdb/session/local_connection.h"
 #include "localdb/session/session_registry.h"
 #include "localdb/session/sqlite_error_map.h"
+#include "oracle/error_texts.h"
 
 namespace orv::localdb {
 
 using oracle::ConnectAs;
 using oracle::LogonParams;
 using oracle::OracleError;
+using oracle::oraError;
 
 namespace fs = std::filesystem;
 
@@ -75,7 +78,7 @@ constexpr int kOlderCatalogCode = 39700;
 
 OracleError olderCatalog(const std::string& path) {
     return OracleError::ora(kOlderCatalogCode, "database must be opened with UPGRADE option: \"" + path +
-                                       "\" was made by an older version of Orvane");
+                                                   "\" was made by an older version of Orvane");
 }
 
 void closeQuietly(sqlite3* db) {
@@ -111,7 +114,8 @@ sqlite3* openDatabaseFile(const std::string& path, bool create, int busyTimeoutM
         throw OracleError::ora(1157, "cannot identify/lock data file - the local database file \"" +
                                          shownPath + "\" cannot be opened");
     }
-    try {
+    base::ScopeGuard closeOnFailure([&db] { closeQuietly(db); });
+    {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, busyTimeoutMs);
         if (sqlite3_db_readonly(db, "main") == 1) {
@@ -119,7 +123,8 @@ sqlite3* openDatabaseFile(const std::string& path, bool create, int busyTimeoutM
                                               shownPath + "\" cannot be written");
         }
         setUp(db, "PRAGMA journal_mode=WAL", shownPath);
-        setUp(db, "PRAGMA trusted_schema=ON; PRAGMA foreign_keys=OFF; PRAGMA case_sensitive_like=ON", shownPath);
+        setUp(db, "PRAGMA trusted_schema=ON; PRAGMA foreign_keys=OFF; PRAGMA case_sensitive_like=ON",
+              shownPath);
         // The journal mode is only known to be WAL once the file has been read.
         sqlite3_stmt* stmt = nullptr;
         int step = sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr);
@@ -133,10 +138,8 @@ sqlite3* openDatabaseFile(const std::string& path, bool create, int busyTimeoutM
                                               shownPath + "\" cannot be written");
         }
         registerDynamicViewFunctions(db);
-    } catch (...) {
-        closeQuietly(db);
-        throw;
     }
+    closeOnFailure.dismiss();
     return db;
 }
 
@@ -302,42 +305,31 @@ SessionRegistration registerSession(sqlite3* db, SessionState& session, ConnectA
 std::unique_ptr<oracle::Connection> logon(const std::string& path, const LogonParams& params,
                                           int busyTimeoutMs) {
     sqlite3* db = openDatabaseFile(path, false, busyTimeoutMs, path);
+    base::ScopeGuard closeOnFailure([&db] { closeQuietly(db); });
     try {
         const std::optional<int> format = Catalog::catalogFormat(db);
         if (!format) throw notALocalDatabase(path);
         if (*format < Catalog::kCatalogFormat) throw olderCatalog(path);
     } catch (const OracleError&) {
-        closeQuietly(db);
         throw;
     } catch (...) {
-        closeQuietly(db);
-        throw notALocalDatabase(path);
+        throw notALocalDatabase(path);  // what SQLite cannot read as a catalog
     }
     std::string user = accountName(params.username);
     const std::string password = passwordText(params.password);
+    if (user.empty()) throw oraError(1017);
+    if (password.empty()) throw oraError(1005);
     int userId = 0;
-    try {
-        if (user.empty()) throw OracleError::ora(1017, "invalid username/password; logon denied");
-        if (password.empty()) throw OracleError::ora(1005, "null password given; logon denied");
+    {
         Catalog catalog(db);
-        if (!catalog.checkPassword(user, password)) {
-            throw OracleError::ora(1017, "invalid username/password; logon denied");
-        }
+        if (!catalog.checkPassword(user, password)) throw oraError(1017);
         user = authorizeLogon(db, user, connectAsName(params.connectAs));
         userId = catalog.userId(user).value_or(0);
-    } catch (...) {
-        closeQuietly(db);
-        throw;
     }
     SessionState session = sessionFor(user, userId);
-    SessionRegistration registration;
-    try {
-        ensureDynamicViews(db);
-        registration = registerSession(db, session, params.connectAs);
-    } catch (...) {
-        closeQuietly(db);
-        throw;
-    }
+    ensureDynamicViews(db);
+    SessionRegistration registration = registerSession(db, session, params.connectAs);
+    closeOnFailure.dismiss();  // the connection owns the file from here on, also when it fails
     auto connection =
         std::make_unique<LocalConnection>(db, std::move(session), params.connectAs, busyTimeoutMs);
     return std::make_unique<RegisteredConnection>(std::move(registration), std::move(connection));
@@ -423,7 +415,7 @@ std::unique_ptr<oracle::Connection> connect(const LogonParams& params) {
 
 void createDemoDatabase(const LocalDatabaseOptions& options) {
     std::error_code error;
-    if (options.path.empty()) throw OracleError::ora(1501, "CREATE DATABASE failed: no file name given");
+    if (options.path.empty()) throw oraError(1501);
     if (fs::exists(options.path, error)) {
         throw OracleError::ora(1501,
                                "CREATE DATABASE failed: the file \"" + options.path + "\" already exists");
@@ -432,7 +424,10 @@ void createDemoDatabase(const LocalDatabaseOptions& options) {
     // leaves no half-made database behind.
     const std::string building = options.path + ".creating";
     removeDatabaseFiles(building);
-    try {
+    // Gone at the end either way: renamed on success (its -wal and -shm, if
+    // the close left any), thrown away on failure.
+    base::ScopeGuard removeBuilding([&building] { removeDatabaseFiles(building); });
+    {
         std::string script;
         if (!options.demoScript.empty()) {
             script = substitutePasswords(readScript(options.demoScript), options.initialPasswords);
@@ -441,7 +436,8 @@ void createDemoDatabase(const LocalDatabaseOptions& options) {
         // Nothing needs to reach the disk before the end: a creation that
         // does not finish leaves only the temporary file, which is thrown away.
         sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-        try {
+        base::ScopeGuard closeOnFailure([&db] { closeQuietly(db); });
+        {
             Catalog::createDatabase(db);
             ensureDynamicViews(db);
             Catalog catalog(db);
@@ -451,10 +447,8 @@ void createDemoDatabase(const LocalDatabaseOptions& options) {
                     catalog.setPassword(account, found->second);
                 }
             }
-        } catch (...) {
-            closeQuietly(db);
-            throw;
         }
+        closeOnFailure.dismiss();  // the connection owns the file from here on
         {
             LocalConnection connection(db, sessionFor("SYS", 0), ConnectAs::SysDba, options.busyTimeoutMs);
             for (const ScriptCommand& command : splitSqlScript(script)) {
@@ -484,11 +478,7 @@ void createDemoDatabase(const LocalDatabaseOptions& options) {
             throw OracleError::ora(1501, "CREATE DATABASE failed: the file \"" + options.path +
                                              "\" cannot be written: " + error.message());
         }
-    } catch (...) {
-        removeDatabaseFiles(building);
-        throw;
     }
-    removeDatabaseFiles(building);  // its -wal and -shm, if the close left any
 }
 
 }  // namespace orv::localdb

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "base/scope_guard.h"
 #include "localdb/catalog/catalog_internal.h"
 #include "oracle/oracle_error.h"
 
@@ -51,12 +52,9 @@ class RegistryFile {
             throw registryError(path, detail);
         }
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        try {
-            exec(kRegistrySchema);
-        } catch (...) {
-            sqlite3_close_v2(db_);
-            throw;
-        }
+        base::ScopeGuard closeOnFailure([this] { sqlite3_close_v2(db_); });
+        exec(kRegistrySchema);
+        closeOnFailure.dismiss();
     }
     ~RegistryFile() { sqlite3_close_v2(db_); }
     RegistryFile(const RegistryFile&) = delete;
@@ -156,48 +154,46 @@ std::string SessionRegistry::registryPathFor(const std::string& databasePath) {
 SessionRecord SessionRegistry::add(SessionRecord session) {
     RegistryFile file(path_);
     file.exec("BEGIN IMMEDIATE");
-    try {
-        removeSessionsOf(file, endedProcesses(file));
-        int sid = 1;
-        {
-            sqlite3_stmt* taken = file.prepare("SELECT SID FROM SESSIONS ORDER BY SID");
-            while (sqlite3_step(taken) == SQLITE_ROW && sqlite3_column_int(taken, 0) == sid)
-                ++sid;
-            sqlite3_finalize(taken);
-        }
-        session.sid = sid;
-        session.serial = nextCounter(file, "SERIAL#", 1);
-        if (session.auditSessionId == 0) {
-            session.auditSessionId = nextCounter(file, "AUDSID", firstAuditSessionId());
-        }
-        if (session.processId == 0) session.processId = currentProcessId();
-        if (session.logonTime.empty()) session.logonTime = catalog_internal::nowText();
-        sqlite3_stmt* insert = file.prepare(
-            "INSERT INTO SESSIONS (SID, SERIAL, AUDSID, USER_ID, USERNAME, SCHEMANAME, OSUSER, MACHINE,"
-            " TERMINAL, PROGRAM, CONNECT_AS, PROCESS_ID, LOGON_TIME)"
-            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
-        sqlite3_bind_int(insert, 1, session.sid);
-        sqlite3_bind_int64(insert, 2, session.serial);
-        sqlite3_bind_int64(insert, 3, session.auditSessionId);
-        sqlite3_bind_int(insert, 4, session.userId);
-        const std::string* texts[] = {&session.username, &session.schemaName, &session.osUser,
-                                      &session.machine,  &session.terminal,   &session.program,
-                                      &session.connectAs};
-        int index = 5;
-        for (const std::string* text : texts) {
-            if (text->empty())
-                sqlite3_bind_null(insert, index++);
-            else
-                sqlite3_bind_text(insert, index++, text->c_str(), -1, SQLITE_TRANSIENT);
-        }
-        sqlite3_bind_int64(insert, 12, session.processId);
-        sqlite3_bind_text(insert, 13, session.logonTime.c_str(), -1, SQLITE_TRANSIENT);
-        file.run(insert);
-        file.exec("COMMIT");
-    } catch (...) {
-        sqlite3_exec(file.db(), "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
+    base::ScopeGuard rollBackOnFailure(
+        [&file] { sqlite3_exec(file.db(), "ROLLBACK", nullptr, nullptr, nullptr); });
+    removeSessionsOf(file, endedProcesses(file));
+    int sid = 1;
+    {
+        sqlite3_stmt* taken = file.prepare("SELECT SID FROM SESSIONS ORDER BY SID");
+        while (sqlite3_step(taken) == SQLITE_ROW && sqlite3_column_int(taken, 0) == sid)
+            ++sid;
+        sqlite3_finalize(taken);
     }
+    session.sid = sid;
+    session.serial = nextCounter(file, "SERIAL#", 1);
+    if (session.auditSessionId == 0) {
+        session.auditSessionId = nextCounter(file, "AUDSID", firstAuditSessionId());
+    }
+    if (session.processId == 0) session.processId = currentProcessId();
+    if (session.logonTime.empty()) session.logonTime = catalog_internal::nowText();
+    sqlite3_stmt* insert = file.prepare(
+        "INSERT INTO SESSIONS (SID, SERIAL, AUDSID, USER_ID, USERNAME, SCHEMANAME, OSUSER, MACHINE,"
+        " TERMINAL, PROGRAM, CONNECT_AS, PROCESS_ID, LOGON_TIME)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+    sqlite3_bind_int(insert, 1, session.sid);
+    sqlite3_bind_int64(insert, 2, session.serial);
+    sqlite3_bind_int64(insert, 3, session.auditSessionId);
+    sqlite3_bind_int(insert, 4, session.userId);
+    const std::string* texts[] = {&session.username, &session.schemaName, &session.osUser,   &session.machine,
+                                  &session.terminal, &session.program,    &session.connectAs};
+    int index = 5;
+    for (const std::string* text : texts) {
+        if (text->empty())
+            sqlite3_bind_null(insert, index++);
+        else
+            sqlite3_bind_text(insert, index++, text->c_str(), -1, SQLITE_TRANSIENT);
+    }
+    sqlite3_bind_int64(insert, 12, session.processId);
+    sqlite3_bind_text(insert, 13, session.logonTime.c_str(), -1, SQLITE_TRANSIENT);
+    file.run(insert);
+    file.exec("COMMIT");
+    rollBackOnFailure.dismiss();
+
     return session;
 }
 

@@ -4,9 +4,12 @@
 
 #include <cctype>
 
+#include "oracle/error_texts.h"
+
 namespace orv::localdb {
 
 using oracle::OracleError;
+using oracle::oraError;
 
 namespace {
 
@@ -72,7 +75,7 @@ bool isOracleMessage(std::string_view message) {
 }
 
 OracleError resourceBusyError() {
-    return OracleError::ora(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+    return oraError(54);
 }
 
 OracleError oracleErrorFromSqlite(int rc, std::string_view message, int line) {
@@ -86,37 +89,34 @@ OracleError oracleErrorFromSqlite(int rc, std::string_view message, int line) {
         case SQLITE_LOCKED:
             return resourceBusyError();
         case SQLITE_READONLY:
-            return OracleError::ora(16000, "database or pluggable database open for read-only access");
+            return oraError(16000);
         case SQLITE_NOTADB:
-            return OracleError::ora(1507, "database not mounted: the file is not a local database");
+            return oraError(1507);
         case SQLITE_CORRUPT:
-            return OracleError::ora(1578, "ORACLE data block corrupted: the local database file is damaged");
+            return oraError(1578);
         case SQLITE_FULL:
-            return OracleError::ora(1653, "unable to extend table: the disk is full");
+            return oraError(1653);
         case SQLITE_IOERR:
         case SQLITE_CANTOPEN:
-            return OracleError::ora(1115, "IO error reading or writing the local database file");
+            return oraError(1115);
         case SQLITE_NOMEM:
             return OracleError::ora(4030, "out of process memory");
         case SQLITE_INTERRUPT:
-            return OracleError::ora(1013, "user requested cancel of current operation");
+            return oraError(1013);
         case SQLITE_TOOBIG:
-            return OracleError::ora(1489, "result of string concatenation is too long");
+            return oraError(1489);
         case SQLITE_RANGE:
-            return OracleError::ora(1006, "bind variable does not exist");
+            return oraError(1006);
         default:
             break;
     }
 
     if (primary == SQLITE_CONSTRAINT) {
         if (startsWith(message, "NOT NULL constraint failed:")) {
-            return OracleError::ora(
-                1400, "cannot insert NULL into (" +
-                          quotedPhysicalColumn(nameAfter(message, "NOT NULL constraint failed:")) + ")");
+            return oraError(1400, {quotedPhysicalColumn(nameAfter(message, "NOT NULL constraint failed:"))});
         }
         if (startsWith(message, "CHECK constraint failed:")) {
-            return OracleError::ora(
-                2290, "check constraint (" + nameAfter(message, "CHECK constraint failed:") + ") violated");
+            return oraError(2290, {nameAfter(message, "CHECK constraint failed:")});
         }
         if (startsWith(message, "FOREIGN KEY constraint failed")) {
             return OracleError::ora(2291, "integrity constraint violated - parent key not found");
@@ -128,57 +128,51 @@ OracleError oracleErrorFromSqlite(int rc, std::string_view message, int line) {
     }
 
     // Errors of the SQL text itself, met when a statement is prepared.
-    if (startsWith(message, "no such table:"))
-        return OracleError::ora(942, "table or view does not exist", line);
-    if (startsWith(message, "no such view:"))
-        return OracleError::ora(942, "table or view does not exist", line);
+    if (startsWith(message, "no such table:")) return oraError(942, {}, line);
+    if (startsWith(message, "no such view:")) return oraError(942, {}, line);
     if (startsWith(message, "no such column:")) {
-        return OracleError::ora(
-            904, quotedColumnReference(nameAfter(message, "no such column:")) + ": invalid identifier", line);
+        return oraError(904, {quotedColumnReference(nameAfter(message, "no such column:"))}, line);
     }
     if (startsWith(message, "no such function:")) {
         std::string name = upperCase(nameAfter(message, "no such function:"));
         if (startsWith(name, "ORA_")) name = name.substr(4);
-        return OracleError::ora(904, "\"" + name + "\": invalid identifier", line);
+        return oraError(904, {"\"" + name + "\""}, line);
     }
     if (message.find("wrong number of arguments to function") != std::string_view::npos) {
-        return OracleError::ora(909, "invalid number of arguments", line);
+        return oraError(909, {}, line);
     }
     if (startsWith(message, "misuse of aggregate") || startsWith(message, "misuse of window function")) {
-        return OracleError::ora(934, "group function is not allowed here", line);
+        return oraError(934, {}, line);
     }
-    if (startsWith(message, "ambiguous column name:"))
-        return OracleError::ora(918, "column ambiguously defined", line);
+    if (startsWith(message, "ambiguous column name:")) return oraError(918, {}, line);
     if (message.find("do not have the same number of result columns") != std::string_view::npos) {
-        return OracleError::ora(1789, "query block has incorrect number of result columns", line);
+        return oraError(1789, {}, line);
     }
-    if (startsWith(message, "incomplete input"))
-        return OracleError::ora(921, "unexpected end of SQL command", line);
+    if (startsWith(message, "incomplete input")) return oraError(921, {}, line);
     if (message.find("syntax error") != std::string_view::npos) {
         if (message.find("near \")\"") != std::string_view::npos) {
-            return OracleError::ora(936, "missing expression", line);
+            return oraError(936, {}, line);
         }
-        return OracleError::ora(933, "SQL command not properly ended", line);
+        return oraError(933, {}, line);
     }
-    if (startsWith(message, "unrecognized token")) return OracleError::ora(911, "invalid character", line);
-    if (startsWith(message, "too many SQL variables"))
-        return OracleError::ora(1745, "invalid host/bind variable name", line);
+    if (startsWith(message, "unrecognized token")) return oraError(911, {}, line);
+    if (startsWith(message, "too many SQL variables")) return oraError(1745, {}, line);
     if (startsWith(message, "table") && message.find("already exists") != std::string_view::npos) {
-        return OracleError::ora(955, "name is already used by an existing object", line);
+        return oraError(955, {}, line);
     }
     if (startsWith(message, "cannot modify") || startsWith(message, "cannot DELETE from view") ||
         startsWith(message, "cannot INSERT into view") || startsWith(message, "cannot UPDATE view")) {
-        return OracleError::ora(1732, "data manipulation operation not legal on this view", line);
+        return oraError(1732, {}, line);
     }
-    if (startsWith(message, "integer overflow")) return OracleError::ora(1426, "numeric overflow");
+    if (startsWith(message, "integer overflow")) return oraError(1426);
     if (startsWith(message, "string or blob too big")) {
-        return OracleError::ora(1489, "result of string concatenation is too long");
+        return oraError(1489);
     }
-    if (primary == SQLITE_MISMATCH) return OracleError::ora(932, "inconsistent datatypes");
-    if (primary == SQLITE_ERROR) return OracleError::ora(900, "invalid SQL statement", line);
+    if (primary == SQLITE_MISMATCH) return oraError(932);
+    if (primary == SQLITE_ERROR) return oraError(900, {}, line);
     // Anything else is a fault of the engine: an internal error as Oracle
     // reports one, with SQLite's result code but not its text.
-    return OracleError::ora(600, "internal error code, arguments: [localdb], [" + std::to_string(rc) + "]");
+    return oraError(600, {"[localdb], [" + std::to_string(rc) + "]"});
 }
 
 }  // namespace orv::localdb

@@ -2,14 +2,14 @@
 
 #include <QFileInfo>
 
-#include "localdb/session/local_database.h"
+#include "drivers/local_database_setup.h"
 
 namespace orv::session {
 
 QString connectedDatabaseName(const std::string& logonDatabase) {
     const QString name = QString::fromStdString(logonDatabase).trimmed();
     if (name.isEmpty())
-        return QFileInfo(QString::fromStdString(localdb::defaultDatabase().path)).absoluteFilePath();
+        return QFileInfo(QString::fromStdString(drivers::defaultLocalDatabasePath())).absoluteFilePath();
     const QFileInfo file(name);
     return file.exists() ? file.absoluteFilePath() : name;
 }

@@ -16,11 +16,10 @@
 #include <memory>
 
 #include "browser/ui/templates_tree.h"
-#include "config/local_database_setup.h"
+#include "drivers/local_database_setup.h"
 #include "config/program_folder.h"
 #include "config/settings_store.h"
 #include "config/ui/frm_configuracion.h"
-#include "localdb/session/local_database.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
 #include "shell/main_window.h"
@@ -37,7 +36,7 @@ class MainWindowCommandsTest : public ::testing::Test {
         config::ProgramFolder::setPath(folder_.path());
         config::LocalDatabaseSettings local;
         local.file = test::sharedDemoDatabasePath();
-        localdb::setDefaultDatabase(config::localDatabaseOptions(local));
+        drivers::useLocalDatabase(local);
         auto scripted = std::make_unique<shell::ScriptedDialogs>();
         dialogs_ = scripted.get();
         previous_ = shell::installDialogs(std::move(scripted));

@@ -11,9 +11,8 @@
 
 #include "browser/ui/object_tree.h"
 #include "client_double_setup.h"
-#include "config/local_database_setup.h"
+#include "drivers/local_database_setup.h"
 #include "config/program_folder.h"
-#include "localdb/session/local_database.h"
 #include "oci/oci_connection.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
@@ -32,7 +31,7 @@ class OciWindowsTest : public ::testing::Test {
         config::ProgramFolder::setPath(folder_.path());
         config::LocalDatabaseSettings local;
         local.file = test::sharedDemoDatabasePath();
-        localdb::setDefaultDatabase(config::localDatabaseOptions(local));
+        drivers::useLocalDatabase(local);
         oci::testing::clientDouble().setDatabase(test::sharedDemoDatabasePath().toUtf8().constData());
         auto scripted = std::make_unique<shell::ScriptedDialogs>();
         dialogs_ = scripted.get();

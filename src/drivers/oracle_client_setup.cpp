@@ -1,17 +1,17 @@
-#include "config/oracle_client_setup.h"
+#include "drivers/oracle_client_setup.h"
 
 #include "config/settings_store.h"
 #include "oci/client_library.h"
 #include "oci/driver_options.h"
 
-namespace orv::config {
+namespace orv::drivers {
 
 void useConfiguredOracleClient() {
-    OracleClientSettings settings = SettingsStore().loadOracleClient();
+    config::OracleClientSettings settings = config::SettingsStore().loadOracleClient();
     oci::setConfiguredClientDirectory(settings.clientDirectory.toStdString());
     oci::DriverOptions options = oci::driverOptions();
     options.lobTextLimit = static_cast<unsigned>(settings.lobTextLimit);
     oci::setDriverOptions(std::move(options));
 }
 
-}  // namespace orv::config
+}  // namespace orv::drivers

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "localdb/plsql/plsql_interpreter.h"
+#include "localdb/session/session_state.h"
+#include "localdb/session/statement_cache.h"
+#include "oracle/connection.h"
+#include "oracle/result_set.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace orv::localdb {
+
+class Catalog;
+
+// Binds the call's bind variables to the parameters of a prepared statement
+// by name (":name", "name" or any case of it). An empty value binds NULL, as
+// Oracle's empty string is NULL. Throws ORA-01008 when one is missing.
+void bindVariables(PreparedStatement& prepared, const std::vector<oracle::BindVariable>& binds);
+
+// The Oracle error of a failed sqlite3_step: constraint failures are named
+// after the catalog's constraints (ORA-00001, ORA-02291, ...).
+oracle::OracleError stepError(sqlite3* db, const Catalog& catalog, int rc);
+
+// A column value of the current row as the result set holds it: numbers in
+// Oracle's canonical text, RAW in hexadecimal. nullopt for NULL (and for an
+// empty text, which Oracle does not have).
+std::optional<std::string> cellText(sqlite3_stmt* stmt, int col);
+
+// Every row of a bound query, held compactly; dates are shown in the
+// session's NLS formats. The statement is reset afterwards, also on failure.
+std::shared_ptr<oracle::ResultSet> fetchAll(sqlite3* db, const Catalog& catalog, PreparedStatement& prepared,
+                                            const NlsSettings& nls);
+
+// Up to maxRows rows (0: all) of a bound query as PL/SQL values, for a
+// block's SELECT INTO and cursors. The statement is reset afterwards.
+plsql::SqlRows fetchValues(sqlite3* db, const Catalog& catalog, PreparedStatement& prepared,
+                           std::size_t maxRows);
+
+}  // namespace orv::localdb
