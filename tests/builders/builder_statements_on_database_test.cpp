@@ -20,7 +20,7 @@
 
 using namespace orv;
 using namespace orv::builders;
-using Lines = std::vector<std::string>;
+using Lines = QStringList;
 
 namespace {
 
@@ -45,11 +45,12 @@ class BuilderStatementsOnDatabase : public ::testing::Test {
 
     // Runs a generated statement as the builders send it: without its final ";".
     void run(Lines lines) {
-        ASSERT_FALSE(lines.empty());
-        ASSERT_EQ(lines.back().back(), ';');
-        lines.back().pop_back();
+        ASSERT_FALSE(lines.isEmpty());
+        ASSERT_TRUE(lines.last().endsWith(';'));
+        lines.last().chop(1);
         oracle::Query query(&session_);
-        query.sql() = lines;
+        for (const QString& line : lines)
+            query.sql().push_back(line.toStdString());
         try {
             query.execute();
         } catch (const std::exception& e) {
@@ -64,10 +65,9 @@ class BuilderStatementsOnDatabase : public ::testing::Test {
         query.execute();
         Lines result;
         for (; !query.eof(); query.next()) {
-            std::string row;
-            for (int i = 0; i < query.fieldCount(); ++i)
-                row += (i ? "|" : "") + query.field(i);
-            result.push_back(row);
+            QStringList row;
+            for (int i = 0; i < query.fieldCount(); ++i) row << QString::fromStdString(query.field(i));
+            result << row.join('|');
         }
         return result;
     }
@@ -102,7 +102,7 @@ TEST_F(BuilderStatementsOnDatabase, SchemaObjectsOfScott) {
               (Lines{"BLD_MV_DEPTX|NEVER", "BLD_MV_DEPTXX|COMPLETE"}));
 
     struct IndexCase {
-        const char* name;
+        QString name;
         IndexKind kind;
         Lines columns;
     };
@@ -167,8 +167,8 @@ TEST_F(BuilderStatementsOnDatabase, SecurityAndStorageObjectsOfSystem) {
 
     for (std::size_t type = 0; type < 6; ++type) {
         TablespaceForm tablespace;
-        tablespace.name = "BLD_TS_" + std::to_string(type);
-        tablespace.file = "bld ts'" + std::to_string(type) + ".dbf";
+        tablespace.name = "BLD_TS_" + QString::number(type);
+        tablespace.file = "bld ts'" + QString::number(type) + ".dbf";
         tablespace.type = TablespaceType(type);
         run(tablespaceStatement(tablespace, 2));
     }
@@ -200,14 +200,13 @@ TEST_F(BuilderStatementsOnDatabase, LookUpsFillTheLists) {
     logOn("SCOTT", "tiger");
     const Lines tables = userTableNames(session_);
     for (const char* table : {"EMP", "DEPT"})
-        EXPECT_NE(std::find(tables.begin(), tables.end(), table), tables.end()) << table;
+        EXPECT_TRUE(tables.contains(table)) << table;
     // The table name is matched without regard to case, through a bind variable.
     EXPECT_EQ(tableColumnNames(session_, "dept"), (Lines{"DEPTNO", "DNAME", "LOC"}));
     EXPECT_EQ(tableColumnNames(session_, "DEPT' OR 'X'='X"), Lines{});
     const Lines tablespaces = userTablespaceNames(session_);
     for (const char* tablespace : {"USERS", "TEMP"})
-        EXPECT_NE(std::find(tablespaces.begin(), tablespaces.end(), tablespace), tablespaces.end())
-            << tablespace;
+        EXPECT_TRUE(tablespaces.contains(tablespace)) << tablespace;
 }
 
 }  // namespace

@@ -4,16 +4,15 @@
 
 #include "builders/logic/index_statement.h"
 #include "builders/logic/sequence_statement.h"
-#include "builders/logic/statement_text.h"
 #include "builders/logic/synonym_statement.h"
 #include "builders/logic/view_statement.h"
 
 using namespace orv::builders;
-using Lines = std::vector<std::string>;
+using Lines = QStringList;
 
 namespace {
 
-ViewForm materializedView(RefreshKind refresh, std::string period, RefreshUnit unit) {
+ViewForm materializedView(RefreshKind refresh, QString period, RefreshUnit unit) {
     ViewForm form;
     form.name = "V";
     form.query = {"SELECT *", "FROM EMP"};
@@ -46,21 +45,21 @@ TEST(ViewStatement, RefreshKindsAndUnits) {
          {"  REFRESH COMPLETE", "  START WITH SYSDATE", "  NEXT SYSDATE + 2 * 30 * 12"}},
     };
     for (const Case& c : cases) {
-        Lines expected = {"", "CREATE MATERIALIZED VIEW V"};
-        expected.insert(expected.end(), c.refreshLines.begin(), c.refreshLines.end());
-        expected.insert(expected.end(), {"  AS", "  SELECT *", "  FROM EMP;"});
-        EXPECT_EQ(viewStatement(materializedView(c.refresh, "2", c.unit), 2), expected) << c.refreshLines[0];
+        const Lines expected = Lines{"", "CREATE MATERIALIZED VIEW V"} + c.refreshLines +
+                               Lines{"  AS", "  SELECT *", "  FROM EMP;"};
+        EXPECT_EQ(viewStatement(materializedView(c.refresh, "2", c.unit), 2), expected) << qPrintable(c.refreshLines[0]);
     }
 }
 
 TEST(ViewStatement, PlainViewWithCommentsAndTabWidthFour) {
     ViewForm form;
     form.name = "EMPLEADOS";
-    form.comment = {"Vista de empleados", "segunda línea"};
+    // A line break pasted inside a comment line cannot end its comment.
+    form.comment = {"Vista de empleados", "segunda\rDROP TABLE EMP"};
     form.query = {"SELECT ENAME", "FROM EMP"};
     EXPECT_EQ(viewStatement(form, 4),
-              (Lines{"-- Vista de empleados", "-- segunda línea", "", "CREATE OR REPLACE VIEW EMPLEADOS",
-                     "    AS", "    SELECT ENAME", "    FROM EMP;"}));
+              (Lines{"-- Vista de empleados", "-- segunda", "-- DROP TABLE EMP", "",
+                     "CREATE OR REPLACE VIEW EMPLEADOS", "    AS", "    SELECT ENAME", "    FROM EMP;"}));
 }
 
 TEST(ViewStatement, FastRefreshStartsWithTheLogSkeleton) {
@@ -81,17 +80,17 @@ TEST(ViewStatement, TheQueryKeepsOneClosingSemicolon) {
 
 TEST(ViewStatement, ChecksInOrder) {
     ViewForm empty;
-    EXPECT_EQ(checkViewForm(empty), "Debe introducir un nombre");
+    EXPECT_EQ(viewCheck(empty), "Debe introducir un nombre");
     ViewForm noPeriod = materializedView(RefreshKind::Complete, "", RefreshUnit::Days);
     noPeriod.query.clear();
-    EXPECT_EQ(checkViewForm(noPeriod), "Debe indicar la periodicidad del refresco");
+    EXPECT_EQ(viewCheck(noPeriod), "Debe indicar la periodicidad del refresco");
     // A view that is never refreshed, or not materialized, needs no period.
     ViewForm never = materializedView(RefreshKind::Never, "", RefreshUnit::Days);
-    EXPECT_EQ(checkViewForm(never), std::nullopt);
+    EXPECT_EQ(viewCheck(never), QString());
     never.materialized = false;
     never.refresh = RefreshKind::Complete;
     never.query = {"", " "};
-    EXPECT_EQ(checkViewForm(never), "Debe indicar la consulta asociada a la vista");
+    EXPECT_EQ(viewCheck(never), "Debe indicar la consulta asociada a la vista");
 }
 
 TEST(IndexStatement, KindsAndColumnOrder) {
@@ -110,19 +109,19 @@ TEST(IndexStatement, KindsAndColumnOrder) {
     };
     for (const Case& c : cases) {
         form.kind = c.kind;
-        EXPECT_EQ(indexStatement(form, 2), c.expected) << c.expected[0];
+        EXPECT_EQ(indexStatement(form, 2), c.expected) << qPrintable(c.expected[0]);
     }
 }
 
 TEST(IndexStatement, ChecksInOrder) {
     IndexForm form;
-    EXPECT_EQ(checkIndexForm(form), "Debe introducir un nombre para el índice");
+    EXPECT_EQ(indexCheck(form), "Debe introducir un nombre para el índice");
     form.name = "I";
-    EXPECT_EQ(checkIndexForm(form), "Debe seleccionar una tabla");
+    EXPECT_EQ(indexCheck(form), "Debe seleccionar una tabla");
     form.table = "EMP";
-    EXPECT_EQ(checkIndexForm(form), "Debe haber al menos una columna en el índice");
+    EXPECT_EQ(indexCheck(form), "Debe haber al menos una columna en el índice");
     form.columns = {"EMPNO"};
-    EXPECT_EQ(checkIndexForm(form), std::nullopt);
+    EXPECT_EQ(indexCheck(form), QString());
 }
 
 TEST(IndexColumnLists, MovesBetweenTheLists) {
@@ -187,22 +186,22 @@ TEST(SequenceStatement, NumberFields) {
          {"CREATE SEQUENCE S", "  MINVALUE 0", "  NOMAXVALUE", "  START WITH 0", "  CACHE 0", "  NOCYCLE;"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(sequenceStatement(c.form, 2), c.expected) << c.expected[0];
+        EXPECT_EQ(sequenceStatement(c.form, 2), c.expected) << qPrintable(c.expected[0]);
 }
 
 TEST(SequenceStatement, ChecksInOrder) {
     struct Case {
-        std::string name;
+        QString name;
         long long minimum, maximum, start;
-        std::optional<std::string> message;
+        QString message;
     };
-    const std::string range = "El valor de comienzo debe ser MENOR O IGUAL que el valor de fin";
+    const QString range = "El valor de comienzo debe ser MENOR O IGUAL que el valor de fin";
     const Case cases[] = {
         {"", 1, 10, 20, "Debe indicar un nombre"},
-        {"S", -1, 10, 20, std::nullopt},  // the range needs both limits
-        {"S", 1, -1, 20, std::nullopt},
+        {"S", -1, 10, 20, QString()},  // the range needs both limits
+        {"S", 1, -1, 20, QString()},
         {"S", 1, 10, 20, range},
-        {"S", 1, 10, 10, std::nullopt},
+        {"S", 1, 10, 10, QString()},
     };
     for (const Case& c : cases) {
         SequenceForm form;
@@ -210,7 +209,7 @@ TEST(SequenceStatement, ChecksInOrder) {
         form.minimum = c.minimum;
         form.maximum = c.maximum;
         form.start = c.start;
-        EXPECT_EQ(checkSequenceForm(form), c.message) << c.minimum << " " << c.maximum << " " << c.start;
+        EXPECT_EQ(sequenceCheck(form), c.message) << c.minimum << " " << c.maximum << " " << c.start;
     }
 }
 
@@ -227,25 +226,18 @@ TEST(SynonymStatement, PublicAndPrivate) {
         {{"SCOTT", false, "E", "ADAMS", "T", "LNK"}, {"CREATE SYNONYM SCOTT.E", "  FOR ADAMS.T@LNK;"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(synonymStatement(c.form, 2), c.expected) << c.expected[1];
+        EXPECT_EQ(synonymStatement(c.form, 2), c.expected) << qPrintable(c.expected[1]);
 }
 
 TEST(SynonymStatement, ChecksInOrder) {
     SynonymForm form;
-    EXPECT_EQ(checkSynonymForm(form), "Debe indicar el propietario del sinónimo");
+    EXPECT_EQ(synonymCheck(form), "Debe indicar el propietario del sinónimo");
     form.owner = "SCOTT";
-    EXPECT_EQ(checkSynonymForm(form), "Debe indicar el nombre del sinónimo");
+    EXPECT_EQ(synonymCheck(form), "Debe indicar el nombre del sinónimo");
     form.name = "E";
-    EXPECT_EQ(checkSynonymForm(form), "Debe indicar el nombre del objeto");
+    EXPECT_EQ(synonymCheck(form), "Debe indicar el nombre del objeto");
     form.object = "EMP";
-    EXPECT_EQ(checkSynonymForm(form), std::nullopt);
-}
-
-TEST(StatementText, CommentLinesNeverCarryALineBreak) {
-    Lines out;
-    appendCommentLines(out, {"uno", "dos\rDROP TABLE EMP", "tres\r\ncuatro", ""});
-    EXPECT_EQ(out, (Lines{"-- uno", "-- dos", "-- DROP TABLE EMP", "-- tres", "-- cuatro", "-- "}));
-    EXPECT_EQ(quotedLiteral("C:\\datos\\o'hara.dbf"), "'C:\\datos\\o''hara.dbf'");
+    EXPECT_EQ(synonymCheck(form), QString());
 }
 
 }  // namespace

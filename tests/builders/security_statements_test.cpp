@@ -7,7 +7,7 @@
 #include "builders/logic/user_statement.h"
 
 using namespace orv::builders;
-using Lines = std::vector<std::string>;
+using Lines = QStringList;
 
 namespace {
 
@@ -52,28 +52,28 @@ TEST(UserStatement, Clauses) {
           "  TEMPORARY TABLESPACE TEMP", "  ACCOUNT LOCK;"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(userStatement(c.form, 2), c.expected) << c.expected[1];
+        EXPECT_EQ(userStatement(c.form, 2), c.expected) << qPrintable(c.expected[1]);
 }
 
 TEST(UserStatement, ChecksInOrder) {
     UserForm form;
-    EXPECT_EQ(checkUserForm(form), "Debe indicar un nombre");
+    EXPECT_EQ(userCheck(form), "Debe indicar un nombre");
     form.name = "ANA";
-    EXPECT_EQ(checkUserForm(form), "Debe seleccionar un tablespace por defecto");
+    EXPECT_EQ(userCheck(form), "Debe seleccionar un tablespace por defecto");
     form.defaultTablespace = "MI_TABLESPACE";  // typed names are taken as they are
-    EXPECT_EQ(checkUserForm(form), "Debe seleccionar un tablespace temporal");
+    EXPECT_EQ(userCheck(form), "Debe seleccionar un tablespace temporal");
     form.temporaryTablespace = "TEMP";
     form.defaultQuotaOn = true;
-    EXPECT_EQ(checkUserForm(form), "Debe indicar la cuota para el tablespace");
+    EXPECT_EQ(userCheck(form), "Debe indicar la cuota para el tablespace");
     form.defaultQuota = "1M";
     form.temporaryQuotaOn = true;
-    EXPECT_EQ(checkUserForm(form), "Debe indicar la cuota para el tablespace temporal");
+    EXPECT_EQ(userCheck(form), "Debe indicar la cuota para el tablespace temporal");
     form.temporaryQuota = "1M";
     form.password = "a";
     form.repeatedPassword = "b";
-    EXPECT_EQ(checkUserForm(form), "ERROR: Las contraseñas no coinciden");
+    EXPECT_EQ(userCheck(form), "ERROR: Las contraseñas no coinciden");
     form.identifiedExternally = true;
-    EXPECT_EQ(checkUserForm(form), std::nullopt);
+    EXPECT_EQ(userCheck(form), QString());
 }
 
 TEST(ProfileStatement, EveryLimit) {
@@ -113,8 +113,8 @@ TEST(ProfileStatement, EveryLimit) {
     EXPECT_EQ(profileStatement(typed, 4), (Lines{"CREATE PROFILE P LIMIT", "    SESSIONS_PER_USER          3",
                                                  "    CPU_PER_CALL               UNLIMITED",
                                                  "    PASSWORD_VERIFY_FUNCTION   VERIFICA;"}));
-    EXPECT_EQ(checkProfileForm(ProfileForm()), "Debe indicar el nombre");
-    EXPECT_EQ(checkProfileForm(typed), std::nullopt);
+    EXPECT_EQ(profileCheck(ProfileForm()), "Debe indicar el nombre");
+    EXPECT_EQ(profileCheck(typed), QString());
 }
 
 TEST(TablespaceStatement, EveryType) {
@@ -147,7 +147,7 @@ TEST(TablespaceStatement, EveryType) {
         form.name = "DATOS";
         form.file = "datos.dbf";
         form.type = c.type;
-        EXPECT_EQ(tablespaceStatement(form, 2), c.expected) << c.expected[0];
+        EXPECT_EQ(tablespaceStatement(form, 2), c.expected) << qPrintable(c.expected[0]);
     }
 }
 
@@ -170,11 +170,11 @@ TEST(TablespaceStatement, BoxesUnitsAndQuotedFile) {
 
 TEST(TablespaceStatement, ChecksInOrder) {
     TablespaceForm form;
-    EXPECT_EQ(checkTablespaceForm(form), "Debe indicar el nombre del tablespace");
+    EXPECT_EQ(tablespaceCheck(form), "Debe indicar el nombre del tablespace");
     form.name = "T";
-    EXPECT_EQ(checkTablespaceForm(form), "Debe indicar el nombre del fichero");
+    EXPECT_EQ(tablespaceCheck(form), "Debe indicar el nombre del fichero");
     form.file = "t.dbf";
-    EXPECT_EQ(checkTablespaceForm(form), std::nullopt);
+    EXPECT_EQ(tablespaceCheck(form), QString());
 }
 
 }  // namespace

@@ -6,17 +6,16 @@ namespace orv::builders {
 
 namespace {
 
-std::vector<std::string> readColumn(oracle::Query& query, const char* field) {
+QStringList readColumn(oracle::Query& query, const char* field) {
     query.execute();
-    std::vector<std::string> names;
+    QStringList names;
     for (; !query.eof(); query.next())
-        names.push_back(query.field(field));
+        names << QString::fromStdString(query.field(field));
     query.close();
     return names;
 }
 
-std::vector<std::string> readColumn(oracle::Session& session, std::vector<std::string> sql,
-                                    const char* field) {
+QStringList readColumn(oracle::Session& session, std::vector<std::string> sql, const char* field) {
     oracle::Query query(&session);
     query.sql() = std::move(sql);
     return readColumn(query, field);
@@ -24,33 +23,21 @@ std::vector<std::string> readColumn(oracle::Session& session, std::vector<std::s
 
 }  // namespace
 
-std::vector<std::string> userTablesQuery() {
-    return {"SELECT TABLE_NAME", "FROM USER_TABLES"};
+QStringList userTableNames(oracle::Session& session) {
+    return readColumn(session, {"SELECT TABLE_NAME", "FROM USER_TABLES"}, "TABLE_NAME");
 }
 
-std::vector<std::string> tableColumnsQuery() {
-    return {"SELECT COLUMN_NAME", "FROM USER_TAB_COLUMNS", "WHERE UPPER(TABLE_NAME) = UPPER(:TABLA)",
-            "ORDER BY COLUMN_ID"};
-}
-
-std::vector<std::string> userTablespacesQuery() {
-    return {"SELECT TABLESPACE_NAME", "FROM USER_TABLESPACES"};
-}
-
-std::vector<std::string> userTableNames(oracle::Session& session) {
-    return readColumn(session, userTablesQuery(), "TABLE_NAME");
-}
-
-std::vector<std::string> tableColumnNames(oracle::Session& session, const std::string& table) {
+QStringList tableColumnNames(oracle::Session& session, const QString& table) {
     oracle::Query query(&session);
-    query.sql() = tableColumnsQuery();
+    query.sql() = {"SELECT COLUMN_NAME", "FROM USER_TAB_COLUMNS", "WHERE UPPER(TABLE_NAME) = UPPER(:TABLA)",
+                   "ORDER BY COLUMN_ID"};
     query.declareVariable("TABLA", oracle::BindVariable::Type::String);
-    query.setVariable("TABLA", table);
+    query.setVariable("TABLA", table.toStdString());
     return readColumn(query, "COLUMN_NAME");
 }
 
-std::vector<std::string> userTablespaceNames(oracle::Session& session) {
-    return readColumn(session, userTablespacesQuery(), "TABLESPACE_NAME");
+QStringList userTablespaceNames(oracle::Session& session) {
+    return readColumn(session, {"SELECT TABLESPACE_NAME", "FROM USER_TABLESPACES"}, "TABLESPACE_NAME");
 }
 
 }  // namespace orv::builders

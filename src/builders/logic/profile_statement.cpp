@@ -1,15 +1,13 @@
 #include "builders/logic/profile_statement.h"
 
-#include <algorithm>
-
-#include "builders/logic/statement_text.h"
+#include "builders/logic/generated_lines.h"
 
 namespace orv::builders {
 
 namespace {
 
 // The limit keywords are padded so that every value starts in one column.
-constexpr std::size_t kKeywordColumn = 27;
+constexpr int kKeywordColumn = 27;
 
 }  // namespace
 
@@ -44,29 +42,27 @@ const std::array<ProfileLimit, kProfileLimitCount>& profileLimits() {
     return limits;
 }
 
-std::optional<std::string> profileLimitValue(const ProfileLimit& limit, const std::string& text) {
-    if (text.empty() || text == kDefaultLimit) return std::nullopt;
-    if (text == limit.secondEntry) return std::string(limit.secondValue);
+QString profileLimitValue(const ProfileLimit& limit, const QString& text) {
+    if (text.isEmpty() || text == QLatin1String(kDefaultLimit)) return {};
+    if (text == QString::fromUtf8(limit.secondEntry)) return QString::fromUtf8(limit.secondValue);
     return text;
 }
 
-std::optional<std::string> checkProfileForm(const ProfileForm& form) {
-    if (form.name.empty()) return "Debe indicar el nombre";
-    return std::nullopt;
+QString profileCheck(const ProfileForm& form) {
+    if (form.name.isEmpty()) return QStringLiteral("Debe indicar el nombre");
+    return {};
 }
 
-std::vector<std::string> profileStatement(const ProfileForm& form, int tabWidth) {
-    const std::string in = indent(tabWidth);
-    std::vector<std::string> lines = {"CREATE PROFILE " + form.name + " LIMIT"};
+QStringList profileStatement(const ProfileForm& form, int tabWidth) {
+    const QString in = indent(tabWidth);
+    QStringList lines = {QStringLiteral("CREATE PROFILE ") + form.name + QStringLiteral(" LIMIT")};
     for (std::size_t i = 0; i < kProfileLimitCount; ++i) {
         const ProfileLimit& limit = profileLimits()[i];
-        if (std::optional<std::string> value = profileLimitValue(limit, form.limits[i])) {
-            std::string keyword = limit.keyword;
-            keyword.resize(std::max(keyword.size(), kKeywordColumn), ' ');
-            lines.push_back(in + keyword + *value);
-        }
+        const QString value = profileLimitValue(limit, form.limits[i]);
+        if (!value.isNull())
+            lines << in + QString::fromUtf8(limit.keyword).leftJustified(kKeywordColumn) + value;
     }
-    closeStatement(lines);
+    lines.last() += QLatin1Char(';');
     return lines;
 }
 

@@ -2,18 +2,18 @@
 
 namespace orv::builders {
 
-std::string refreshUnitTerm(RefreshUnit unit) {
+QString refreshUnitTerm(RefreshUnit unit) {
     switch (unit) {
         case RefreshUnit::Minutes:
-            return " / (24 * 60)";
+            return QStringLiteral(" / (24 * 60)");
         case RefreshUnit::Days:
-            return "";
+            return {};
         case RefreshUnit::Months:
-            return " * 30";
+            return QStringLiteral(" * 30");
         case RefreshUnit::Years:
-            return " * 30 * 12";
+            return QStringLiteral(" * 30 * 12");
     }
-    return "";
+    return {};
 }
 
 }  // namespace orv::builders

@@ -1,20 +1,20 @@
 #pragma once
 
-// The sequence builder's form and the CREATE SEQUENCE statement it generates.
-// In its five number fields -1 stands for a value not given.
+// The sequence builder's checks and the CREATE SEQUENCE statement it
+// generates. In its five number fields -1 stands for a value not given.
 
-#include <optional>
-#include <string>
-#include <vector>
+#include <QString>
+#include <QStringList>
+#include <array>
 
 namespace orv::builders {
 
 inline constexpr long long kNotGiven = -1;
 
 struct SequenceForm {
-    std::string owner;  // optional
-    std::string name;
-    std::vector<std::string> comment;
+    QString owner;  // optional
+    QString name;
+    QStringList comment;
     long long minimum = kNotGiven;
     long long maximum = kNotGiven;
     long long start = kNotGiven;
@@ -24,19 +24,19 @@ struct SequenceForm {
     bool ordered = false;
 };
 
-// The five number fields with the value a field left empty takes, in the
-// order of the form. The flag tells the fields that never go below -1.
+// The five number fields, in the order of the form, with the value a field
+// left empty takes and whether it never goes below -1 while edited.
 struct SequenceNumberField {
     const char* controlName;
     long long emptyDefault;
     bool floorAtNotGiven;
 };
-const std::vector<SequenceNumberField>& sequenceNumberFields();
+const std::array<SequenceNumberField, 5>& sequenceNumberFields();
 
 // The message shown when a number field is left empty.
-std::string emptyNumberFieldMessage();
+QString emptyNumberFieldMessage();
 
-std::optional<std::string> checkSequenceForm(const SequenceForm& form);
-std::vector<std::string> sequenceStatement(const SequenceForm& form, int tabWidth);
+QString sequenceCheck(const SequenceForm& form);
+QStringList sequenceStatement(const SequenceForm& form, int tabWidth);
 
 }  // namespace orv::builders

@@ -1,17 +1,23 @@
 #pragma once
 
-// The tablespace builder's form, which of its fields each type uses, and the
-// CREATE TABLESPACE statement it generates.
+// The tablespace builder's checks, which of its fields each type uses, and
+// the CREATE TABLESPACE statement it generates.
 
+#include <QString>
+#include <QStringList>
 #include <array>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace orv::builders {
 
 // In the order of the "Tipo de tablespace" radio group.
-enum class TablespaceType { DefaultStorage, Autoextend, MinimumExtent, LocallyManaged, Temporary, Simple };
+enum class TablespaceType {
+    DefaultStorage = 0,
+    Autoextend = 1,
+    MinimumExtent = 2,
+    LocallyManaged = 3,
+    Temporary = 4,
+    Simple = 5
+};
 
 // The eight number fields, in the order of the form.
 enum class TablespaceField {
@@ -26,24 +32,26 @@ enum class TablespaceField {
 };
 inline constexpr std::size_t kTablespaceFieldCount = 8;
 
-// A number field with its unit list ("KB" or "MB"; empty for a count).
+// A number field with the text of its unit list ("KB" or "MB"; empty for a
+// count).
 struct TablespaceValue {
     long long number = 0;
-    std::string unit;
+    QString unit;
 };
 
 struct TablespaceFieldInfo {
     const char* controlName;
     const char* unitControlName;  // null for the two counts
-    TablespaceValue start;
+    long long start;
+    const char* startUnit;
 };
 const std::array<TablespaceFieldInfo, kTablespaceFieldCount>& tablespaceFields();
 
 struct TablespaceForm {
-    std::string name;
-    std::string file;
+    QString name;
+    QString file;
     TablespaceType type = TablespaceType::DefaultStorage;
-    std::array<TablespaceValue, kTablespaceFieldCount> values;
+    std::array<TablespaceValue, kTablespaceFieldCount> values;  // the start values
     bool logging = false;
     bool online = true;
     bool permanent = true;
@@ -60,8 +68,8 @@ struct TablespaceForm {
 bool tablespaceUsesField(TablespaceType type, TablespaceField field);
 bool tablespaceUsesBoxes(TablespaceType type);
 
-std::optional<std::string> checkTablespaceForm(const TablespaceForm& form);
+QString tablespaceCheck(const TablespaceForm& form);
 // The file is written as a string literal, its quotes doubled.
-std::vector<std::string> tablespaceStatement(const TablespaceForm& form, int tabWidth);
+QStringList tablespaceStatement(const TablespaceForm& form, int tabWidth);
 
 }  // namespace orv::builders

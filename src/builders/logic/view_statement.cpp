@@ -1,75 +1,77 @@
 #include "builders/logic/view_statement.h"
 
-#include "builders/logic/statement_text.h"
+#include "builders/logic/generated_lines.h"
 
 namespace orv::builders {
 
 namespace {
 
-std::string refreshClause(RefreshKind kind) {
+QString refreshClause(RefreshKind kind) {
     switch (kind) {
         case RefreshKind::Never:
-            return "NEVER REFRESH";
+            return QStringLiteral("NEVER REFRESH");
         case RefreshKind::Fast:
-            return "REFRESH FAST";
+            return QStringLiteral("REFRESH FAST");
         case RefreshKind::Complete:
-            return "REFRESH COMPLETE";
+            return QStringLiteral("REFRESH COMPLETE");
         case RefreshKind::Force:
-            return "REFRESH FORCE";
+            return QStringLiteral("REFRESH FORCE");
     }
-    return "";
+    return {};
 }
 
 // The query without its closing blank lines and without one final ";".
-std::vector<std::string> queryBody(std::vector<std::string> query) {
-    while (!query.empty() && allBlank({query.back()}))
-        query.pop_back();
-    if (!query.empty()) {
-        std::string& last = query.back();
-        std::size_t end = last.find_last_not_of(" \t\r");
-        if (end != std::string::npos && last[end] == ';') last.erase(end);
+QStringList queryBody(QStringList query) {
+    while (!query.isEmpty() && isBlank(query.last()))
+        query.removeLast();
+    if (!query.isEmpty()) {
+        QString& last = query.last();
+        while (!last.isEmpty() && last.back().isSpace())
+            last.chop(1);
+        if (last.endsWith(QLatin1Char(';'))) last.chop(1);
     }
     return query;
 }
 
 }  // namespace
 
-std::optional<std::string> checkViewForm(const ViewForm& form) {
-    if (form.name.empty()) return "Debe introducir un nombre";
-    if (form.materialized && form.refresh != RefreshKind::Never && form.period.empty())
-        return "Debe indicar la periodicidad del refresco";
-    if (allBlank(form.query)) return "Debe indicar la consulta asociada a la vista";
-    return std::nullopt;
+QString viewCheck(const ViewForm& form) {
+    if (form.name.isEmpty()) return QStringLiteral("Debe introducir un nombre");
+    if (form.materialized && form.refresh != RefreshKind::Never && form.period.isEmpty())
+        return QStringLiteral("Debe indicar la periodicidad del refresco");
+    if (isBlank(form.query.join(QString())))
+        return QStringLiteral("Debe indicar la consulta asociada a la vista");
+    return {};
 }
 
-std::vector<std::string> viewStatement(const ViewForm& form, int tabWidth) {
-    const std::string in = indent(tabWidth);
-    std::vector<std::string> lines;
-    appendCommentLines(lines, form.comment);
+QStringList viewStatement(const ViewForm& form, int tabWidth) {
+    const QString in = indent(tabWidth);
+    QStringList lines = commentLines(form.comment);
     if (form.refresh == RefreshKind::Fast) {
-        lines.insert(lines.end(), {"", "-- Vista materializada LOG para refresco RÁPIDO",
-                                   "CREATE MATERIALIZED VIEW <LOG> ON <Tabla>", "INCLUDING NEW VALUES;"});
+        lines << QString() << QStringLiteral("-- Vista materializada LOG para refresco RÁPIDO")
+              << QStringLiteral("CREATE MATERIALIZED VIEW <LOG> ON <Tabla>")
+              << QStringLiteral("INCLUDING NEW VALUES;");
     }
-    lines.emplace_back();
+    lines << QString();
     if (!form.materialized) {
-        lines.push_back("CREATE OR REPLACE VIEW " + form.name);
+        lines << QStringLiteral("CREATE OR REPLACE VIEW ") + form.name;
     } else {
-        lines.push_back("CREATE MATERIALIZED VIEW " + form.name);
-        lines.push_back(in + refreshClause(form.refresh));
+        lines << QStringLiteral("CREATE MATERIALIZED VIEW ") + form.name << in + refreshClause(form.refresh);
         if (form.refresh != RefreshKind::Never) {
-            lines.push_back(in + "START WITH SYSDATE");
-            lines.push_back(in + "NEXT SYSDATE + " + form.period + refreshUnitTerm(form.unit));
+            lines << in + QStringLiteral("START WITH SYSDATE")
+                  << in + QStringLiteral("NEXT SYSDATE + ") + form.period + refreshUnitTerm(form.unit);
         }
     }
-    lines.push_back(in + "AS");
-    for (const std::string& line : queryBody(form.query))
-        lines.push_back(in + line);
-    closeStatement(lines);
+    lines << in + QStringLiteral("AS");
+    for (const QString& line : queryBody(form.query))
+        lines << in + line;
+    lines.last() += QLatin1Char(';');
     return lines;
 }
 
-std::string viewErrorMessage() {
-    return "Se ha producido un error al crear la vista. Consulte su sentencia en \"Ver SQL.\"";
+QString viewErrorMessage() {
+    return QStringLiteral(
+        "Se ha producido un error al crear la vista. Consulte su sentencia en \"Ver SQL.\"");
 }
 
 }  // namespace orv::builders
