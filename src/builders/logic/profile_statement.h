@@ -11,7 +11,6 @@ namespace orv::builders {
 
 struct ProfileLimit {
     const char* controlName;
-    const char* caption;
     const char* keyword;
     const char* secondEntry;  // the list's entry after "Defecto"
     const char* secondValue;  // what that entry writes

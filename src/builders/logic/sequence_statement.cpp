@@ -15,10 +15,6 @@ const std::array<SequenceNumberField, 5>& sequenceNumberFields() {
     return fields;
 }
 
-QString emptyNumberFieldMessage() {
-    return QStringLiteral("No pueden haber campos vacíos.\rSe reemplazará por el valor por defecto");
-}
-
 QString sequenceCheck(const SequenceForm& form) {
     if (form.name.isEmpty()) return QStringLiteral("Debe indicar un nombre");
     if (form.minimum != kNotGiven && form.maximum != kNotGiven && form.start > form.maximum)

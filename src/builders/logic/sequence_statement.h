@@ -33,9 +33,6 @@ struct SequenceNumberField {
 };
 const std::array<SequenceNumberField, 5>& sequenceNumberFields();
 
-// The message shown when a number field is left empty.
-QString emptyNumberFieldMessage();
-
 QString sequenceCheck(const SequenceForm& form);
 QStringList sequenceStatement(const SequenceForm& form, int tabWidth);
 
