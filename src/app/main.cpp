@@ -9,6 +9,7 @@
 #include "browser/ui/data_dictionary_menu.h"
 #include "browser/ui/object_tree.h"
 #include "browser/ui/templates_tree.h"
+#include "builders/ui/install_builders.h"
 #include "config/local_database_setup.h"
 #include "config/oracle_client_setup.h"
 #include "export/ui/export_actions.h"
@@ -62,6 +63,7 @@ int main(int argc, char* argv[]) {
     auto main = std::make_unique<orv::shell::TFrmPrincipal>();
     orv::session::installSessionWindows(*main);
     orv::browser::installObjectTree(*main);
+    orv::builders::installBuilders(*main);
     orv::browser::installDataDictionaryMenu(*main);
     orv::exporting::installExportActions(*main);
     orv::browser::installTemplatesTree(*main);
