@@ -10,6 +10,7 @@
 #include "browser/ui/object_tree.h"
 #include "browser/ui/templates_tree.h"
 #include "builders/ui/install_builders.h"
+#include "builders/ui/install_schema_builders.h"
 #include "config/local_database_setup.h"
 #include "config/oracle_client_setup.h"
 #include "export/ui/export_actions.h"
@@ -64,6 +65,7 @@ int main(int argc, char* argv[]) {
     orv::session::installSessionWindows(*main);
     orv::browser::installObjectTree(*main);
     orv::builders::installBuilders(*main);
+    orv::builders::installSchemaBuilders(*main);
     orv::browser::installDataDictionaryMenu(*main);
     orv::exporting::installExportActions(*main);
     orv::browser::installTemplatesTree(*main);

@@ -13,6 +13,7 @@
 #include "builders/logic/view_statement.h"
 #include "config/local_database_setup.h"
 #include "config/program_folder.h"
+#include "dictionary_rows.h"
 #include "localdb/session/local_database.h"
 #include "oracle/query.h"
 #include "oracle/session.h"
@@ -58,19 +59,7 @@ class BuilderStatementsOnDatabase : public ::testing::Test {
         }
     }
 
-    // The rows of a dictionary query, their columns joined by "|".
-    Lines rows(const std::string& sql) {
-        oracle::Query query(&session_);
-        query.setSql(sql);
-        query.execute();
-        Lines result;
-        for (; !query.eof(); query.next()) {
-            QStringList row;
-            for (int i = 0; i < query.fieldCount(); ++i) row << QString::fromStdString(query.field(i));
-            result << row.join('|');
-        }
-        return result;
-    }
+    QStringList rows(const char* sql) { return dictionaryRows(session_, sql); }
 
     test::TempProgramFolder folder_;
     oracle::Session session_;

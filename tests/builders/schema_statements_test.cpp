@@ -47,7 +47,8 @@ TEST(ViewStatement, RefreshKindsAndUnits) {
     for (const Case& c : cases) {
         const Lines expected = Lines{"", "CREATE MATERIALIZED VIEW V"} + c.refreshLines +
                                Lines{"  AS", "  SELECT *", "  FROM EMP;"};
-        EXPECT_EQ(viewStatement(materializedView(c.refresh, "2", c.unit), 2), expected) << qPrintable(c.refreshLines[0]);
+        EXPECT_EQ(viewStatement(materializedView(c.refresh, "2", c.unit), 2), expected)
+            << qPrintable(c.refreshLines[0]);
     }
 }
 
