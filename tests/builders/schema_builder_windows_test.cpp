@@ -384,11 +384,23 @@ TEST_F(SchemaBuilderWindows, NumberFieldsKeepTheirBounds) {
               QStringList{"No pueden haber campos vacíos.\rSe reemplazará por el valor por defecto"});
 }
 
+TEST_F(SchemaBuilderWindows, LookUpBuildersNeedASessionWindow) {
+    for (auto [action, window] : {std::pair{"ActOracleCrearIndice", "TFrmVisualIndexes"},
+                                  std::pair{"ActOracleCrearUsuario", "TFrmVisualUsers"}}) {
+        dialogs_->clearShown();
+        create(action);
+        EXPECT_EQ(main_->findChild<QWidget*>(window), nullptr) << window;
+        EXPECT_EQ(dialogs_->shown().size(), 1u) << window;
+    }
+}
+
 TEST_F(SchemaBuilderWindows, SwitchesEnableTheirFields) {
     newWindow();
     BuilderWindow* users = openFromMenu("ActOracleCrearUsuario", "TFrmVisualUsers");
     ASSERT_NE(users, nullptr);
-    EXPECT_EQ(child<QComboBox>(users, "CmBxTablespace")->currentText(), "Seleccionar...");
+    auto* tablespace = child<QComboBox>(users, "CmBxTablespace");
+    EXPECT_EQ(tablespace->currentText(), "");
+    EXPECT_EQ(tablespace->lineEdit()->placeholderText(), "Seleccionar...");
     EXPECT_TRUE(child<QComboBox>(users, "CmBxTablespaceTemp")->findText("TEMP") >= 0);
     press(users, "ChkBxIdentifExt");
     EXPECT_FALSE(child<QWidget>(users, "EdtPassword")->isEnabled());

@@ -60,6 +60,8 @@ TEST(UserStatement, ChecksInOrder) {
     EXPECT_EQ(userCheck(form), "Debe indicar un nombre");
     form.name = "ANA";
     EXPECT_EQ(userCheck(form), "Debe seleccionar un tablespace por defecto");
+    form.defaultTablespace = "";  // an emptied list names none either
+    EXPECT_EQ(userCheck(form), "Debe seleccionar un tablespace por defecto");
     form.defaultTablespace = "MI_TABLESPACE";  // typed names are taken as they are
     EXPECT_EQ(userCheck(form), "Debe seleccionar un tablespace temporal");
     form.temporaryTablespace = "TEMP";

@@ -4,12 +4,19 @@
 
 namespace orv::builders {
 
+namespace {
+
+// A list still showing its placeholder, or emptied, names no tablespace.
+bool chosen(const QString& tablespace) {
+    return !isBlank(tablespace) && tablespace != QLatin1String(kChoosePlaceholder);
+}
+
+}  // namespace
+
 QString userCheck(const UserForm& form) {
     if (form.name.isEmpty()) return QStringLiteral("Debe indicar un nombre");
-    if (form.defaultTablespace == QLatin1String(kChoosePlaceholder))
-        return QStringLiteral("Debe seleccionar un tablespace por defecto");
-    if (form.temporaryTablespace == QLatin1String(kChoosePlaceholder))
-        return QStringLiteral("Debe seleccionar un tablespace temporal");
+    if (!chosen(form.defaultTablespace)) return QStringLiteral("Debe seleccionar un tablespace por defecto");
+    if (!chosen(form.temporaryTablespace)) return QStringLiteral("Debe seleccionar un tablespace temporal");
     if (form.defaultQuotaOn && form.defaultQuota.isEmpty())
         return QStringLiteral("Debe indicar la cuota para el tablespace");
     if (form.temporaryQuotaOn && form.temporaryQuota.isEmpty())

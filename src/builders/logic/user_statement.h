@@ -7,7 +7,8 @@
 
 namespace orv::builders {
 
-// What the tablespace lists show until a value is chosen or typed.
+// What the tablespace lists show until a value is chosen or typed; a list that
+// shows it, or nothing, names no tablespace.
 inline constexpr const char* kChoosePlaceholder = "Seleccionar...";
 
 struct UserForm {

@@ -1,5 +1,7 @@
 #include "builders/ui/frm_visual_users.h"
 
+#include <QLineEdit>
+
 #include "builders/logic/builder_lookups.h"
 #include "shell/main_window.h"
 #include "shell/session_window.h"
@@ -24,7 +26,7 @@ TFrmVisualUsers::TFrmVisualUsers(shell::TFrmPrincipal& main)
     for (QComboBox* list : {ui_->CmBxTablespace, ui_->CmBxTablespaceTemp}) {
         list->addItems(tablespaces);
         list->setCurrentIndex(-1);
-        list->setEditText(QLatin1String(kChoosePlaceholder));
+        list->lineEdit()->setPlaceholderText(QLatin1String(kChoosePlaceholder));
     }
 }
 
