@@ -9,6 +9,8 @@
 #include "browser/ui/data_dictionary_menu.h"
 #include "browser/ui/object_tree.h"
 #include "browser/ui/templates_tree.h"
+#include "builders/ui/install_builders.h"
+#include "builders/ui/install_schema_builders.h"
 #include "export/ui/export_actions.h"
 #include "config/ui/main_window_commands.h"
 #include "drivers/local_database_setup.h"
@@ -66,6 +68,8 @@ int main(int argc, char* argv[]) {
     auto main = std::make_unique<orv::shell::TFrmPrincipal>();
     orv::session::installSessionWindows(*main);
     orv::browser::installObjectTree(*main);
+    orv::builders::installBuilders(*main);
+    orv::builders::installSchemaBuilders(*main);
     orv::browser::installDataDictionaryMenu(*main);
     orv::exporting::installExportActions(*main);
     orv::browser::installTemplatesTree(*main);

@@ -32,10 +32,17 @@ SessionRunner::~SessionRunner() {
 }
 
 StatementRun SessionRunner::runStatement(std::vector<std::string> typed) const {
-    StatementRun run;
     std::vector<std::string> lines = trimStatementLines(typed);
     if (lines.empty()) throw NothingToRun();
+    StatementRun run = runLines(std::move(lines));
     run.typed = std::move(typed);
+    return run;
+}
+
+StatementRun SessionRunner::runLines(std::vector<std::string> lines) const {
+    if (lines.empty()) throw NothingToRun();
+    StatementRun run;
+    run.typed = lines;
     run.dataSet.setSession(&session_);
     run.dataSet.sql() = std::move(lines);
     const Clock::time_point start = Clock::now();

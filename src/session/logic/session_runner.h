@@ -70,6 +70,9 @@ class SessionRunner {
     // error is returned with its editor line; other failures (the session not
     // connected) are thrown.
     StatementRun runStatement(std::vector<std::string> typed) const;
+    // The lines run as they are, trimmed already by their maker (an object
+    // builder), with the errors of statement mode. NothingToRun for no lines.
+    StatementRun runLines(std::vector<std::string> lines) const;
     // Script mode: every command in turn; each failing command's error with
     // the line of its first line that is neither empty nor a "--" comment. A
     // cancel stops the script after the command it broke.

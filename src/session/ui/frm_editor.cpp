@@ -877,6 +877,46 @@ void TFrmEditor::runScript() {
              [this, run, timed] { finishScript(*run, timed); });
 }
 
+void TFrmEditor::runBuilderStatement(std::vector<std::string> lines,
+                                     std::function<void(const BuilderRunEnd&)> done) {
+    refuseWhileRunning();
+    gridModel_->setResult(nullptr);
+    dataSet_.close();
+    auto run = std::make_shared<StatementRun>();
+    auto failure = std::make_shared<std::exception_ptr>();
+    startRun(
+        [this, run, failure, lines = std::move(lines)]() mutable {
+            // Caught here so that the builder hears of every end.
+            try {
+                *run = runner_->runLines(std::move(lines));
+            } catch (...) {
+                *failure = std::current_exception();
+            }
+        },
+        [this, run, failure, done = std::move(done)] {
+            BuilderRunEnd end;
+            if (*failure) {
+                end.failed = true;
+                shell::runReportingErrors([&] { std::rethrow_exception(*failure); });
+            } else if (run->error || run->dataSet.lastResult().warning) {
+                // A unit created with compilation errors is no success for a
+                // builder: it stays open with the warning.
+                if (!run->error) {
+                    const oracle::OracleError& warning = *run->dataSet.lastResult().warning;
+                    run->error = RunError{warning.line(), warning.message()};
+                }
+                end.error = run->error;
+                appendPaneLine(errors_, q(formatErrorLine(run->error->line, run->error->message)));
+                lowerPane_->setCurrentWidget(errorsTab_);
+            } else {
+                dataSet_ = std::move(run->dataSet);
+                gridModel_->setResult(dataSet_.resultSet());
+            }
+            if (isActive()) ShowRowsPanel();
+            done(end);
+        });
+}
+
 void TFrmEditor::runToolScript(std::vector<std::string> lines, std::function<void(bool failed)> finished) {
     refuseWhileRunning();
     messages_->clear();

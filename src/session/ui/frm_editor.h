@@ -143,6 +143,22 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     // scripts) and waits for it, the event loop turning meanwhile; rethrows
     // what the call threw. Refused while a statement of the window runs.
     void runAndWait(const std::function<void()>& call);
+    // --- Statements of the object builders -------------------------------------
+    // How a builder's statement ended: the database's error (none when the
+    // statement ran), or failed when something else stopped it (already shown
+    // by the standard error report).
+    struct BuilderRunEnd {
+        std::optional<RunError> error;
+        bool failed = false;
+    };
+    // Runs the lines of an object builder's statement, as the builder gives
+    // them, on the result data set, in the background like any run. A
+    // database error, or the warning of a unit created with compilation
+    // errors, is appended to "Errores" as an error line and that page comes
+    // to front. done is called on this window's thread when the run has
+    // ended (not when the window closes meanwhile). Throws while a run is on.
+    void runBuilderStatement(std::vector<std::string> lines, std::function<void(const BuilderRunEnd&)> done);
+
     // The navigator's "Actualizar": runs the result's query again.
     void refreshResult();
     // Empties the "Mensajes" pane.

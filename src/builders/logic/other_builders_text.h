@@ -1,0 +1,48 @@
+#pragma once
+
+// What the Java, library and job builders make: the Java source skeleton
+// for a new session window, the one-line CREATE LIBRARY and the interval of
+// a job.
+
+#include <QString>
+#include <QStringList>
+
+namespace orv::builders {
+
+struct JavaForm {
+    QString name;
+    QString className;
+    QStringList comment;  // memo lines
+};
+
+QString javaCheck(const JavaForm& form);
+// The skeleton: a banner, the comment lines, CREATE OR REPLACE AND COMPILE
+// JAVA SOURCE with a public class holding an empty static entry method.
+QStringList javaText(const JavaForm& form, int tabWidth);
+
+struct LibraryForm {
+    QString name;
+    QString path;  // the library's file, as chosen
+};
+
+QString libraryCheck(const LibraryForm& form);
+// CREATE OR REPLACE LIBRARY name AS 'path': the path is data, its quotes
+// doubled.
+QString libraryStatement(const LibraryForm& form);
+
+// "Unidades de refresco", by index.
+enum class JobIntervalUnit { Minutes = 0, Days = 1, Months = 2, Years = 3 };
+
+struct JobForm {
+    QString what;   // the PL/SQL the job runs, as typed
+    QString count;  // the interval count, as typed
+    JobIntervalUnit unit = JobIntervalUnit::Days;
+};
+
+// The interval expression: "sysdate + " + count and the unit's term.
+QString jobInterval(const JobForm& form);
+QString jobCheck(const JobForm& form);
+// The message after a submission.
+QString jobScheduledMessage(long long job);
+
+}  // namespace orv::builders

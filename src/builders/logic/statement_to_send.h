@@ -1,0 +1,21 @@
+#pragma once
+
+// What a builder sends to the session from the lines of its SQL view.
+
+#include <QStringList>
+#include <string>
+#include <vector>
+
+namespace orv::builders {
+
+// The two kinds of text the builders run: stored code (a PL/SQL unit that
+// ends with its "/" line and keeps its last ";") and plain statements (one
+// SQL statement whose final ";" Oracle would refuse).
+enum class StatementShape { StoredCode, PlainStatement };
+
+// The lines to run: trailing lines that are empty (or hold only a line break)
+// removed; for a plain statement then one ";" at the end of the last line.
+// Empty when nothing but empty lines was given.
+std::vector<std::string> linesToSend(const QStringList& lines, StatementShape shape);
+
+}  // namespace orv::builders

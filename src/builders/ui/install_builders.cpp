@@ -1,0 +1,35 @@
+#include "builders/ui/install_builders.h"
+
+#include "builders/ui/builder_windows.h"
+#include "builders/ui/frm_visual_proc_funcs.h"
+
+namespace orv::builders {
+
+namespace {
+
+using browser::ObjectKind;
+
+// The procedure-or-function builder with the kind last preset.
+void openRoutineBuilder(shell::TFrmPrincipal& main) {
+    BuilderWindows& windows = BuilderWindows::of(main);
+    windows.show<TFrmVisualProcFuncs>([&](TFrmVisualProcFuncs& w) { w.setRoutineKind(windows.routineKind); });
+}
+
+// "Nuevo ..." on functions or procedures: the kind becomes the preset.
+void presetRoutineBuilder(shell::TFrmPrincipal& main, int kind) {
+    BuilderWindows::of(main).routineKind = kind;
+    openRoutineBuilder(main);
+}
+
+}  // namespace
+
+void installBuilders(shell::TFrmPrincipal& main) {
+    addCreateDropDown(main);
+    shell::TFrmPrincipal* m = &main;
+    addBuilderEntry(main, QStringLiteral("ActOracleCrearProcFunc"), QStringLiteral("Procedimiento/Función"),
+                    [m] { openRoutineBuilder(*m); });
+    setNewObjectCommand(main, ObjectKind::Functions, [m] { presetRoutineBuilder(*m, 1); });
+    setNewObjectCommand(main, ObjectKind::Procedures, [m] { presetRoutineBuilder(*m, 0); });
+}
+
+}  // namespace orv::builders
