@@ -193,4 +193,27 @@ const Builtin* findBuiltin(const std::vector<std::string>& names) {
     return nullptr;
 }
 
+std::optional<std::vector<const Expr*>> argumentsInOrder(const Builtin& b, const std::vector<ExprPtr>& args,
+                                                         const std::vector<std::string>& argNames) {
+    std::vector<const Expr*> bound(b.params.size(), nullptr);
+    bool named = false;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string argName = k < argNames.size() ? argNames[k] : std::string();
+        if (argName.empty()) {
+            if (named || k >= b.params.size()) return std::nullopt;
+            bound[k] = args[k].get();
+            continue;
+        }
+        named = true;
+        std::size_t p = 0;
+        while (p < b.params.size() && argName != b.params[p].name)
+            ++p;
+        if (p == b.params.size() || bound[p]) return std::nullopt;
+        bound[p] = args[k].get();
+    }
+    for (std::size_t p = 0; p < b.params.size(); ++p)
+        if (!bound[p] && b.params[p].required()) return std::nullopt;
+    return bound;
+}
+
 }  // namespace orv::localdb::plsql
