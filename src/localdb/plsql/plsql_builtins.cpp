@@ -7,6 +7,7 @@
 #include "localdb/functions/number_format.h"
 #include "localdb/plsql/dbms_output.h"
 #include "localdb/session/session_state.h"
+#include "oracle/error_texts.h"
 #include "oracle/oracle_error.h"
 
 namespace orv::localdb::plsql {
@@ -38,8 +39,7 @@ using D = BuiltinParam::Default;
 long long integerArg(const Value& v) {
     if (v.isNull()) return 0;
     std::optional<double> d = parseNumberText(v.text);
-    if (!d)
-        throw OracleError::ora(6502, "PL/SQL: numeric or value error: character to number conversion error");
+    if (!d) throw oracle::oraError(6502);
     return std::llround(*d);
 }
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "oracle/error_texts.h"
+
 namespace orv::localdb::plsql {
 
 namespace {
@@ -34,6 +36,10 @@ Raised fromOracleError(const oracle::OracleError& e) {
 
 void raiseError(int code, const std::string& text) {
     throw PlsqlException{fromOracleError(oracle::OracleError::ora(code, text))};
+}
+
+void raiseError(int code) {
+    throw PlsqlException{fromOracleError(oracle::oraError(code))};
 }
 
 void valueError(const std::string& detail) {

@@ -27,6 +27,8 @@ Raised fromOracleError(const oracle::OracleError& e);
 
 // Raises ORA-code with its text.
 [[noreturn]] void raiseError(int code, const std::string& text);
+// Raises ORA-code with Oracle's text.
+[[noreturn]] void raiseError(int code);
 
 // ORA-06502 "PL/SQL: numeric or value error", with ": detail" when given.
 [[noreturn]] void valueError(const std::string& detail = {});

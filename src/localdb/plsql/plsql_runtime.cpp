@@ -56,7 +56,7 @@ class Runtime {
 
     Value callerBind(const std::string& name) {
         const BindVariable* b = findCallerBind(name);
-        if (!b) raiseError(1008, "not all variables bound");
+        if (!b) raiseError(1008);
         return valueOfBind(*b);
     }
 
@@ -118,7 +118,7 @@ class Runtime {
             } else if (ref.names.size() == 2) {
                 binds.push_back(bindOf(ref.bindName, recordField(ref.names[0], ref.names[1])));
             } else if (!findCallerBind(ref.bindName)) {
-                raiseError(1008, "not all variables bound");
+                raiseError(1008);
             }
         }
         return binds;
@@ -262,7 +262,7 @@ class Runtime {
         }
         CursorState* c = frames_.findCursor(e.names[0]);
         if (a == "ISOPEN") return Value::booleanValue(c && c->open);
-        if (!c || !c->open) raiseError(1001, "invalid cursor");
+        if (!c || !c->open) raiseError(1001);
         if (a == "ROWCOUNT") return Value::number(std::to_string(c->rowCount));
         if (!c->found) return Value::null();
         return Value::booleanValue(a == "FOUND" ? *c->found : !*c->found);
@@ -455,7 +455,7 @@ class Runtime {
                     }
                     if (hit) return runStatements(s.branches[k]);
                 }
-                if (!s.hasElse) raiseError(6592, "CASE not found while executing CASE statement");
+                if (!s.hasElse) raiseError(6592);
                 return runStatements(s.elseBranch);
             }
             case Stmt::Kind::Loop:
@@ -511,13 +511,13 @@ class Runtime {
             }
             case Stmt::Kind::Open: {
                 CursorState* c = frames_.findCursor(s.cursor);
-                if (c->open) raiseError(6511, "PL/SQL: cursor already open");
+                if (c->open) raiseError(6511);
                 openCursor(*c, s.args);
                 return {};
             }
             case Stmt::Kind::Fetch: {
                 CursorState* c = frames_.findCursor(s.cursor);
-                if (!c->open) raiseError(1001, "invalid cursor");
+                if (!c->open) raiseError(1001);
                 if (c->next < c->rows.rows.size()) {
                     const auto& row = c->rows.rows[c->next++];
                     for (std::size_t k = 0; k < s.into.size(); ++k)
@@ -531,7 +531,7 @@ class Runtime {
             }
             case Stmt::Kind::Close: {
                 CursorState* c = frames_.findCursor(s.cursor);
-                if (!c->open) raiseError(1001, "invalid cursor");
+                if (!c->open) raiseError(1001);
                 c->open = false;
                 c->rows = {};
                 return {};
@@ -594,7 +594,7 @@ class Runtime {
         CursorState* declared = nullptr;
         if (!s.cursor.empty()) {
             declared = frames_.findCursor(s.cursor);
-            if (declared->open) raiseError(6511, "PL/SQL: cursor already open");
+            if (declared->open) raiseError(6511);
             openCursor(*declared, s.args);
             rows = std::move(declared->rows);
             declared->rows = {};
@@ -657,12 +657,12 @@ class Runtime {
         if (rows.rows.empty()) {
             sqlFound_ = false;
             sqlRowCount_ = 0;
-            raiseError(1403, "no data found");
+            raiseError(1403);
         }
         if (rows.rows.size() > 1) {
             sqlFound_ = true;
             sqlRowCount_ = 2;
-            raiseError(1422, "exact fetch returns more than requested number of rows");
+            raiseError(1422);
         }
         sqlFound_ = true;
         sqlRowCount_ = 1;

@@ -5,6 +5,7 @@
 #include "localdb/catalog/sequence_values.h"
 #include "localdb/sql/sql_parser.h"
 #include "localdb/sql/translator.h"
+#include "oracle/error_texts.h"
 
 namespace orv::localdb {
 
@@ -24,7 +25,7 @@ std::optional<Emitted> Translator::emitSequence(const Expr& e) {
     if (e.names.size() == 3) owner = e.names[0].value;
     std::optional<ObjectRef> object = resolver_->resolve(owner, e.names[e.names.size() - 2].value);
     if (!object || object->objectType != "SEQUENCE") return std::nullopt;
-    if (!sequenceAllowed_) fail(e.first, 2287, "sequence number not allowed here");
+    if (!sequenceAllowed_) fail(e.first, 2287);
     SequenceUse& use = sequences_[object->objectId];
     if (use.marker.empty()) use.marker = "\x01SEQ" + std::to_string(object->objectId) + "\x01";
     ++use.references;
@@ -68,7 +69,7 @@ Translation Translator::statement() {
     std::size_t end = tokens_.empty() ? 0 : tokens_.size() - 1;
     while (end > 0 && tokens_[end - 1].isOp(";"))
         --end;
-    if (end == 0) throw OracleError::ora(900, "invalid SQL statement", tokens_.empty() ? 0 : tokens_[0].line);
+    if (end == 0) throw oracle::oraError(900, {}, tokens_.empty() ? 0 : tokens_[0].line);
     const Token& first = tokens_[0];
     SqlParser parser(tokens_, 0, end);
     if (first.isWord("SELECT") || first.isWord("WITH") || first.isOp("(")) {
@@ -89,7 +90,7 @@ Translation Translator::statement() {
         finishSequences(t);
         return t;
     }
-    throw OracleError::ora(900, "invalid SQL statement", first.line);
+    throw oracle::oraError(900, {}, first.line);
 }
 
 std::string Translator::condition(std::size_t begin, std::size_t end, const ObjectRef& table,
@@ -110,7 +111,7 @@ std::string Translator::condition(std::size_t begin, std::size_t end, const Obje
         scope.sources.push_back(std::move(s));
     }
     Emitted out = emit(*e, scope);
-    if (!bindNames_.empty()) fail(begin, 1027, "bind variables not allowed for data definition operations");
+    if (!bindNames_.empty()) fail(begin, 1027);
     return out.sql;
 }
 
@@ -132,9 +133,7 @@ QuerySql Translator::emitQueryWithClause(const Query& q, Scope* parent, const It
         info.name = ct.name.value;
         info.sqlName = uniqueAlias(ct.name.value);
         if (!ct.columns.empty()) {
-            if (ct.columns.size() != inner.columns.size())
-                fail(ct.name.token, 32039,
-                     "number of WITH clause column names does not match number of elements in select list");
+            if (ct.columns.size() != inner.columns.size()) fail(ct.name.token, 32039);
             for (std::size_t i = 0; i < ct.columns.size(); ++i)
                 inner.columns[i].name = ct.columns[i].value;
         }
@@ -168,8 +167,7 @@ QuerySql Translator::emitQueryBody(const Query& q, Scope* parent, const ItemWrap
         std::vector<ResultColumn> leftColumns, rightColumns;
         std::string left = emitMember(*q.left, parent, &leftColumns, wrap);
         std::string right = emitMember(*q.right, parent, &rightColumns, wrap);
-        if (leftColumns.size() != rightColumns.size())
-            fail(q.right->token, 1789, "query block has incorrect number of result columns");
+        if (leftColumns.size() != rightColumns.size()) fail(q.right->token, 1789);
         for (std::size_t i = 0; i < leftColumns.size(); ++i)
             if (leftColumns[i].oracleType.empty()) leftColumns[i].oracleType = rightColumns[i].oracleType;
         std::string op = q.setOperator == "MINUS" ? "EXCEPT" : q.setOperator;
@@ -211,15 +209,14 @@ std::string Translator::compoundOrderBy(const std::vector<OrderItem>& orderBy,
         std::size_t position = 0;
         if (e.kind == Expr::Kind::Number && e.text.find_first_not_of("0123456789") == std::string::npos) {
             position = std::stoul(e.text);
-            if (position < 1 || position > columns.size())
-                fail(e.first, 1785, "ORDER BY item must be the number of a SELECT-list expression");
+            if (position < 1 || position > columns.size()) fail(e.first, 1785);
         } else if (e.kind == Expr::Kind::Name) {
             const std::string& name = e.names.back().value;
             for (std::size_t c = 0; c < columns.size() && position == 0; ++c)
                 if (columns[c].name == name) position = c + 1;
             if (position == 0) fail(e.first, 904, invalidIdentifier(e.names));
         } else {
-            fail(e.first, 1785, "ORDER BY item must be the number of a SELECT-list expression");
+            fail(e.first, 1785);
         }
         if (i) sql += ", ";
         sql += emitOrderItem(orderBy[i], std::to_string(position));

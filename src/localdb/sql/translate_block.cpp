@@ -208,8 +208,7 @@ std::string Translator::emitBlockOrderBy(const SelectBlock& b, const std::vector
         std::string key;
         long long n = 0;
         if (isIntegerLiteral(e, &n)) {
-            if (n < 1 || n > static_cast<long long>(columns.size()))
-                fail(e.first, 1785, "ORDER BY item must be the number of a SELECT-list expression");
+            if (n < 1 || n > static_cast<long long>(columns.size())) fail(e.first, 1785);
             key = std::to_string(n);
         } else if (e.kind == Expr::Kind::Name && e.names.size() == 1) {
             std::size_t pos = 0;

@@ -11,8 +11,7 @@ ObjectRef Translator::resolveTable(const std::vector<NamePart>& name, std::size_
     if (name.size() == 2) owner = name[0].value;
     std::optional<ObjectRef> ref;
     if (resolver_) ref = resolver_->resolve(owner, name.back().value);
-    if (!ref || (ref->objectType != "TABLE" && ref->objectType != "VIEW"))
-        fail(token, 942, "table or view does not exist");
+    if (!ref || (ref->objectType != "TABLE" && ref->objectType != "VIEW")) fail(token, 942);
     return *ref;
 }
 
@@ -77,8 +76,7 @@ std::string Translator::defaultValue(const ObjectRef& table, const ColumnDesc& c
 Translation Translator::emitDml(const DmlStatement& d) {
     ObjectRef table = resolveTable(d.table, d.table.front().token);
     std::size_t tableToken = d.table.front().token;
-    if (table.objectType != "TABLE")
-        fail(tableToken, 1732, "data manipulation operation not legal on this view");
+    if (table.objectType != "TABLE") fail(tableToken, 1732);
     Translation t;
     std::string physical = quoteIdentifier(table.physicalName);
     auto findColumn = [&](const NamePart& p) -> const ColumnDesc& {
@@ -96,8 +94,7 @@ Translation Translator::emitDml(const DmlStatement& d) {
         } else {
             for (const NamePart& p : d.columns) {
                 const ColumnDesc* c = &findColumn(p);
-                if (std::find(targets.begin(), targets.end(), c) != targets.end())
-                    fail(p.token, 957, "duplicate column name");
+                if (std::find(targets.begin(), targets.end(), c) != targets.end()) fail(p.token, 957);
                 targets.push_back(c);
             }
         }
@@ -121,8 +118,8 @@ Translation Translator::emitDml(const DmlStatement& d) {
             };
             if (allowsSequences(*d.query)) sequenceBlock_ = d.query->block.get();
             QuerySql q = emitQuery(*d.query, nullptr, &w);
-            if (q.columns.size() > targets.size()) fail(d.query->token, 913, "too many values");
-            if (q.columns.size() < targets.size()) fail(d.query->token, 947, "not enough values");
+            if (q.columns.size() > targets.size()) fail(d.query->token, 913);
+            if (q.columns.size() < targets.size()) fail(d.query->token, 947);
             std::string select = q.sql;
             if (!d.query->block) {
                 // A compound query: coerce over its rows.
@@ -144,9 +141,9 @@ Translation Translator::emitDml(const DmlStatement& d) {
         } else {
             if (d.values.size() > targets.size()) {
                 const ExprPtr& extra = d.values[targets.size()];
-                fail(extra ? extra->first : d.token, 913, "too many values");
+                fail(extra ? extra->first : d.token, 913);
             }
-            if (d.values.size() < targets.size()) fail(d.token, 947, "not enough values");
+            if (d.values.size() < targets.size()) fail(d.token, 947);
             Scope scope;
             std::string values;
             for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -184,8 +181,7 @@ Translation Translator::emitDml(const DmlStatement& d) {
                 std::vector<const ColumnDesc*> cols;
                 for (const NamePart& p : a.columns) {
                     const ColumnDesc* c = &findColumn(p);
-                    if (std::find(assigned.begin(), assigned.end(), c) != assigned.end())
-                        fail(p.token, 957, "duplicate column name");
+                    if (std::find(assigned.begin(), assigned.end(), c) != assigned.end()) fail(p.token, 957);
                     assigned.push_back(c);
                     cols.push_back(c);
                 }
@@ -202,8 +198,8 @@ Translation Translator::emitDml(const DmlStatement& d) {
                     return i < cols.size() ? storeValue(table, *cols[i], sql) : sql;
                 };
                 QuerySql q = emitQuery(*a.value->query, &scope, &w);
-                if (q.columns.size() > cols.size()) fail(a.value->first, 913, "too many values");
-                if (q.columns.size() < cols.size()) fail(a.value->first, 947, "not enough values");
+                if (q.columns.size() > cols.size()) fail(a.value->first, 913);
+                if (q.columns.size() < cols.size()) fail(a.value->first, 947);
                 std::string names;
                 for (const ColumnDesc* c : cols)
                     names += (names.empty() ? "" : ", ") + quoteIdentifier(c->name);

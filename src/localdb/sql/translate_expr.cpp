@@ -73,7 +73,7 @@ std::string functionType(const std::string& n, const std::vector<std::string>& a
 
 std::optional<ColumnHit> Translator::lookup(const std::vector<NamePart>& names, Scope& scope,
                                             std::size_t token) {
-    if (!columnsAllowed_) fail(token, 984, "column not allowed here");
+    if (!columnsAllowed_) fail(token, 984);
     if (names.size() == 1) {
         const std::string& name = names[0].value;
         for (Scope* s = &scope; s; s = s->parent) {
@@ -86,7 +86,7 @@ std::optional<ColumnHit> Translator::lookup(const std::vector<NamePart>& names, 
             for (std::size_t i = 0; i < s->sources.size(); ++i) {
                 for (const ColumnInfo& c : s->sources[i].columns) {
                     if (c.name != name) continue;
-                    if (hit) fail(token, 918, "column ambiguously defined");
+                    if (hit) fail(token, 918);
                     hit = ColumnHit{s, static_cast<int>(i), name, c.type};
                 }
             }
@@ -105,15 +105,13 @@ std::optional<ColumnHit> Translator::lookup(const std::vector<NamePart>& names, 
                                                : (!src.explicitAlias && src.owner == names[0].value &&
                                                   src.objectName == names[1].value);
                 if (!match) continue;
-                if (found >= 0) fail(token, 918, "column ambiguously defined");
+                if (found >= 0) fail(token, 918);
                 found = static_cast<int>(i);
             }
             if (found < 0) continue;
             const Source& src = s->sources[found];
             if (rowid) {
-                if (!src.hasRowid)
-                    fail(token, 1445,
-                         "cannot select ROWID from, or sample, a join view without a key-preserved table");
+                if (!src.hasRowid) fail(token, 1445);
                 return ColumnHit{s, found, "rowid", "ROWID"};
             }
             for (const ColumnInfo& c : src.columns)
@@ -167,13 +165,12 @@ Emitted Translator::emitName(const Expr& e, Scope& scope) {
         if (n == "USER") return {"ORA_USER()", "VARCHAR2"};
         if (n == "UID") return {"ORA_UID()", "NUMBER"};
         if (n == "ROWNUM") {
-            if (!scope.allowRownum)
-                fail(e.first, 976, "Specified pseudocolumn or operator not allowed here.");
+            if (!scope.allowRownum) fail(e.first, 976);
             return {"row_number() OVER ()", "NUMBER"};
         }
         if (n == "LEVEL") {
             HierarchyState* h = scope.hierarchy;
-            if (!h) fail(e.first, 1788, "CONNECT BY clause required in this query block");
+            if (!h) fail(e.first, 1788);
             if (h->mode == HierarchyState::Mode::Rows) return {"1", "NUMBER"};
             if (h->mode == HierarchyState::Mode::ConnectBy)
                 return {"(" + quoteIdentifier(h->tree) + ".\"__LEVEL\" + 1)", "NUMBER"};
@@ -181,8 +178,7 @@ Emitted Translator::emitName(const Expr& e, Scope& scope) {
         }
         if (n == "CONNECT_BY_ISLEAF") {
             HierarchyState* h = scope.hierarchy;
-            if (!h || h->mode != HierarchyState::Mode::Tree)
-                fail(e.first, 1788, "CONNECT BY clause required in this query block");
+            if (!h || h->mode != HierarchyState::Mode::Tree) fail(e.first, 1788);
             std::string child = internalName("__C");
             h->childAlias = child;
             h->mode = HierarchyState::Mode::ConnectBy;
@@ -199,7 +195,7 @@ Emitted Translator::emitName(const Expr& e, Scope& scope) {
                 int found = -1;
                 for (std::size_t i = 0; i < s->sources.size(); ++i) {
                     if (!s->sources[i].hasRowid) continue;
-                    if (found >= 0) fail(e.first, 918, "column ambiguously defined");
+                    if (found >= 0) fail(e.first, 918);
                     found = static_cast<int>(i);
                 }
                 if (found >= 0) {
@@ -219,7 +215,7 @@ Emitted Translator::emitName(const Expr& e, Scope& scope) {
     } catch (const OracleError& error) {
         bool pseudo = e.names.size() > 1 && !e.names.back().quoted &&
                       (e.names.back().value == "NEXTVAL" || e.names.back().value == "CURRVAL");
-        if (error.code() == 904 && pseudo) fail(e.first, 2289, "sequence does not exist");
+        if (error.code() == 904 && pseudo) fail(e.first, 2289);
         throw;
     }
     Emitted out = emitColumn(*hit);
@@ -298,7 +294,7 @@ Emitted Translator::emitFunction(const Expr& e, Scope& scope) {
     std::vector<std::string> argTypes;
     for (const ExprPtr& a : e.args) {
         if (a->kind == Expr::Kind::Star) {
-            if (name != "COUNT") fail(a->first, 936, "missing expression");
+            if (name != "COUNT") fail(a->first, 936);
             argSql.push_back("*");
             argTypes.push_back("");
             continue;
@@ -328,8 +324,7 @@ Emitted Translator::emitFunction(const Expr& e, Scope& scope) {
     }
     std::string sql;
     bool native = isAggregateName(name) || isWindowOnlyName(name);
-    if (isWindowOnlyName(name) && !e.over)
-        fail(e.first, 30484, "missing window specification for this function");
+    if (isWindowOnlyName(name) && !e.over) fail(e.first, 30484);
     if (native) {
         sql = name + "(" + (e.distinct ? "DISTINCT " : "") + args + ")";
     } else {
@@ -376,18 +371,17 @@ Emitted Translator::emit(const Expr& e, Scope& scope) {
             return {"ORA_TIMESTAMP_LITERAL(" + quoteLiteral(e.text) + ")", "TIMESTAMP"};
         case Expr::Kind::Bind:
             if (!columnsAllowed_ || (scope.sources.size() == 1 && scope.sources[0].rawAlias))
-                fail(e.first, 1027, "bind variables not allowed for data definition operations");
+                fail(e.first, 1027);
             return {bind(e.text), ""};
         case Expr::Kind::Name:
             return emitName(e, scope);
         case Expr::Kind::Star:
-            fail(e.first, 936, "missing expression");
+            fail(e.first, 936);
         case Expr::Kind::Unary: {
             const std::string& op = e.text;
             if (op == "PRIOR") {
                 HierarchyState* h = scope.hierarchy;
-                if (!h || h->mode == HierarchyState::Mode::Rows)
-                    fail(e.first, 976, "Specified pseudocolumn or operator not allowed here.");
+                if (!h || h->mode == HierarchyState::Mode::Rows) fail(e.first, 976);
                 if (h->mode == HierarchyState::Mode::Tree) return emitHierarchyFunction(e, scope, "PRIOR");
                 bool was = h->inPrior;
                 h->inPrior = true;
@@ -450,8 +444,8 @@ Emitted Translator::emit(const Expr& e, Scope& scope) {
             Emitted v = emit(*e.args[0], scope);
             QuerySql q = emitQuery(*e.query, &scope, nullptr);
             std::size_t want = e.args[0]->kind == Expr::Kind::Tuple ? e.args[0]->args.size() : 1;
-            if (q.columns.size() > want) fail(e.query->token, 913, "too many values");
-            if (q.columns.size() < want) fail(e.query->token, 947, "not enough values");
+            if (q.columns.size() > want) fail(e.query->token, 913);
+            if (q.columns.size() < want) fail(e.query->token, 947);
             return {"(" + v.sql + (e.negated ? " NOT IN (" : " IN (") + q.sql + "))", ""};
         }
         case Expr::Kind::Exists:
@@ -485,7 +479,7 @@ Emitted Translator::emit(const Expr& e, Scope& scope) {
         }
         case Expr::Kind::Subquery: {
             QuerySql q = emitQuery(*e.query, &scope, nullptr);
-            if (q.columns.size() > 1) fail(e.query->token, 913, "too many values");
+            if (q.columns.size() > 1) fail(e.query->token, 913);
             return {"(" + q.sql + ")", q.columns.empty() ? "" : q.columns[0].oracleType};
         }
         case Expr::Kind::Cast: {
@@ -517,7 +511,7 @@ Emitted Translator::emit(const Expr& e, Scope& scope) {
                 return {sql + ")", ""};
             }
             QuerySql q = emitQuery(*e.query, &scope, nullptr);
-            if (q.columns.size() > 1) fail(e.query->token, 913, "too many values");
+            if (q.columns.size() > 1) fail(e.query->token, 913);
             std::string alias = quoteIdentifier(internalName("__Q"));
             Emitted item{alias + "." + quoteIdentifier(q.columns[0].name), q.columns[0].oracleType};
             std::string test = "(" + v.sql + " " + e.text + " " + item.sql + ")";
@@ -536,7 +530,7 @@ Emitted Translator::emit(const Expr& e, Scope& scope) {
             return {sql + ")", ""};
         }
     }
-    fail(e.first, 936, "missing expression");
+    fail(e.first, 936);
 }
 
 }  // namespace orv::localdb::translation

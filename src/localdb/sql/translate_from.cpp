@@ -155,7 +155,7 @@ std::string Translator::orderFrom(const SelectBlock& b, Scope& scope,
                 progress = true;
             }
         }
-        if (!progress) fail(b.token, 1416, "two tables cannot be outer-joined to each other");
+        if (!progress) fail(b.token, 1416);
     }
     return fromSql;
 }

@@ -89,13 +89,12 @@ std::function<std::string()> Translator::rewriteHierarchy(
 
 Emitted Translator::emitHierarchyFunction(const Expr& e, Scope& scope, const std::string& kind) {
     HierarchyState* h = scope.hierarchy;
-    if (!h || h->mode != HierarchyState::Mode::Tree)
-        fail(e.first, 1788, "CONNECT BY clause required in this query block");
+    if (!h || h->mode != HierarchyState::Mode::Tree) fail(e.first, 1788);
     std::string name = "__X" + std::to_string(h->extraNames.size() + 1);
     std::string H = quoteIdentifier(h->tree);
     std::string base, step;
     if (kind == "PATH") {
-        if (e.args.size() != 2) fail(e.first, 909, "invalid number of arguments");
+        if (e.args.size() != 2) fail(e.first, 909);
         h->mode = HierarchyState::Mode::Rows;
         std::string value = emit(*e.args[0], scope).sql;
         std::string separator = emit(*e.args[1], scope).sql;

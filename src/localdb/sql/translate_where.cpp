@@ -131,7 +131,7 @@ bool Translator::takeRownumLimit(const Expr& c, Scope& scope, std::vector<std::s
         bool always = op == ">" ? n < 1 : n <= 1;
         if (!always) limits.push_back("0");
     } else {
-        fail(c.first, 3001, "unimplemented feature");
+        fail(c.first, 3001);
     }
     return true;
 }
@@ -148,8 +148,7 @@ WhereParts Translator::splitWhere(const SelectBlock& b, Scope& scope) {
         if (b.from.size() > 1 && containsOuterJoin(*c)) {
             std::set<int> used, marked;
             collectSources(*c, scope, used, marked);
-            if (marked.size() > 1)
-                fail(c->first, 1468, "a predicate may reference only one outer-joined table");
+            if (marked.size() > 1) fail(c->first, 1468);
             if (marked.size() == 1) {
                 int item = *marked.begin();
                 parts.outer[item] = true;

@@ -27,6 +27,7 @@
 
 #include "localdb/sql/sql_ast.h"
 #include "localdb/sql/sql_translator.h"
+#include "oracle/error_texts.h"
 #include "oracle/oracle_error.h"
 
 namespace orv::localdb::translation {
@@ -175,6 +176,10 @@ class Translator {
     [[noreturn]] void fail(std::size_t token, int code, const std::string& text) const {
         int line = token < tokens_.size() ? tokens_[token].line : 0;
         throw OracleError::ora(code, text, line);
+    }
+    // ORA-code with Oracle's text.
+    [[noreturn]] void fail(std::size_t token, int code) const {
+        fail(token, code, oracle::errorMessageText(code));
     }
     std::string invalidIdentifier(const std::vector<NamePart>& names) const {
         std::string text;
