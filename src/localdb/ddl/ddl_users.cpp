@@ -1,7 +1,5 @@
-// CREATE, ALTER and DROP of users and of profiles.
+// CREATE, ALTER and DROP USER.
 
-#include <cmath>
-#include <cstdio>
 #include <map>
 #include <set>
 
@@ -239,163 +237,6 @@ class UserDdl : public SecurityDdl {
         privilegesChanged();
         return {"DROP USER", std::nullopt};
     }
-
-    // ---- profiles ----
-
-    static bool isResource(const std::string& name, std::string* type = nullptr) {
-        static const std::map<std::string, std::string> resources = {{"COMPOSITE_LIMIT", "KERNEL"},
-                                                                     {"SESSIONS_PER_USER", "KERNEL"},
-                                                                     {"CPU_PER_SESSION", "KERNEL"},
-                                                                     {"CPU_PER_CALL", "KERNEL"},
-                                                                     {"LOGICAL_READS_PER_SESSION", "KERNEL"},
-                                                                     {"LOGICAL_READS_PER_CALL", "KERNEL"},
-                                                                     {"IDLE_TIME", "KERNEL"},
-                                                                     {"CONNECT_TIME", "KERNEL"},
-                                                                     {"PRIVATE_SGA", "KERNEL"},
-                                                                     {"FAILED_LOGIN_ATTEMPTS", "PASSWORD"},
-                                                                     {"PASSWORD_LIFE_TIME", "PASSWORD"},
-                                                                     {"PASSWORD_REUSE_TIME", "PASSWORD"},
-                                                                     {"PASSWORD_REUSE_MAX", "PASSWORD"},
-                                                                     {"PASSWORD_VERIFY_FUNCTION", "PASSWORD"},
-                                                                     {"PASSWORD_LOCK_TIME", "PASSWORD"},
-                                                                     {"PASSWORD_GRACE_TIME", "PASSWORD"}};
-        auto found = resources.find(name);
-        if (found == resources.end()) return false;
-        if (type) *type = found->second;
-        return true;
-    }
-
-    // A number as the dictionary shows a limit: whole numbers as they are,
-    // fractions of a day with four decimals and no leading zero (".0416").
-    static std::string limitText(double value) {
-        if (value == std::floor(value) && value < 1e15) return std::to_string(static_cast<long long>(value));
-        double truncated = std::floor(value * 10000.0) / 10000.0;
-        char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "%.4f", truncated);
-        std::string text = buffer;
-        while (!text.empty() && text.back() == '0')
-            text.pop_back();
-        if (text.rfind("0.", 0) == 0) text.erase(0, 1);
-        return text;
-    }
-
-    double number() {
-        const Token& token = c_.peek();
-        if (token.kind != Token::Kind::Number) throw c_.error(2377);
-        return std::atof(c_.next().value.c_str());
-    }
-
-    std::map<std::string, std::string> profileLimits(int line) {
-        std::map<std::string, std::string> limits;
-        c_.expectWord("LIMIT");
-        while (!c_.atEnd()) {
-            c_.acceptWord("LIMIT");
-            if (c_.atEnd()) break;
-            const int at = c_.peek().line;
-            std::string resource = word(c_);
-            std::string type;
-            if (!isResource(resource, &type)) throw oracle::oraError(2376, {}, at);
-            if (limits.count(resource)) throw oracle::oraError(2376, {}, at);
-            std::string value;
-            if (c_.acceptWord("UNLIMITED")) {
-                if (resource == "PASSWORD_VERIFY_FUNCTION") throw c_.error(2377);
-                value = "UNLIMITED";
-            } else if (c_.acceptWord("DEFAULT")) {
-                value = "DEFAULT";
-            } else if (resource == "PASSWORD_VERIFY_FUNCTION") {
-                if (c_.acceptWord("NULL")) {
-                    value = "NULL";
-                } else {
-                    value = word(c_);
-                    Statement function(
-                        db_,
-                        "SELECT 1 FROM \"SYS.OBJ$\" WHERE OWNER = 'SYS' AND NAME = ?1 AND TYPE = 'FUNCTION'");
-                    function.bind(1, value);
-                    if (!function.step())
-                        throw OracleError::ora(7443, "function " + value + " not found", at);
-                }
-            } else if (resource == "PRIVATE_SGA") {
-                long long bytes = c_.sizeValue();
-                if (bytes <= 0) throw oracle::oraError(2377, {}, at);
-                value = std::to_string(bytes);
-            } else {
-                double amount = number();
-                if (c_.acceptOp("/")) {
-                    double divisor = number();
-                    if (divisor == 0) throw oracle::oraError(2377, {}, at);
-                    amount /= divisor;
-                }
-                const bool whole = type == "KERNEL" || resource == "FAILED_LOGIN_ATTEMPTS" ||
-                                   resource == "PASSWORD_REUSE_MAX";
-                if (amount <= 0 || (whole && amount != std::floor(amount)))
-                    throw oracle::oraError(2377, {}, at);
-                value = limitText(amount);
-            }
-            limits[resource] = value;
-        }
-        (void)line;
-        return limits;
-    }
-
-    bool profileExists(const std::string& name) const {
-        Statement query(db_, "SELECT 1 FROM \"SYS.PROFILE$\" WHERE PROFILE = ?1");
-        query.bind(1, name);
-        return query.step();
-    }
-
-    DdlResult createProfile() {
-        const int line = c_.peek().line;
-        std::string name = word(c_);
-        auto limits = profileLimits(line);
-        if (profileExists(name)) throw OracleError::ora(2379, "profile " + name + " already exists", line);
-        Statement insert(db_,
-                         "INSERT INTO \"SYS.PROFILE$\" (PROFILE, RESOURCE_NAME, RESOURCE_TYPE, LIMIT_VALUE)"
-                         " SELECT ?1, NAME, TYPE, 'DEFAULT' FROM \"SYS.RESOURCE_MAP$\"");
-        insert.bind(1, name).run();
-        setLimits(name, limits);
-        return {"CREATE PROFILE", std::nullopt};
-    }
-
-    void setLimits(const std::string& profile, const std::map<std::string, std::string>& limits) {
-        Statement update(
-            db_, "UPDATE \"SYS.PROFILE$\" SET LIMIT_VALUE = ?3 WHERE PROFILE = ?1 AND RESOURCE_NAME = ?2");
-        for (const auto& [resource, value] : limits) {
-            // The DEFAULT profile has values, never DEFAULT.
-            if (profile == "DEFAULT" && value == "DEFAULT") continue;
-            update.bind(1, profile).bind(2, resource).bind(3, value).run();
-            update.reset();
-        }
-    }
-
-    DdlResult alterProfile() {
-        const int line = c_.peek().line;
-        std::string name = word(c_);
-        auto limits = profileLimits(line);
-        if (!profileExists(name)) throw OracleError::ora(2380, "profile " + name + " does not exist", line);
-        setLimits(name, limits);
-        return {"ALTER PROFILE", std::nullopt};
-    }
-
-    DdlResult dropProfile() {
-        const int line = c_.peek().line;
-        std::string name = word(c_);
-        bool cascade = c_.acceptWord("CASCADE");
-        c_.expectEnd();
-        if (!profileExists(name)) throw OracleError::ora(2380, "profile " + name + " does not exist", line);
-        if (name == "DEFAULT") throw oracle::oraError(2381, {}, line);
-        Statement users(db_, "SELECT 1 FROM \"SYS.USER$\" WHERE PROFILE = ?1");
-        users.bind(1, name);
-        bool assigned = users.step();
-        users.finish();
-        if (assigned && !cascade)
-            throw OracleError::ora(
-                2382, "profile " + name + " has users assigned, cannot drop without CASCADE", line);
-        Statement reassign(db_, "UPDATE \"SYS.USER$\" SET PROFILE = 'DEFAULT' WHERE PROFILE = ?1");
-        reassign.bind(1, name).run();
-        Statement remove(db_, "DELETE FROM \"SYS.PROFILE$\" WHERE PROFILE = ?1");
-        remove.bind(1, name).run();
-        return {"DROP PROFILE", std::nullopt};
-    }
 };
 
 }  // namespace
@@ -405,13 +246,6 @@ DdlResult runUserDdl(DdlExecutor& executor, const std::string& verb) {
     if (verb == "CREATE") return ddl.createUser();
     if (verb == "ALTER") return ddl.alterUser();
     return ddl.dropUser();
-}
-
-DdlResult runProfileDdl(DdlExecutor& executor, const std::string& verb) {
-    UserDdl ddl(executor);
-    if (verb == "CREATE") return ddl.createProfile();
-    if (verb == "ALTER") return ddl.alterProfile();
-    return ddl.dropProfile();
 }
 
 }  // namespace orv::localdb

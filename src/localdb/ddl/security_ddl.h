@@ -1,7 +1,7 @@
 #pragma once
 
 // The DDL of users, profiles, roles, tablespaces and privileges, one family
-// per file: ddl_users.cpp (users and profiles), ddl_roles_grants.cpp (roles,
+// per file: ddl_users.cpp (users), ddl_profiles.cpp (profiles), ddl_roles_grants.cpp (roles,
 // GRANT and REVOKE), ddl_tablespaces.cpp (tablespaces); ddl_security.cpp
 // tells which family a statement belongs to. Each family's statements share
 // the pieces of SecurityDdl. Not part of the engine's interface.
@@ -13,6 +13,7 @@
 
 #include "localdb/catalog/catalog_sqlite.h"
 #include "localdb/catalog/privileges.h"
+#include "localdb/catalog/profile_store.h"
 #include "localdb/ddl/ddl_executor.h"
 #include "localdb/lex/reserved_words.h"
 #include "localdb/session/session_state.h"
@@ -28,13 +29,13 @@ class SecurityDdl {
           catalog_(executor.catalog_),
           session_(*executor.context_.session) {}
 
-  protected:
-    using Statement = catalog_sql::Statement;
-    using OracleError = oracle::OracleError;
-
     // A word of the statement as written: a name, a keyword, or a reserved
     // word used as a name (CONNECT and RESOURCE are both).
     static std::string word(DdlCursor& c, int code = 922, const char* text = "missing or invalid option");
+
+  protected:
+    using Statement = catalog_sql::Statement;
+    using OracleError = oracle::OracleError;
 
     // The next statement of any session reads privileges again.
     void privilegesChanged() {
@@ -74,9 +75,8 @@ class SecurityDdl {
     }
 
     void requireProfile(const std::string& name, int line) const {
-        Statement query(db_, "SELECT 1 FROM \"SYS.PROFILE$\" WHERE PROFILE = ?1");
-        query.bind(1, name);
-        if (!query.step()) throw OracleError::ora(2380, "profile " + name + " does not exist", line);
+        if (!ProfileStore(db_).exists(name))
+            throw OracleError::ora(2380, "profile " + name + " does not exist", line);
     }
 
     std::string password() {
@@ -103,7 +103,7 @@ class SecurityDdl {
 // after the object kind's word (USER, ROLE, PROFILE) or, for tablespaces,
 // after the verb.
 DdlResult runUserDdl(DdlExecutor& executor, const std::string& verb);     // ddl_users.cpp
-DdlResult runProfileDdl(DdlExecutor& executor, const std::string& verb);  // ddl_users.cpp
+DdlResult runProfileDdl(DdlExecutor& executor, const std::string& verb);  // ddl_profiles.cpp
 DdlResult runRoleDdl(DdlExecutor& executor, const std::string& verb);     // ddl_roles_grants.cpp
 DdlResult runGrant(DdlExecutor& executor);                                // ddl_roles_grants.cpp
 DdlResult runRevoke(DdlExecutor& executor);                               // ddl_roles_grants.cpp
