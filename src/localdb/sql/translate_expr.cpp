@@ -355,6 +355,103 @@ Emitted Translator::emitFunction(const Expr& e, Scope& scope) {
     return {sql, type};
 }
 
+// PRIOR, CONNECT_BY_ROOT, NOT and the signs.
+Emitted Translator::emitUnary(const Expr& e, Scope& scope) {
+    const std::string& op = e.text;
+    if (op == "PRIOR") {
+        HierarchyState* h = scope.hierarchy;
+        if (!h || h->mode == HierarchyState::Mode::Rows) fail(e.first, 976);
+        if (h->mode == HierarchyState::Mode::Tree) return emitHierarchyFunction(e, scope, "PRIOR");
+        bool was = h->inPrior;
+        h->inPrior = true;
+        Emitted x = emit(*e.args[0], scope);
+        h->inPrior = was;
+        return x;
+    }
+    if (op == "CONNECT_BY_ROOT") return emitHierarchyFunction(e, scope, "ROOT");
+    if (op == "NOT") return {"(NOT " + emit(*e.args[0], scope).sql + ")", ""};
+    if (op == "+") return emit(*e.args[0], scope);
+    if (e.args[0]->kind == Expr::Kind::Number) return {"-" + e.args[0]->text, "NUMBER"};
+    Emitted x = emit(*e.args[0], scope);
+    return {"ORA_NEG(" + x.sql + ")", "NUMBER"};
+}
+
+// x [NOT] IN (a, b, ...), also for row values.
+Emitted Translator::emitInList(const Expr& e, Scope& scope) {
+    Emitted v = emit(*e.args[0], scope);
+    bool tuple = e.args[0]->kind == Expr::Kind::Tuple;
+    std::string list;
+    for (std::size_t i = 1; i < e.args.size(); ++i) {
+        Emitted x = emit(*e.args[i], scope);
+        coerceForComparison(x, *e.args[i], v.type);
+        if (i > 1) list += ", ";
+        list += tuple ? "VALUES " + x.sql : x.sql;
+    }
+    if (tuple) {
+        // (a, b) IN ((1, 2), (3, 4)): a row value against a list of rows.
+        list.clear();
+        for (std::size_t i = 1; i < e.args.size(); ++i) {
+            if (i > 1) list += " UNION ALL ";
+            list += "SELECT " + emit(*e.args[i], scope).sql.substr(1);
+            list.pop_back();
+        }
+    }
+    return {"(" + v.sql + (e.negated ? " NOT IN (" : " IN (") + list + "))", ""};
+}
+
+// Simple and searched CASE; its type is that of its first result.
+Emitted Translator::emitCase(const Expr& e, Scope& scope) {
+    std::string sql = "(CASE";
+    std::size_t i = 0;
+    Emitted operand;
+    if (e.hasOperand) {
+        operand = emit(*e.args[0], scope);
+        sql += " " + operand.sql;
+        i = 1;
+    }
+    std::size_t pairsEnd = e.args.size() - (e.hasElse ? 1 : 0);
+    std::string type;
+    for (; i + 1 < pairsEnd + 1 && i < pairsEnd; i += 2) {
+        Emitted when = emit(*e.args[i], scope);
+        if (e.hasOperand) coerceForComparison(when, *e.args[i], operand.type);
+        Emitted then = emit(*e.args[i + 1], scope);
+        if (type.empty()) type = then.type;
+        sql += " WHEN " + when.sql + " THEN " + then.sql;
+    }
+    if (e.hasElse) {
+        Emitted other = emit(*e.args.back(), scope);
+        if (type.empty()) type = other.type;
+        sql += " ELSE " + other.sql;
+    }
+    return {sql + " END)", type};
+}
+
+// x op ANY (...) holds when one comparison holds; x op ALL (...)
+// when none fails or is unknown.
+Emitted Translator::emitQuantified(const Expr& e, Scope& scope) {
+    Emitted v = emit(*e.args[0], scope);
+    bool all = e.negated;
+    if (!e.query) {
+        std::string sql = "(";
+        for (std::size_t i = 1; i < e.args.size(); ++i) {
+            Emitted x = emit(*e.args[i], scope);
+            coerceForComparison(x, *e.args[i], v.type);
+            if (i > 1) sql += all ? " AND " : " OR ";
+            sql += "(" + v.sql + " " + e.text + " " + x.sql + ")";
+        }
+        return {sql + ")", ""};
+    }
+    QuerySql q = emitQuery(*e.query, &scope, nullptr);
+    if (q.columns.size() > 1) fail(e.query->token, 913);
+    std::string alias = quoteIdentifier(internalName("__Q"));
+    Emitted item{alias + "." + quoteIdentifier(q.columns[0].name), q.columns[0].oracleType};
+    std::string test = "(" + v.sql + " " + e.text + " " + item.sql + ")";
+    if (all)
+        return {"(NOT EXISTS (SELECT 1 FROM (" + q.sql + ") AS " + alias + " WHERE " + test + " IS NOT 1))",
+                ""};
+    return {"(EXISTS (SELECT 1 FROM (" + q.sql + ") AS " + alias + " WHERE " + test + "))", ""};
+}
+
 Emitted Translator::emit(const Expr& e, Scope& scope) {
     switch (e.kind) {
         case Expr::Kind::Number:
@@ -377,25 +474,8 @@ Emitted Translator::emit(const Expr& e, Scope& scope) {
             return emitName(e, scope);
         case Expr::Kind::Star:
             fail(e.first, 936);
-        case Expr::Kind::Unary: {
-            const std::string& op = e.text;
-            if (op == "PRIOR") {
-                HierarchyState* h = scope.hierarchy;
-                if (!h || h->mode == HierarchyState::Mode::Rows) fail(e.first, 976);
-                if (h->mode == HierarchyState::Mode::Tree) return emitHierarchyFunction(e, scope, "PRIOR");
-                bool was = h->inPrior;
-                h->inPrior = true;
-                Emitted x = emit(*e.args[0], scope);
-                h->inPrior = was;
-                return x;
-            }
-            if (op == "CONNECT_BY_ROOT") return emitHierarchyFunction(e, scope, "ROOT");
-            if (op == "NOT") return {"(NOT " + emit(*e.args[0], scope).sql + ")", ""};
-            if (op == "+") return emit(*e.args[0], scope);
-            if (e.args[0]->kind == Expr::Kind::Number) return {"-" + e.args[0]->text, "NUMBER"};
-            Emitted x = emit(*e.args[0], scope);
-            return {"ORA_NEG(" + x.sql + ")", "NUMBER"};
-        }
+        case Expr::Kind::Unary:
+            return emitUnary(e, scope);
         case Expr::Kind::Binary:
             return emitBinary(e, scope);
         case Expr::Kind::IsNull:
@@ -419,27 +499,8 @@ Emitted Translator::emit(const Expr& e, Scope& scope) {
                 "(" + v.sql + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + lo.sql + " AND " + hi.sql + ")",
                 ""};
         }
-        case Expr::Kind::InList: {
-            Emitted v = emit(*e.args[0], scope);
-            bool tuple = e.args[0]->kind == Expr::Kind::Tuple;
-            std::string list;
-            for (std::size_t i = 1; i < e.args.size(); ++i) {
-                Emitted x = emit(*e.args[i], scope);
-                coerceForComparison(x, *e.args[i], v.type);
-                if (i > 1) list += ", ";
-                list += tuple ? "VALUES " + x.sql : x.sql;
-            }
-            if (tuple) {
-                // (a, b) IN ((1, 2), (3, 4)): a row value against a list of rows.
-                list.clear();
-                for (std::size_t i = 1; i < e.args.size(); ++i) {
-                    if (i > 1) list += " UNION ALL ";
-                    list += "SELECT " + emit(*e.args[i], scope).sql.substr(1);
-                    list.pop_back();
-                }
-            }
-            return {"(" + v.sql + (e.negated ? " NOT IN (" : " IN (") + list + "))", ""};
-        }
+        case Expr::Kind::InList:
+            return emitInList(e, scope);
         case Expr::Kind::InQuery: {
             Emitted v = emit(*e.args[0], scope);
             QuerySql q = emitQuery(*e.query, &scope, nullptr);
@@ -452,31 +513,8 @@ Emitted Translator::emit(const Expr& e, Scope& scope) {
             return {"(EXISTS (" + emitQuery(*e.query, &scope, nullptr).sql + "))", ""};
         case Expr::Kind::Function:
             return emitFunction(e, scope);
-        case Expr::Kind::Case: {
-            std::string sql = "(CASE";
-            std::size_t i = 0;
-            Emitted operand;
-            if (e.hasOperand) {
-                operand = emit(*e.args[0], scope);
-                sql += " " + operand.sql;
-                i = 1;
-            }
-            std::size_t pairsEnd = e.args.size() - (e.hasElse ? 1 : 0);
-            std::string type;
-            for (; i + 1 < pairsEnd + 1 && i < pairsEnd; i += 2) {
-                Emitted when = emit(*e.args[i], scope);
-                if (e.hasOperand) coerceForComparison(when, *e.args[i], operand.type);
-                Emitted then = emit(*e.args[i + 1], scope);
-                if (type.empty()) type = then.type;
-                sql += " WHEN " + when.sql + " THEN " + then.sql;
-            }
-            if (e.hasElse) {
-                Emitted other = emit(*e.args.back(), scope);
-                if (type.empty()) type = other.type;
-                sql += " ELSE " + other.sql;
-            }
-            return {sql + " END)", type};
-        }
+        case Expr::Kind::Case:
+            return emitCase(e, scope);
         case Expr::Kind::Subquery: {
             QuerySql q = emitQuery(*e.query, &scope, nullptr);
             if (q.columns.size() > 1) fail(e.query->token, 913);
@@ -495,32 +533,8 @@ Emitted Translator::emit(const Expr& e, Scope& scope) {
             Emitted v = emit(*e.args.back(), scope);
             return {"ORA_TRIM(" + quoteLiteral(e.text) + ", " + character + ", " + v.sql + ")", "VARCHAR2"};
         }
-        case Expr::Kind::Quantified: {
-            // x op ANY (...) holds when one comparison holds; x op ALL (...)
-            // when none fails or is unknown.
-            Emitted v = emit(*e.args[0], scope);
-            bool all = e.negated;
-            if (!e.query) {
-                std::string sql = "(";
-                for (std::size_t i = 1; i < e.args.size(); ++i) {
-                    Emitted x = emit(*e.args[i], scope);
-                    coerceForComparison(x, *e.args[i], v.type);
-                    if (i > 1) sql += all ? " AND " : " OR ";
-                    sql += "(" + v.sql + " " + e.text + " " + x.sql + ")";
-                }
-                return {sql + ")", ""};
-            }
-            QuerySql q = emitQuery(*e.query, &scope, nullptr);
-            if (q.columns.size() > 1) fail(e.query->token, 913);
-            std::string alias = quoteIdentifier(internalName("__Q"));
-            Emitted item{alias + "." + quoteIdentifier(q.columns[0].name), q.columns[0].oracleType};
-            std::string test = "(" + v.sql + " " + e.text + " " + item.sql + ")";
-            if (all)
-                return {"(NOT EXISTS (SELECT 1 FROM (" + q.sql + ") AS " + alias + " WHERE " + test +
-                            " IS NOT 1))",
-                        ""};
-            return {"(EXISTS (SELECT 1 FROM (" + q.sql + ") AS " + alias + " WHERE " + test + "))", ""};
-        }
+        case Expr::Kind::Quantified:
+            return emitQuantified(e, scope);
         case Expr::Kind::Tuple: {
             std::string sql = "(";
             for (std::size_t i = 0; i < e.args.size(); ++i) {

@@ -232,6 +232,10 @@ class Translator {
     Emitted emitName(const Expr& e, Scope& scope);
     Emitted emitFunction(const Expr& e, Scope& scope);
     Emitted emitBinary(const Expr& e, Scope& scope);
+    Emitted emitUnary(const Expr& e, Scope& scope);
+    Emitted emitInList(const Expr& e, Scope& scope);
+    Emitted emitCase(const Expr& e, Scope& scope);
+    Emitted emitQuantified(const Expr& e, Scope& scope);
     Emitted emitColumn(const ColumnHit& hit);
     std::optional<ColumnHit> lookup(const std::vector<NamePart>& names, Scope& scope, std::size_t token);
     bool isRowidRef(const Expr& e, Scope& scope);
