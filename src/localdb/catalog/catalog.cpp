@@ -15,6 +15,7 @@
 #include "localdb/lex/token.h"
 #include "localdb/session/session_state.h"
 #include "localdb/sql/sql_translator.h"
+#include "oracle/error_texts.h"
 
 namespace orv::localdb {
 
@@ -175,14 +176,13 @@ class CatalogResolver : public NameResolver {
             if (!found) found = catalog_.findObject("PUBLIC", name);
         }
         for (int depth = 0; found && found->objectType == "SYNONYM"; ++depth) {
-            if (depth > 16) throw OracleError::ora(1775, "looping chain of synonyms");
+            if (depth > 16) throw oracle::oraError(1775);
             Statement target(catalog_.db(),
                              "SELECT TABLE_OWNER, TABLE_NAME, DB_LINK FROM \"SYS.SYN$\" WHERE OBJ_ID = ?1");
             target.bind(1, found->objectId);
             if (!target.step()) return std::nullopt;
             // Objects of other databases are out of reach of the local one.
-            if (!target.isNull(2))
-                throw OracleError::ora(2019, "connection description for remote database not found");
+            if (!target.isNull(2)) throw oracle::oraError(2019);
             std::string targetOwner = target.isNull(0) ? found->owner : target.text(0);
             found = catalog_.findObject(targetOwner, target.text(1));
         }
@@ -242,7 +242,7 @@ std::string hashPassword(const std::string& password) {
     if (sodium_init() < 0) throw OracleError::ora(600, "internal error code, arguments: [sodium_init]");
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, password.data(), password.size(), kHashOps, kHashMemory) != 0)
-        throw OracleError::ora(4030, "out of process memory when trying to allocate bytes (password hash)");
+        throw oracle::oraError(4030);
     return hash;
 }
 

@@ -1,13 +1,14 @@
 #include <string>
 
 #include "localdb/catalog/catalog.h"
+#include "oracle/error_texts.h"
 
 namespace orv::localdb {
 
 namespace {
 
 oracle::OracleError invalidDatatype() {
-    return oracle::OracleError::ora(902, "invalid datatype");
+    return oracle::oraError(902);
 }
 
 }  // namespace
@@ -20,15 +21,13 @@ ColumnDesc describeDataType(const std::string& base, std::optional<int> first, s
                             std::optional<bool> charSemantics, const std::string& suffix) {
     ColumnDesc c;
     auto noArgs = [&] {
-        if (first || second) throw oracle::OracleError::ora(907, "missing right parenthesis");
+        if (first || second) throw oracle::oraError(907);
     };
     if (base == "NUMBER" || base == "DECIMAL" || base == "NUMERIC" || base == "DEC") {
         c.dataType = "NUMBER";
         c.dataLength = 22;
-        if (first && (*first < 1 || *first > 38))
-            throw oracle::OracleError::ora(1727, "numeric precision specifier is out of range (1 to 38)");
-        if (second && (*second < -84 || *second > 127))
-            throw oracle::OracleError::ora(1728, "numeric scale specifier is out of range (-84 to 127)");
+        if (first && (*first < 1 || *first > 38)) throw oracle::oraError(1727);
+        if (second && (*second < -84 || *second > 127)) throw oracle::oraError(1728);
         c.precision = first;
         c.scale = second;
         if (first && !second) c.scale = 0;
@@ -42,9 +41,8 @@ ColumnDesc describeDataType(const std::string& base, std::optional<int> first, s
         c.dataType = "FLOAT";
         c.dataLength = 22;
         if (base == "FLOAT") {
-            if (second) throw oracle::OracleError::ora(907, "missing right parenthesis");
-            if (first && (*first < 1 || *first > 126))
-                throw oracle::OracleError::ora(1724, "floating point precision is out of range (1 to 126)");
+            if (second) throw oracle::oraError(907);
+            if (first && (*first < 1 || *first > 126)) throw oracle::oraError(1724);
             c.precision = first ? *first : 126;
         } else {
             noArgs();
@@ -59,12 +57,11 @@ ColumnDesc describeDataType(const std::string& base, std::optional<int> first, s
         bool national = base == "NVARCHAR2" || base == "NCHAR";
         bool fixed = base == "CHAR" || base == "NCHAR" || base == "CHARACTER";
         c.dataType = national ? base : (fixed ? "CHAR" : "VARCHAR2");
-        if (second) throw oracle::OracleError::ora(907, "missing right parenthesis");
+        if (second) throw oracle::oraError(907);
         int length = first ? *first : (fixed ? 1 : 0);
-        if (!first && !fixed) throw oracle::OracleError::ora(906, "missing left parenthesis");
+        if (!first && !fixed) throw oracle::oraError(906);
         int maximum = fixed ? (national ? 1000 : 2000) : (national ? 2000 : 4000);
-        if (length < 1 || length > maximum)
-            throw oracle::OracleError::ora(910, "specified length too long for its datatype");
+        if (length < 1 || length > maximum) throw oracle::oraError(910);
         c.charLength = length;
         if (national) {
             c.charSemantics = true;
@@ -78,10 +75,9 @@ ColumnDesc describeDataType(const std::string& base, std::optional<int> first, s
         c.dataType = "DATE";
         c.dataLength = 7;
     } else if (base == "TIMESTAMP") {
-        if (second) throw oracle::OracleError::ora(907, "missing right parenthesis");
+        if (second) throw oracle::oraError(907);
         int fraction = first ? *first : 6;
-        if (fraction < 0 || fraction > 9)
-            throw oracle::OracleError::ora(30088, "datetime/interval precision is out of range");
+        if (fraction < 0 || fraction > 9) throw oracle::oraError(30088);
         c.dataType = "TIMESTAMP(" + std::to_string(fraction) + ")" + (suffix.empty() ? "" : " " + suffix);
         c.dataLength = suffix == "WITH TIME ZONE" ? 13 : 11;
         c.scale = fraction;
@@ -98,10 +94,9 @@ ColumnDesc describeDataType(const std::string& base, std::optional<int> first, s
         c.dataType = base;
         c.dataLength = 0;
     } else if (base == "RAW") {
-        if (!first) throw oracle::OracleError::ora(906, "missing left parenthesis");
-        if (second) throw oracle::OracleError::ora(907, "missing right parenthesis");
-        if (*first < 1 || *first > 2000)
-            throw oracle::OracleError::ora(910, "specified length too long for its datatype");
+        if (!first) throw oracle::oraError(906);
+        if (second) throw oracle::oraError(907);
+        if (*first < 1 || *first > 2000) throw oracle::oraError(910);
         c.dataType = "RAW";
         c.dataLength = *first;
     } else if (base == "ROWID") {
@@ -109,7 +104,7 @@ ColumnDesc describeDataType(const std::string& base, std::optional<int> first, s
         c.dataType = "ROWID";
         c.dataLength = 10;
     } else if (base == "UROWID") {
-        if (second) throw oracle::OracleError::ora(907, "missing right parenthesis");
+        if (second) throw oracle::oraError(907);
         c.dataType = "UROWID";
         c.dataLength = first ? *first : 4000;
     } else {

@@ -9,6 +9,7 @@
 #include "localdb/catalog/catalog.h"
 #include "localdb/catalog/catalog_sqlite.h"
 #include "localdb/session/session_state.h"
+#include "oracle/error_texts.h"
 
 namespace orv::localdb {
 
@@ -296,8 +297,7 @@ int authorizer(void* data, int action, const char* first, const char* second, co
     const bool visible =
         grants || (dictionary ? p.publicDictionary.count(table) || p.dictionaryAccess() : p.readsAnySchema());
     if (!state->denial) {
-        state->denial = visible ? OracleError::ora(1031, "insufficient privileges")
-                                : OracleError::ora(942, "table or view does not exist");
+        state->denial = visible ? oracle::oraError(1031) : oracle::oraError(942);
     }
     return SQLITE_DENY;
 }
@@ -399,7 +399,7 @@ std::string authorizeLogon(sqlite3* db, const std::string& user, const std::stri
         if (user == "SYS") return user;
         Statement granted(db, "SELECT 1 FROM \"SYS.SYSAUTH$\" WHERE GRANTEE = ?1 AND PRIVILEGE = ?2");
         granted.bind(1, user).bind(2, connectAs);
-        if (!granted.step()) throw OracleError::ora(1031, "insufficient privileges");
+        if (!granted.step()) throw oracle::oraError(1031);
         // An administrative connection works as SYS, whoever logs on.
         return connectAs == "SYSDBA" ? std::string("SYS") : user;
     }
@@ -407,10 +407,9 @@ std::string authorizeLogon(sqlite3* db, const std::string& user, const std::stri
         Statement account(db, "SELECT ACCOUNT_STATUS FROM \"SYS.USER$\" WHERE NAME = ?1 AND TYPE = 1");
         account.bind(1, user);
         std::string status = account.step() ? account.text(0) : std::string("OPEN");
-        if (status.find("LOCKED") != std::string::npos)
-            throw OracleError::ora(28000, "the account is locked");
+        if (status.find("LOCKED") != std::string::npos) throw oracle::oraError(28000);
         if (status.rfind("EXPIRED", 0) == 0 && status.find("GRACE") == std::string::npos)
-            throw OracleError::ora(28001, "the password has expired");
+            throw oracle::oraError(28001);
     }
     PrivilegeSet privileges = loadPrivileges(db, user, connectAs);
     if (privileges.checked() && !privileges.has("CREATE SESSION"))
@@ -458,7 +457,7 @@ AccessCheck::~AccessCheck() {
 
 OracleError AccessCheck::denial(int line) const {
     if (state_ && state_->denial) return state_->denial->withLine(line);
-    return OracleError::ora(1031, "insufficient privileges", line);
+    return oracle::oraError(1031, {}, line);
 }
 
 bool canSeeObject(const SessionState& session, const ObjectRef& object) {

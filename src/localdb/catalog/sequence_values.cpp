@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "localdb/catalog/catalog_sqlite.h"
+#include "oracle/error_texts.h"
 #include "oracle/oracle_error.h"
 
 namespace orv::localdb {
@@ -154,7 +155,7 @@ std::shared_ptr<FileSequences> sequencesOf(sqlite3* db) {
 }
 
 OracleError busyError() {
-    return OracleError::ora(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+    return oracle::oraError(54);
 }
 
 sqlite3* writerOf(FileSequences& files) {
@@ -183,7 +184,7 @@ void reserveBlock(sqlite3* session, FileSequences& files, long long objectId, co
     }
     try {
         auto settings = readSequenceSettings(db, objectId);
-        if (!settings) throw OracleError::ora(2289, "sequence does not exist");
+        if (!settings) throw oracle::oraError(2289);
         const SequenceSettings& s = *settings;
         SequenceNumber start = s.lastNumber;
         bool ascending = s.incrementBy > 0;

@@ -11,6 +11,7 @@
 #include "localdb/ddl/stored_code_ddl.h"
 #include "localdb/session/session_state.h"
 #include "localdb/sql/sql_translator.h"
+#include "oracle/error_texts.h"
 
 namespace orv::localdb {
 
@@ -59,13 +60,13 @@ DdlResult DdlExecutor::run() {
             c.next();
             return createView(orReplace, force);
         }
-        if (force) throw c.error(922, "missing or invalid option");
+        if (force) throw c.error(922);
         if (c.acceptWord("PUBLIC")) {
             c.expectWord("SYNONYM");
             return createSynonym(orReplace, true);
         }
         if (c.acceptWord("SYNONYM")) return createSynonym(orReplace, false);
-        if (orReplace) throw c.error(922, "missing or invalid option");
+        if (orReplace) throw c.error(922);
         if (c.acceptWord("GLOBAL")) {
             c.expectWord("TEMPORARY");
             c.expectWord("TABLE");
@@ -82,12 +83,12 @@ DdlResult DdlExecutor::run() {
         }
         if (c.acceptWord("INDEX")) return createIndex(false, false);
         if (c.acceptWord("SEQUENCE")) return createSequence();
-        throw c.error(901, "invalid CREATE command");
+        throw c.error(901);
     }
     if (c.acceptWord("ALTER")) {
         if (c.acceptWord("TABLE")) return alterTable();
         if (c.acceptWord("SEQUENCE")) return alterSequence();
-        throw c.error(940, "invalid ALTER command");
+        throw c.error(940);
     }
     if (c.acceptWord("DROP")) {
         if (c.acceptWord("TABLE")) return dropTable();
@@ -99,7 +100,7 @@ DdlResult DdlExecutor::run() {
             return dropSynonym(true);
         }
         if (c.acceptWord("SYNONYM")) return dropSynonym(false);
-        throw c.error(950, "invalid DROP option");
+        throw c.error(950);
     }
     if (c.acceptWord("TRUNCATE")) {
         c.expectWord("TABLE");
@@ -107,7 +108,7 @@ DdlResult DdlExecutor::run() {
     }
     if (c.acceptWord("COMMENT")) return comment();
     if (c.acceptWord("RENAME")) return renameObject();
-    throw c.error(900, "invalid SQL statement");
+    throw c.error(900);
 }
 
 // ---------------------------------------------------------------------------
@@ -129,8 +130,7 @@ DdlExecutor::QualifiedName DdlExecutor::parseQualifiedName(int invalidCode, cons
 
 ObjectRef DdlExecutor::requireTable(const QualifiedName& name) {
     auto object = catalog_.findObject(name.owner, name.name);
-    if (!object || object->objectType != "TABLE")
-        throw OracleError::ora(942, "table or view does not exist", name.line);
+    if (!object || object->objectType != "TABLE") throw oracle::oraError(942, {}, name.line);
     return *object;
 }
 
@@ -143,7 +143,7 @@ void DdlExecutor::requireFreeName(const std::string& owner, const std::string& n
                                   int line) {
     Statement query(db_, "SELECT 1 FROM \"SYS.OBJ$\" WHERE OWNER = ?1 AND NAME = ?2 AND NAMESPACE = ?3");
     query.bind(1, owner).bind(2, name).bind(3, nameSpace);
-    if (query.step()) throw OracleError::ora(955, "name is already used by an existing object", line);
+    if (query.step()) throw oracle::oraError(955, {}, line);
 }
 
 std::string DdlExecutor::textBetween(std::size_t begin, std::size_t end) const {
@@ -224,12 +224,12 @@ DdlResult DdlExecutor::createView(bool orReplace, bool force) {
         if (c.acceptWord("CONSTRAINT")) checkName = c.identifier();
     }
     c.expectEnd();
-    if (queryBegin == queryEnd) throw OracleError::ora(936, "missing expression", c.peek().line);
+    if (queryBegin == queryEnd) throw oracle::oraError(936, {}, c.peek().line);
     std::string text = trimRight(textBetween(queryBegin, queryEnd));
 
     auto existing = catalog_.findObject(name.owner, name.name);
     if (existing && (existing->objectType != "VIEW" || !orReplace))
-        throw OracleError::ora(955, "name is already used by an existing object", name.line);
+        throw oracle::oraError(955, {}, name.line);
 
     std::vector<Token> queryTokens = subTokens(queryBegin, queryEnd);
     std::optional<Translation> translation;
@@ -237,31 +237,25 @@ DdlResult DdlExecutor::createView(bool orReplace, bool force) {
     try {
         auto resolver = catalog_.resolverForSchema(name.owner);
         translation = translateStatement(queryTokens, *resolver);
-        if (translation->command != "SELECT")
-            throw OracleError::ora(928, "missing SELECT keyword", queryTokens.front().line);
-        if (!translation->bindNames.empty())
-            throw OracleError::ora(1027, "bind variables not allowed for data definition operations",
-                                   queryTokens.front().line);
+        if (translation->command != "SELECT") throw oracle::oraError(928, {}, queryTokens.front().line);
+        if (!translation->bindNames.empty()) throw oracle::oraError(1027, {}, queryTokens.front().line);
     } catch (const OracleError& e) {
         if (!force) throw;
         failure = e;
         translation.reset();
     }
-    if (translation && translation->usesSequence)
-        throw OracleError::ora(2287, "sequence number not allowed here", queryTokens.front().line);
+    if (translation && translation->usesSequence) throw oracle::oraError(2287, {}, queryTokens.front().line);
     std::vector<ColumnDesc> columns;
     if (translation) {
         columns = columnsForQuery(queryTokens, translation->columns);
         if (!aliases.empty()) {
-            if (aliases.size() != columns.size())
-                throw OracleError::ora(1730, "invalid number of column names specified", name.line);
+            if (aliases.size() != columns.size()) throw oracle::oraError(1730, {}, name.line);
             for (std::size_t i = 0; i < columns.size(); ++i)
                 columns[i].name = aliases[i];
         }
         std::set<std::string> seen;
         for (const ColumnDesc& column : columns)
-            if (!seen.insert(column.name).second)
-                throw OracleError::ora(957, "duplicate column name", name.line);
+            if (!seen.insert(column.name).second) throw oracle::oraError(957, {}, name.line);
     }
 
     std::string physical = quoteIdentifier(physicalName(name.owner, name.name));
@@ -287,7 +281,7 @@ DdlResult DdlExecutor::createView(bool orReplace, bool force) {
         bool generated = checkName.empty();
         std::string constraintName = generated ? catalog_internal::nextConstraintName(catalog_) : checkName;
         if (!generated && constraintIdByName(name.owner, constraintName))
-            throw OracleError::ora(2264, "name already used by an existing constraint", name.line);
+            throw oracle::oraError(2264, {}, name.line);
         Statement constraint(db_,
                              "INSERT INTO \"SYS.CON$\" (OWNER, NAME, TYPE, OBJ_ID, GENERATED, LAST_CHANGE)"
                              " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
@@ -307,7 +301,7 @@ DdlResult DdlExecutor::createView(bool orReplace, bool force) {
                         "INSERT INTO \"SYS.ERROR$\" (OBJ_ID, SEQUENCE, LINE, POSITION, TEXT, ATTRIBUTE,"
                         " MESSAGE_NUMBER) VALUES (?1, 1, 0, 0, ?2, 'ERROR', ?3)");
         error.bind(1, id).bind(2, failure->message()).bind(3, failure->code()).run();
-        result.warning = OracleError::ora(24344, "success with compilation error");
+        result.warning = oracle::oraError(24344);
         return result;
     }
     std::string columnList;
@@ -325,8 +319,7 @@ DdlResult DdlExecutor::dropView() {
     cursor_.acceptWords({"CASCADE", "CONSTRAINTS"});
     cursor_.expectEnd();
     auto object = catalog_.findObject(name.owner, name.name);
-    if (!object || object->objectType != "VIEW")
-        throw OracleError::ora(942, "table or view does not exist", name.line);
+    if (!object || object->objectType != "VIEW") throw oracle::oraError(942, {}, name.line);
     exec(db_, "DROP VIEW IF EXISTS " + quoteIdentifier(object->physicalName));
     catalog_internal::deleteObjectRows(catalog_, object->objectId);
     return {"DROP VIEW", std::nullopt};
@@ -432,7 +425,7 @@ DdlResult DdlExecutor::createIndex(bool unique, bool bitmap) {
                 if (c.isOp(")")) --depth;
                 c.next();
             }
-            if (begin == c.position()) throw c.error(936, "missing expression");
+            if (begin == c.position()) throw c.error(936);
             item.expression = trimRight(textBetween(begin, c.position()));
             functionBased = true;
         }
@@ -458,7 +451,7 @@ DdlResult DdlExecutor::createIndex(bool unique, bool bitmap) {
             continue;
         }
         if (parseStorageClause(storage, true)) continue;
-        throw c.error(922, "missing or invalid option");
+        throw c.error(922);
     }
     requireUser(name.owner, name.line);
     requireFreeName(name.owner, name.name, catalog_internal::kIndexNamespace, name.line);
@@ -475,7 +468,7 @@ DdlResult DdlExecutor::createIndex(bool unique, bool bitmap) {
             std::vector<std::string> wanted;
             for (const Item& item : items)
                 wanted.push_back(item.column);
-            if (names == wanted) throw OracleError::ora(1408, "such column list already indexed", name.line);
+            if (names == wanted) throw oracle::oraError(1408, {}, name.line);
         }
     }
     std::string indexType = bitmap ? "BITMAP" : "NORMAL";
@@ -547,8 +540,7 @@ DdlResult DdlExecutor::createIndex(bool unique, bool bitmap) {
                           quoteIdentifier(physical) + " ON " + quoteIdentifier(table.physicalName) + " (" +
                           list + ")");
         } catch (const OracleError& e) {
-            if (unique)
-                throw OracleError::ora(1452, "cannot CREATE UNIQUE INDEX; duplicate keys found", name.line);
+            if (unique) throw oracle::oraError(1452, {}, name.line);
             throw;
         }
     }
@@ -564,15 +556,13 @@ DdlResult DdlExecutor::dropIndex() {
         "SELECT o.OBJ_ID, i.PHYSICAL_NAME FROM \"SYS.OBJ$\" o JOIN \"SYS.IND$\" i ON i.OBJ_ID = o.OBJ_ID"
         " WHERE o.OWNER = ?1 AND o.NAME = ?2 AND o.TYPE = 'INDEX'");
     query.bind(1, name.owner).bind(2, name.name);
-    if (!query.step()) throw OracleError::ora(1418, "specified index does not exist", name.line);
+    if (!query.step()) throw oracle::oraError(1418, {}, name.line);
     long long id = query.integer(0);
     std::optional<std::string> physical = query.optText(1);
     query.finish();
     Statement used(db_, "SELECT 1 FROM \"SYS.CON$\" WHERE INDEX_OBJ_ID = ?1");
     used.bind(1, id);
-    if (used.step())
-        throw OracleError::ora(2429, "cannot drop index used for enforcement of unique/primary key",
-                               name.line);
+    if (used.step()) throw oracle::oraError(2429, {}, name.line);
     if (physical) exec(db_, "DROP INDEX IF EXISTS " + quoteIdentifier(*physical));
     catalog_internal::deleteObjectRows(catalog_, id);
     return {"DROP INDEX", std::nullopt};
@@ -588,7 +578,7 @@ DdlResult DdlExecutor::comment() {
     if (c.acceptWord("COLUMN"))
         onColumn = true;
     else if (!c.acceptWord("TABLE"))
-        throw c.error(905, "missing keyword");
+        throw c.error(905);
     int line = c.peek().line;
     std::string first =
         c.identifier(onColumn ? 904 : 903, onColumn ? "invalid identifier" : "invalid table name");
@@ -596,7 +586,7 @@ DdlResult DdlExecutor::comment() {
     while (c.acceptOp("."))
         parts.push_back(c.identifier());
     c.expectWord("IS");
-    if (c.peek().kind != Token::Kind::String) throw c.error(1780, "string literal required");
+    if (c.peek().kind != Token::Kind::String) throw c.error(1780);
     std::string text = c.next().value;
     c.expectEnd();
     std::string owner = context_.session->currentSchema, table, column;
@@ -609,7 +599,7 @@ DdlResult DdlExecutor::comment() {
             table = parts[0];
             column = parts[1];
         } else {
-            throw OracleError::ora(905, "missing keyword", line);
+            throw oracle::oraError(905, {}, line);
         }
     } else {
         if (parts.size() == 2) {
@@ -618,12 +608,12 @@ DdlResult DdlExecutor::comment() {
         } else if (parts.size() == 1) {
             table = parts[0];
         } else {
-            throw OracleError::ora(933, "SQL command not properly ended", line);
+            throw oracle::oraError(933, {}, line);
         }
     }
     auto object = catalog_.findObject(owner, table);
     if (!object || (object->objectType != "TABLE" && object->objectType != "VIEW"))
-        throw OracleError::ora(942, "table or view does not exist", line);
+        throw oracle::oraError(942, {}, line);
     if (onColumn) {
         bool found = false;
         for (const ColumnDesc& desc : object->columns)
@@ -661,16 +651,16 @@ DdlResult DdlExecutor::createSynonym(bool orReplace, bool isPublic) {
     if (!isPublic) requireUser(name.owner, name.line);
     auto existing = catalog_.findObject(name.owner, name.name);
     if (existing) {
-        if (existing->objectType != "SYNONYM" || !orReplace)
-            throw OracleError::ora(955, "name is already used by an existing object", name.line);
+        if (existing->objectType != "SYNONYM" || !orReplace) throw oracle::oraError(955, {}, name.line);
         catalog_internal::deleteObjectRows(catalog_, existing->objectId);
     }
     catalog_internal::insertSynonym(catalog_, name.owner, name.name, target.owner, target.name);
     if (dbLink) {
         // A remote object keeps its owner only when one is named.
-        Statement link(db_,
-                       "UPDATE \"SYS.SYN$\" SET DB_LINK = ?1, TABLE_OWNER = ?2 WHERE OBJ_ID ="
-                       " (SELECT OBJ_ID FROM \"SYS.OBJ$\" WHERE OWNER = ?3 AND NAME = ?4 AND TYPE = 'SYNONYM')");
+        Statement link(
+            db_,
+            "UPDATE \"SYS.SYN$\" SET DB_LINK = ?1, TABLE_OWNER = ?2 WHERE OBJ_ID ="
+            " (SELECT OBJ_ID FROM \"SYS.OBJ$\" WHERE OWNER = ?3 AND NAME = ?4 AND TYPE = 'SYNONYM')");
         link.bind(1, *dbLink)
             .bind(2, explicitOwner ? std::optional<std::string>(target.owner) : std::nullopt)
             .bind(3, name.owner)
@@ -689,8 +679,8 @@ DdlResult DdlExecutor::dropSynonym(bool isPublic) {
     c.expectEnd();
     auto existing = catalog_.findObject(name.owner, name.name);
     if (!existing || existing->objectType != "SYNONYM") {
-        if (isPublic) throw OracleError::ora(1432, "public synonym to be dropped does not exist", name.line);
-        throw OracleError::ora(1434, "private synonym to be dropped does not exist", name.line);
+        if (isPublic) throw oracle::oraError(1432, {}, name.line);
+        throw oracle::oraError(1434, {}, name.line);
     }
     catalog_internal::deleteObjectRows(catalog_, existing->objectId);
     return {"DROP SYNONYM", std::nullopt};
@@ -706,7 +696,7 @@ DdlResult DdlExecutor::renameObject() {
     c.expectEnd();
     std::string owner = context_.session->currentSchema;
     auto object = catalog_.findObject(owner, from);
-    if (!object) throw OracleError::ora(942, "table or view does not exist", line);
+    if (!object) throw oracle::oraError(942, {}, line);
     requireFreeName(owner, to, catalog_internal::kTableNamespace, toLine);
     if (object->objectType == "TABLE") {
         // ALTER TABLE ... RENAME TO does the whole work.
@@ -717,7 +707,7 @@ DdlResult DdlExecutor::renameObject() {
     } else if (object->objectType == "VIEW") {
         Statement textQuery(db_, "SELECT TEXT FROM \"SYS.VIEW$\" WHERE OBJ_ID = ?1");
         textQuery.bind(1, object->objectId);
-        if (!textQuery.step()) throw OracleError::ora(942, "table or view does not exist", line);
+        if (!textQuery.step()) throw oracle::oraError(942, {}, line);
         textQuery.finish();
         auto physicalSql =
             catalog_sql::queryText(db_, "SELECT sql FROM sqlite_schema WHERE type = 'view' AND name = " +
@@ -736,7 +726,7 @@ DdlResult DdlExecutor::renameObject() {
         Statement update(db_, "UPDATE \"SYS.OBJ$\" SET NAME = ?2, LAST_DDL_TIME = ?3 WHERE OBJ_ID = ?1");
         update.bind(1, object->objectId).bind(2, to).bind(3, catalog_internal::nowText()).run();
     } else {
-        throw OracleError::ora(946, "missing TO keyword", line);
+        throw oracle::oraError(946, {}, line);
     }
     return {"RENAME", std::nullopt};
 }

@@ -9,6 +9,7 @@
 #include "localdb/catalog/privileges.h"
 #include "localdb/ddl/ddl_executor.h"
 #include "localdb/session/session_state.h"
+#include "oracle/error_texts.h"
 
 namespace orv::localdb {
 
@@ -188,12 +189,10 @@ std::optional<DdlTarget> readTarget(const std::vector<Token>& tokens, const Sess
 
 OracleError notFound(const DdlTarget& t) {
     const std::string& kind = t.kind;
-    if (kind == "TABLE" || kind == "VIEW")
-        return OracleError::ora(942, "table or view does not exist", t.line);
-    if (kind == "SEQUENCE") return OracleError::ora(2289, "sequence does not exist", t.line);
-    if (kind == "INDEX") return OracleError::ora(1418, "specified index does not exist", t.line);
-    if (kind == "SYNONYM")
-        return OracleError::ora(1434, "private synonym to be dropped does not exist", t.line);
+    if (kind == "TABLE" || kind == "VIEW") return oracle::oraError(942, {}, t.line);
+    if (kind == "SEQUENCE") return oracle::oraError(2289, {}, t.line);
+    if (kind == "INDEX") return oracle::oraError(1418, {}, t.line);
+    if (kind == "SYNONYM") return oracle::oraError(1434, {}, t.line);
     if (kind == "TRIGGER") return OracleError::ora(4080, "trigger '" + t.name + "' does not exist", t.line);
     if (kind == "MATERIALIZED VIEW")
         return OracleError::ora(
@@ -202,7 +201,7 @@ OracleError notFound(const DdlTarget& t) {
 }
 
 OracleError insufficient(const DdlTarget& t) {
-    return OracleError::ora(1031, "insufficient privileges", t.line);
+    return oracle::oraError(1031, {}, t.line);
 }
 
 // Another schema's object that the user may not change: ORA-01031 when the
@@ -238,8 +237,7 @@ void checkSchemaObject(sqlite3* db, const PrivilegeSet& p, const DdlTarget& t, c
                 if (t.tableOwner.empty() || t.tableOwner == p.user || p.has("CREATE ANY INDEX")) return;
                 const PrivilegeSet::ObjectGrants* grants = p.grantsOn(t.tableOwner, t.tableName);
                 if (grants && grants->privileges.count("INDEX")) return;
-                throw grants ? insufficient(t)
-                             : OracleError::ora(942, "table or view does not exist", t.line);
+                throw grants ? insufficient(t) : oracle::oraError(942, {}, t.line);
             }
             if (!p.has("CREATE " + noun) && !p.has("CREATE ANY " + noun)) throw insufficient(t);
             return;

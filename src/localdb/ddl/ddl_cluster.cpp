@@ -6,6 +6,7 @@
 #include "localdb/catalog/catalog_sqlite.h"
 #include "localdb/ddl/stored_code_ddl.h"
 #include "localdb/session/session_state.h"
+#include "oracle/error_texts.h"
 
 namespace orv::localdb {
 
@@ -46,7 +47,7 @@ DdlResult StoredCodeDdl::createCluster() {
         int line = c.peek().line;
         std::string column = c.identifier();
         for (const ColumnDesc& other : columns)
-            if (other.name == column) throw OracleError::ora(957, "duplicate column name", line);
+            if (other.name == column) throw oracle::oraError(957, {}, line);
         ColumnDesc desc = x_.parseDataType();
         desc.name = column;
         c.acceptWord("SORT");
@@ -70,7 +71,7 @@ DdlResult StoredCodeDdl::createCluster() {
                 if (c.isOp(")")) --depth;
                 c.next();
             }
-            if (c.position() == begin) throw c.error(936, "missing expression");
+            if (c.position() == begin) throw c.error(936);
             bool oneColumn = c.position() == begin + 1;
             function = oneColumn ? "COLUMN" : "HASH EXPRESSION";
         } else if (c.acceptWords({"SINGLE", "TABLE"})) {
@@ -78,10 +79,10 @@ DdlResult StoredCodeDdl::createCluster() {
         } else if (c.acceptWord("INDEX")) {
         } else if (c.acceptWord("ROWDEPENDENCIES") || c.acceptWord("NOROWDEPENDENCIES")) {
         } else if (!x_.parseStorageClause(storage, false)) {
-            throw c.error(922, "missing or invalid option");
+            throw c.error(922);
         }
     }
-    if (singleTable && !hashKeys) throw c.error(922, "missing or invalid option");
+    if (singleTable && !hashKeys) throw c.error(922);
     x_.requireUser(name.owner, name.line);
     x_.requireFreeName(name.owner, name.name, kClusterNamespace, name.line);
     sqlite3* db = x_.db_;
@@ -137,11 +138,9 @@ ClusterPlacement StoredCodeDdl::parseClusterPlacement() {
 void StoredCodeDdl::placeTableInCluster(const ObjectRef& table, const ClusterPlacement& placement) {
     sqlite3* db = x_.db_;
     auto id = clusterId(db, placement.cluster.owner, placement.cluster.name);
-    if (!id) throw OracleError::ora(943, "cluster does not exist", placement.cluster.line);
+    if (!id) throw oracle::oraError(943, {}, placement.cluster.line);
     std::vector<ColumnDesc> keys = x_.catalog_.columnsOf(*id);
-    if (keys.size() != placement.columns.size())
-        throw OracleError::ora(1753, "column definition incompatible with clustered column definition",
-                               placement.cluster.line);
+    if (keys.size() != placement.columns.size()) throw oracle::oraError(1753, {}, placement.cluster.line);
     Statement single(db, "SELECT SINGLE_TABLE, TABLESPACE_NAME FROM \"SYS.CLU$\" WHERE OBJ_ID = ?1");
     single.bind(1, *id);
     std::string tablespace;
@@ -150,9 +149,7 @@ void StoredCodeDdl::placeTableInCluster(const ObjectRef& table, const ClusterPla
         if (single.text(0) == "    Y") {
             Statement used(db, "SELECT 1 FROM \"SYS.CLUTAB$\" WHERE CLU_OBJ_ID = ?1");
             used.bind(1, *id);
-            if (used.step())
-                throw OracleError::ora(25136, "this cluster can contain only one table",
-                                       placement.cluster.line);
+            if (used.step()) throw oracle::oraError(25136, {}, placement.cluster.line);
         }
     }
     Statement insert(
@@ -168,8 +165,7 @@ void StoredCodeDdl::placeTableInCluster(const ObjectRef& table, const ClusterPla
                                    placement.cluster.line);
         if (column->dataType != keys[i].dataType || column->precision != keys[i].precision ||
             column->scale != keys[i].scale || column->charLength != keys[i].charLength)
-            throw OracleError::ora(1753, "column definition incompatible with clustered column definition",
-                                   placement.cluster.line);
+            throw oracle::oraError(1753, {}, placement.cluster.line);
         insert.bind(1, table.objectId)
             .bind(2, *id)
             .bind(3, static_cast<int>(i + 1))
@@ -185,21 +181,20 @@ void StoredCodeDdl::placeTableInCluster(const ObjectRef& table, const ClusterPla
 DdlResult StoredCodeDdl::createClusterIndex(const DdlExecutor::QualifiedName& index, bool unique,
                                             bool bitmap) {
     DdlCursor& c = c_;
-    if (unique || bitmap) throw c.error(922, "missing or invalid option");
+    if (unique || bitmap) throw c.error(922);
     DdlExecutor::QualifiedName cluster = x_.parseQualifiedName();
     StorageSpec storage;
     while (!c.atEnd()) {
         if (c.acceptWords({"COMPUTE", "STATISTICS"}) || c.acceptWord("NOSORT") || c.acceptWord("ONLINE"))
             continue;
-        if (!x_.parseStorageClause(storage, true)) throw c.error(922, "missing or invalid option");
+        if (!x_.parseStorageClause(storage, true)) throw c.error(922);
     }
     sqlite3* db = x_.db_;
     auto id = clusterId(db, cluster.owner, cluster.name);
-    if (!id) throw OracleError::ora(943, "cluster does not exist", cluster.line);
+    if (!id) throw oracle::oraError(943, {}, cluster.line);
     Statement existing(db, "SELECT 1 FROM \"SYS.IND$\" WHERE TABLE_OBJ_ID = ?1");
     existing.bind(1, *id);
-    if (existing.step())
-        throw OracleError::ora(2033, "a cluster index for this cluster already exists", index.line);
+    if (existing.step()) throw oracle::oraError(2033, {}, index.line);
     x_.requireUser(index.owner, index.line);
     x_.requireFreeName(index.owner, index.name, catalog_internal::kIndexNamespace, index.line);
     long long indexId = catalog_internal::insertObject(x_.catalog_, index.owner, index.name, "INDEX",
@@ -247,7 +242,7 @@ DdlResult StoredCodeDdl::dropCluster() {
     c.expectEnd();
     sqlite3* db = x_.db_;
     auto id = clusterId(db, name.owner, name.name);
-    if (!id) throw OracleError::ora(943, "cluster does not exist", name.line);
+    if (!id) throw oracle::oraError(943, {}, name.line);
     std::vector<std::pair<std::string, std::string>> tables;
     {
         Statement query(db,
@@ -257,7 +252,7 @@ DdlResult StoredCodeDdl::dropCluster() {
         while (query.step())
             tables.emplace_back(query.text(0), query.text(1));
     }
-    if (!tables.empty() && !including) throw OracleError::ora(951, "cluster not empty", name.line);
+    if (!tables.empty() && !including) throw oracle::oraError(951, {}, name.line);
     for (const auto& [owner, table] : tables) {
         std::string text = "DROP TABLE " + quoteIdentifier(owner) + "." + quoteIdentifier(table) +
                            (cascade ? " CASCADE CONSTRAINTS" : "");

@@ -9,6 +9,7 @@
 #include "localdb/ddl/materialized_views.h"
 #include "localdb/ddl/stored_code_ddl.h"
 #include "localdb/session/session_state.h"
+#include "oracle/error_texts.h"
 
 namespace orv::localdb {
 
@@ -25,7 +26,7 @@ void rejectInnerSemicolon(const DdlCursor& c) {
     const auto& tokens = c.tokens();
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].isOp(";") && tokens[i + 1].kind != Token::Kind::End)
-            throw OracleError::ora(911, "invalid character", tokens[i].line);
+            throw oracle::oraError(911, {}, tokens[i].line);
     }
 }
 
@@ -113,21 +114,21 @@ DdlResult StoredCodeDdl::createMaterializedView() {
             if (c.isOp(")")) --depth;
             c.next();
         }
-        if (c.position() == begin) throw c.error(936, "missing expression");
+        if (c.position() == begin) throw c.error(936);
         std::string text = x_.textBetween(begin, c.position());
         while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
             text.pop_back();
         return text;
     };
     while (!c.isWord("AS")) {
-        if (c.atEnd()) throw c.error(905, "missing keyword");
+        if (c.atEnd()) throw c.error(905);
         if (c.acceptWord("BUILD")) {
             if (c.acceptWord("IMMEDIATE"))
                 buildMode = "IMMEDIATE";
             else if (c.acceptWord("DEFERRED"))
                 buildMode = "DEFERRED";
             else
-                throw c.error(905, "missing keyword");
+                throw c.error(905);
         } else if (c.acceptWords({"NEVER", "REFRESH"})) {
             method = "NEVER";
             mode = "NEVER";
@@ -167,7 +168,7 @@ DdlResult StoredCodeDdl::createMaterializedView() {
             while (x_.parseStorageClause(indexStorage, true)) {
             }
         } else if (!x_.parseStorageClause(storage, false)) {
-            throw c.error(922, "missing or invalid option");
+            throw c.error(922);
         }
     }
     c.expectWord("AS");
@@ -175,7 +176,7 @@ DdlResult StoredCodeDdl::createMaterializedView() {
     while (!c.atEnd())
         c.next();
     std::size_t queryEnd = c.position();
-    if (queryBegin == queryEnd) throw c.error(936, "missing expression");
+    if (queryBegin == queryEnd) throw c.error(936);
     std::string query = x_.textBetween(queryBegin, queryEnd);
     while (!query.empty() && (std::isspace(static_cast<unsigned char>(query.back())) || query.back() == ';'))
         query.pop_back();
@@ -215,7 +216,7 @@ DdlResult StoredCodeDdl::createMaterializedView() {
         throw e.withLine(e.line() > 0 ? e.line() - 1 + queryLine : name.line);
     }
     auto table = x_.catalog_.findObject(name.owner, name.name);
-    if (!table) throw OracleError::ora(942, "table or view does not exist", name.line);
+    if (!table) throw oracle::oraError(942, {}, name.line);
     if (buildMode == "DEFERRED") exec(db, "DELETE FROM " + quoteIdentifier(table->physicalName));
 
     std::optional<std::string> start;
@@ -296,7 +297,7 @@ DdlResult StoredCodeDdl::createMaterializedViewLog() {
                     x_.parseColumnList();
                     filter = true;
                 } else {
-                    throw c.error(905, "missing keyword");
+                    throw c.error(905);
                 }
             } while (c.acceptOp(","));
             if (c.isOp("(")) {
@@ -308,7 +309,7 @@ DdlResult StoredCodeDdl::createMaterializedViewLog() {
         } else if (c.acceptWords({"EXCLUDING", "NEW", "VALUES"})) {
             newValues = false;
         } else if (!x_.parseStorageClause(storage, false)) {
-            throw c.error(922, "missing or invalid option");
+            throw c.error(922);
         }
     }
     if (!withGiven) primaryKey = true;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <initializer_list>
+#include <string_view>
+
 // The token cursor of one DDL statement, with Oracle's errors for what is
 // missing.
 
@@ -33,6 +36,8 @@ class DdlCursor : public TokenCursor {
     void skipParenthesised();
 
     oracle::OracleError error(int code, const std::string& text) const;
+    // ORA-code with Oracle's text (its %s filled from arguments), at the current token's line.
+    oracle::OracleError error(int code, std::initializer_list<std::string_view> arguments = {}) const;
 };
 
 }  // namespace orv::localdb

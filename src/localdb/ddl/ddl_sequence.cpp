@@ -5,6 +5,7 @@
 #include "localdb/catalog/catalog_internal.h"
 #include "localdb/catalog/sequence_values.h"
 #include "localdb/ddl/ddl_executor.h"
+#include "oracle/error_texts.h"
 
 namespace orv::localdb {
 
@@ -29,10 +30,9 @@ SequenceNumber parseNumber(DdlCursor& c, const char* clause) {
     else
         c.acceptOp("+");
     const Token& token = c.peek();
-    if (token.kind != Token::Kind::Number) throw c.error(2017, "integer value required");
+    if (token.kind != Token::Kind::Number) throw c.error(2017);
     std::string digits(token.value);
-    if (digits.find_first_not_of("0123456789") != std::string::npos)
-        throw c.error(2017, "integer value required");
+    if (digits.find_first_not_of("0123456789") != std::string::npos) throw c.error(2017);
     auto value = parseSequenceNumber(digits);
     if (!value)
         throw c.error(
@@ -50,14 +50,14 @@ SequenceClauses parseClauses(DdlCursor& c) {
         s.any = true;
         if (c.acceptWord("INCREMENT")) {
             c.expectWord("BY");
-            if (s.incrementBy) throw c.error(2284, "duplicate INCREMENT BY specifications");
+            if (s.incrementBy) throw c.error(2284);
             s.incrementBy = parseNumber(c, "INCREMENT");
-            if (*s.incrementBy == 0) throw c.error(4002, "INCREMENT must be a non-zero integer");
+            if (*s.incrementBy == 0) throw c.error(4002);
         } else if (c.isWord("START")) {
             s.startLine = c.peek().line;
             c.next();
             c.expectWord("WITH");
-            if (s.startWith) throw c.error(2285, "duplicate START WITH specifications");
+            if (s.startWith) throw c.error(2285);
             s.startWith = parseNumber(c, "START WITH");
         } else if (c.acceptWord("MINVALUE")) {
             conflict(s.minValue || s.noMinValue, 2279, "MINVALUE/NOMINVALUE");
@@ -74,9 +74,8 @@ SequenceClauses parseClauses(DdlCursor& c) {
         } else if (c.acceptWord("CACHE")) {
             conflict(s.cacheSize.has_value(), 2281, "CACHE/NOCACHE");
             SequenceNumber size = parseNumber(c, "CACHE");
-            if (size < 2) throw c.error(4010, "the number of values to CACHE must be greater than 1");
-            if (size > SequenceNumber(1) << 40)
-                throw c.error(4013, "number to CACHE must be less than one cycle");
+            if (size < 2) throw c.error(4010);
+            if (size > SequenceNumber(1) << 40) throw c.error(4013);
             s.cacheSize = static_cast<long long>(size);
         } else if (c.acceptWord("NOCACHE")) {
             conflict(s.cacheSize.has_value(), 2281, "CACHE/NOCACHE");
@@ -88,7 +87,7 @@ SequenceClauses parseClauses(DdlCursor& c) {
             conflict(s.order.has_value(), 2282, "ORDER/NOORDER");
             s.order = c.tokens()[c.position() - 1].isWord("ORDER");
         } else {
-            throw c.error(933, "SQL command not properly ended");
+            throw c.error(933);
         }
     }
     return s;
@@ -96,14 +95,12 @@ SequenceClauses parseClauses(DdlCursor& c) {
 
 // Checks that hold for every sequence; line is the statement's name.
 void checkLimits(const SequenceSettings& s, int line) {
-    if (s.minValue >= s.maxValue) throw OracleError::ora(4004, "MINVALUE must be less than MAXVALUE", line);
+    if (s.minValue >= s.maxValue) throw oracle::oraError(4004, {}, line);
     SequenceNumber step = s.incrementBy > 0 ? s.incrementBy : -s.incrementBy;
-    if (step >= s.maxValue - s.minValue)
-        throw OracleError::ora(4005, "INCREMENT must be less than MAXVALUE minus MINVALUE", line);
+    if (step >= s.maxValue - s.minValue) throw oracle::oraError(4005, {}, line);
     SequenceNumber span = s.maxValue - s.minValue;
     SequenceNumber cycleLength = (span + step - 1) / step;
-    if (s.cacheSize > 0 && s.cacheSize >= cycleLength)
-        throw OracleError::ora(4013, "number to CACHE must be less than one cycle", line);
+    if (s.cacheSize > 0 && s.cacheSize >= cycleLength) throw oracle::oraError(4013, {}, line);
 }
 
 }  // namespace
@@ -122,17 +119,12 @@ DdlResult DdlExecutor::createSequence() {
     s.cacheSize = clauses.cacheSize.value_or(20);
     s.cycle = clauses.cycle.value_or(false);
     s.order = clauses.order.value_or(false);
-    if (s.cycle && ascending && !clauses.maxValue)
-        throw OracleError::ora(4015, "ascending sequences that CYCLE must specify MAXVALUE", name.line);
-    if (s.cycle && !ascending && !clauses.minValue)
-        throw OracleError::ora(4014, "descending sequences that CYCLE must specify MINVALUE", name.line);
-    if (s.minValue >= s.maxValue)
-        throw OracleError::ora(4004, "MINVALUE must be less than MAXVALUE", name.line);
+    if (s.cycle && ascending && !clauses.maxValue) throw oracle::oraError(4015, {}, name.line);
+    if (s.cycle && !ascending && !clauses.minValue) throw oracle::oraError(4014, {}, name.line);
+    if (s.minValue >= s.maxValue) throw oracle::oraError(4004, {}, name.line);
     s.lastNumber = clauses.startWith.value_or(ascending ? s.minValue : s.maxValue);
-    if (s.lastNumber < s.minValue)
-        throw OracleError::ora(4006, "START WITH cannot be less than MINVALUE", name.line);
-    if (s.lastNumber > s.maxValue)
-        throw OracleError::ora(4008, "START WITH cannot be more than MAXVALUE", name.line);
+    if (s.lastNumber < s.minValue) throw oracle::oraError(4006, {}, name.line);
+    if (s.lastNumber > s.maxValue) throw oracle::oraError(4008, {}, name.line);
     checkLimits(s, name.line);
 
     requireFreeName(name.owner, name.name, catalog_internal::kTableNamespace, name.line);
@@ -146,14 +138,12 @@ DdlResult DdlExecutor::alterSequence() {
     DdlCursor& c = cursor_;
     QualifiedName name = parseQualifiedName(2277, "invalid sequence name");
     SequenceClauses clauses = parseClauses(c);
-    if (clauses.startWith)
-        throw OracleError::ora(2283, "cannot alter starting sequence number", clauses.startLine);
-    if (!clauses.any) throw OracleError::ora(2286, "no options specified for ALTER SEQUENCE", name.line);
+    if (clauses.startWith) throw oracle::oraError(2283, {}, clauses.startLine);
+    if (!clauses.any) throw oracle::oraError(2286, {}, name.line);
     auto object = catalog_.findObject(name.owner, name.name);
-    if (!object || object->objectType != "SEQUENCE")
-        throw OracleError::ora(2289, "sequence does not exist", name.line);
+    if (!object || object->objectType != "SEQUENCE") throw oracle::oraError(2289, {}, name.line);
     auto current = readSequenceSettings(db_, object->objectId);
-    if (!current) throw OracleError::ora(2289, "sequence does not exist", name.line);
+    if (!current) throw oracle::oraError(2289, {}, name.line);
 
     SequenceSettings s = *current;
     // The values this process reserved and did not hand out are given up;
@@ -171,10 +161,8 @@ DdlResult DdlExecutor::alterSequence() {
     if (clauses.order) s.order = *clauses.order;
     checkLimits(s, name.line);
     bool used = current->incrementBy > 0 ? lastGiven >= current->minValue : lastGiven <= current->maxValue;
-    if (used && s.minValue > lastGiven)
-        throw OracleError::ora(4007, "MINVALUE cannot be made to exceed the current value", name.line);
-    if (used && s.maxValue < lastGiven)
-        throw OracleError::ora(4009, "MAXVALUE cannot be made to be less than the current value", name.line);
+    if (used && s.minValue > lastGiven) throw oracle::oraError(4007, {}, name.line);
+    if (used && s.maxValue < lastGiven) throw oracle::oraError(4009, {}, name.line);
     s.lastNumber = used ? lastGiven + s.incrementBy : next;
 
     forgetCachedValues(db_, object->objectId);
@@ -188,8 +176,7 @@ DdlResult DdlExecutor::dropSequence() {
     QualifiedName name = parseQualifiedName(2277, "invalid sequence name");
     c.expectEnd();
     auto object = catalog_.findObject(name.owner, name.name);
-    if (!object || object->objectType != "SEQUENCE")
-        throw OracleError::ora(2289, "sequence does not exist", name.line);
+    if (!object || object->objectType != "SEQUENCE") throw oracle::oraError(2289, {}, name.line);
     catalog_internal::deleteObjectRows(catalog_, object->objectId);
     forgetCachedValues(db_, object->objectId);
     return {"DROP SEQUENCE", std::nullopt};

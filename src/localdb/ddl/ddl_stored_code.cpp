@@ -12,6 +12,7 @@
 #include "localdb/ddl/stored_code_ddl.h"
 #include "localdb/plsql/stored_code_unit.h"
 #include "localdb/session/session_state.h"
+#include "oracle/error_texts.h"
 
 namespace orv::localdb {
 
@@ -158,7 +159,7 @@ std::optional<oracle::OracleError> recordCompilation(sqlite3* db, long long obje
             .run();
         insert.reset();
     }
-    return OracleError::ora(24344, "success with compilation error");
+    return oracle::oraError(24344);
 }
 
 StoredCodeDdl::StoredCodeDdl(DdlExecutor& executor) : x_(executor), c_(executor.cursor_) {}
@@ -201,7 +202,7 @@ std::optional<DdlResult> StoredCodeDdl::runCreate() {
     if (!cluster && !mview) return std::nullopt;
     if (orReplace) {
         c_.seek(c_.position() + 2);
-        throw c_.error(922, "missing or invalid option");
+        throw c_.error(922);
     }
     if (cluster) {
         c_.next();
@@ -272,8 +273,7 @@ void StoredCodeDdl::continueAfter(std::size_t offset, int line, DdlResult& resul
     if (restTokens.front().kind == Token::Kind::End) return;
     int lineOffset = line - 1;
     try {
-        if (!isDdlStatement(restTokens))
-            throw OracleError::ora(900, "invalid SQL statement", restTokens[0].line);
+        if (!isDdlStatement(restTokens)) throw oracle::oraError(900, {}, restTokens[0].line);
         DdlExecutor next(restTokens, rest, x_.context_);
         DdlResult more = next.run();
         result.command = more.command;
@@ -316,8 +316,7 @@ DdlResult StoredCodeDdl::createUnit(bool orReplace, std::size_t keyword) {
             if (kind == "TRIGGER" && sameKind && !orReplace)
                 throw OracleError::ora(4081, "trigger '" + unit.name.name + "' already exists",
                                        unit.name.line);
-            if (!sameKind || !orReplace)
-                throw OracleError::ora(955, "name is already used by an existing object", unit.name.line);
+            if (!sameKind || !orReplace) throw oracle::oraError(955, {}, unit.name.line);
             unit.objectId = existing.integer(0);
         }
     }
@@ -470,10 +469,10 @@ DdlResult StoredCodeDdl::createLibrary(bool orReplace) {
     DdlExecutor::QualifiedName name =
         x_.parseQualifiedName(4050, "invalid or missing procedure, function, or package name");
     if (!c_.acceptWord("AS")) c_.expectWord("IS");
-    if (c_.peek().kind != Token::Kind::String) throw c_.error(1780, "string literal required");
+    if (c_.peek().kind != Token::Kind::String) throw c_.error(1780);
     std::string path = c_.next().value;
     if (c_.acceptWord("AGENT")) {
-        if (c_.peek().kind != Token::Kind::String) throw c_.error(1780, "string literal required");
+        if (c_.peek().kind != Token::Kind::String) throw c_.error(1780);
         c_.next();
     }
     c_.expectEnd();
@@ -482,8 +481,7 @@ DdlResult StoredCodeDdl::createLibrary(bool orReplace) {
     auto existing = x_.catalog_.findObject(name.owner, name.name);
     long long id = 0;
     if (existing) {
-        if (existing->objectType != "LIBRARY" || !orReplace)
-            throw OracleError::ora(955, "name is already used by an existing object", name.line);
+        if (existing->objectType != "LIBRARY" || !orReplace) throw oracle::oraError(955, {}, name.line);
         id = existing->objectId;
         touchUnit(db, id, true);
         Statement update(db, "UPDATE \"SYS.LIBRARY$\" SET FILE_SPEC = ?2 WHERE OBJ_ID = ?1");
@@ -500,13 +498,13 @@ DdlResult StoredCodeDdl::createLibrary(bool orReplace) {
 
 DdlResult StoredCodeDdl::createJava(bool orReplace, bool compile) {
     if (!c_.acceptWord("SOURCE")) {
-        throw c_.error(922, "missing or invalid option");
+        throw c_.error(922);
     }
     c_.expectWord("NAMED");
     DdlExecutor::QualifiedName name =
         x_.parseQualifiedName(4050, "invalid or missing procedure, function, or package name");
     while (!c_.atEnd() && !c_.isWord("AS") && !c_.isWord("IS")) {
-        if (c_.acceptWord("USING")) throw c_.error(922, "missing or invalid option");
+        if (c_.acceptWord("USING")) throw c_.error(922);
         c_.next();  // RESOLVER (...), SHARING, ...: recorded nowhere
     }
     if (!c_.acceptWord("AS")) c_.expectWord("IS");
@@ -514,14 +512,14 @@ DdlResult StoredCodeDdl::createJava(bool orReplace, bool compile) {
     // source is read from the text that follows.
     std::size_t begin = c_.tokens()[c_.position() - 1].offset + 2;
     JavaText java = splitJavaText(x_.sql_, begin);
-    if (java.source.empty()) throw c_.error(922, "missing or invalid option");
+    if (java.source.empty()) throw c_.error(922);
     const std::string& source = java.source;
     x_.requireUser(name.owner, name.line);
     sqlite3* db = x_.db_;
     std::vector<std::string> oldClasses;
     long long id = 0;
     if (auto existing = objectIdOf(db, name.owner, name.name, "JAVA SOURCE")) {
-        if (!orReplace) throw OracleError::ora(955, "name is already used by an existing object", name.line);
+        if (!orReplace) throw oracle::oraError(955, {}, name.line);
         id = *existing;
         oldClasses = javaClassNames(sourceOf(db, id));
         touchUnit(db, id, true);
@@ -533,8 +531,7 @@ DdlResult StoredCodeDdl::createJava(bool orReplace, bool compile) {
         for (const std::string& className : classes) {
             Statement used(db, "SELECT 1 FROM \"SYS.OBJ$\" WHERE OWNER = ?1 AND NAME = ?2 AND NAMESPACE = 1");
             used.bind(1, name.owner).bind(2, className);
-            if (used.step())
-                throw OracleError::ora(955, "name is already used by an existing object", name.line);
+            if (used.step()) throw oracle::oraError(955, {}, name.line);
         }
     }
     if (!id)
@@ -566,7 +563,7 @@ DdlResult StoredCodeDdl::dropJava() {
     else if (c_.acceptWord("RESOURCE"))
         kind = "JAVA RESOURCE";
     else
-        throw c_.error(950, "invalid DROP option");
+        throw c_.error(950);
     bool qualified = c_.isOp(".", 1);
     DdlExecutor::QualifiedName name =
         x_.parseQualifiedName(4050, "invalid or missing procedure, function, or package name");
@@ -591,12 +588,12 @@ DdlResult StoredCodeDdl::alterUnit(const std::string& kind) {
     DdlExecutor::QualifiedName name =
         x_.parseQualifiedName(4050, "invalid or missing procedure, function, or package name");
     if (!c_.acceptWord("COMPILE")) {
-        throw c_.error(922, "missing or invalid option");
+        throw c_.error(922);
     }
     c_.acceptWord("DEBUG");
     std::vector<std::string> parts;
     if (c_.acceptWord("BODY")) {
-        if (kind != "PACKAGE" && kind != "TYPE") throw c_.error(922, "missing or invalid option");
+        if (kind != "PACKAGE" && kind != "TYPE") throw c_.error(922);
         parts = {kind + " BODY"};
     } else if (c_.acceptWord("SPECIFICATION")) {
         parts = {kind};
@@ -645,8 +642,7 @@ DdlResult StoredCodeDdl::dropUnit(const std::string& kind) {
         throw OracleError::ora(4043, "object " + quotedName(name, qualified) + " does not exist", name.line);
     }
     if (kind == "TYPE" && !force && typeHasDependents(db, *id, name.owner, name.name))
-        throw OracleError::ora(2303, "cannot drop or replace a type with type or table dependents",
-                               name.line);
+        throw oracle::oraError(2303, {}, name.line);
     if (kind == "PACKAGE" || kind == "TYPE") {
         if (auto body = objectIdOf(db, name.owner, name.name, kind + " BODY"))
             dropObjectRows(x_.catalog_, *body);

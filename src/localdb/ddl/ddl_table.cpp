@@ -12,6 +12,7 @@
 #include "localdb/ddl/stored_code_ddl.h"
 #include "localdb/session/session_state.h"
 #include "localdb/sql/sql_translator.h"
+#include "oracle/error_texts.h"
 
 namespace orv::localdb {
 
@@ -71,7 +72,7 @@ bool tableHasRows(sqlite3* db, const std::string& physical) {
 ColumnDesc DdlExecutor::parseDataType() {
     DdlCursor& c = cursor_;
     const Token& token = c.peek();
-    if (token.kind != Token::Kind::Identifier) throw c.error(902, "invalid datatype");
+    if (token.kind != Token::Kind::Identifier) throw c.error(902);
     std::string base = c.next().value;
     std::string suffix;
     if (base == "DOUBLE") {
@@ -121,7 +122,7 @@ ColumnDesc DdlExecutor::parseDataType() {
     int line = c.peek().line;
     if (c.acceptOp("(")) {
         if (c.acceptOp("*")) {
-            if (base != "NUMBER") throw c.error(2017, "integer value required");
+            if (base != "NUMBER") throw c.error(2017);
         } else {
             first = c.integer();
         }
@@ -167,7 +168,7 @@ void DdlExecutor::parseDefault(ColumnSpec& column, const ObjectRef& table) {
         c.next();
     }
     std::size_t end = c.position();
-    if (begin == end) throw c.error(936, "missing expression");
+    if (begin == end) throw c.error(936);
     column.desc.defaultText = textBetween(begin, end);
     const auto& tokens = c.tokens();
     const Token& only = tokens[begin];
@@ -229,7 +230,7 @@ void DdlExecutor::parseReferences(ConstraintDefinition& definition) {
             c.expectWord("NULL");
             definition.deleteRule = "SET NULL";
         } else {
-            throw c.error(905, "missing keyword");
+            throw c.error(905);
         }
     }
 }
@@ -300,16 +301,16 @@ bool DdlExecutor::parseInlineConstraint(const std::string& column,
         std::size_t begin = c.position();
         int depth = 1;
         while (true) {
-            if (c.atEnd()) throw c.error(907, "missing right parenthesis");
+            if (c.atEnd()) throw c.error(907);
             if (c.isOp("(")) ++depth;
             if (c.isOp(")") && --depth == 0) break;
             c.next();
         }
         definition.condition = trimmed(textBetween(begin, c.position()));
-        if (begin == c.position()) throw c.error(936, "missing expression");
+        if (begin == c.position()) throw c.error(936);
         c.next();
     } else {
-        if (c.position() != start) throw c.error(2253, "constraint specification not allowed here");
+        if (c.position() != start) throw c.error(2253);
         return false;
     }
     parseConstraintState(definition);
@@ -339,16 +340,16 @@ ConstraintDefinition DdlExecutor::parseOutOfLineConstraint() {
         std::size_t begin = c.position();
         int depth = 1;
         while (true) {
-            if (c.atEnd()) throw c.error(907, "missing right parenthesis");
+            if (c.atEnd()) throw c.error(907);
             if (c.isOp("(")) ++depth;
             if (c.isOp(")") && --depth == 0) break;
             c.next();
         }
-        if (begin == c.position()) throw c.error(936, "missing expression");
+        if (begin == c.position()) throw c.error(936);
         definition.condition = trimmed(textBetween(begin, c.position()));
         c.next();
     } else {
-        throw c.error(902, "invalid datatype");
+        throw c.error(902);
     }
     parseConstraintState(definition);
     return definition;
@@ -405,7 +406,7 @@ bool DdlExecutor::parseStorageClause(StorageSpec& s, bool forIndex) {
     if (c.acceptWord("STORAGE")) {
         c.expectOp("(");
         while (!c.acceptOp(")")) {
-            if (c.atEnd()) throw c.error(907, "missing right parenthesis");
+            if (c.atEnd()) throw c.error(907);
             if (c.acceptWord("INITIAL")) {
                 s.initialExtent = c.sizeValue();
             } else if (c.acceptWord("NEXT")) {
@@ -427,7 +428,7 @@ bool DdlExecutor::parseStorageClause(StorageSpec& s, bool forIndex) {
             } else if (c.acceptWord("FLASH_CACHE") || c.acceptWord("CELL_FLASH_CACHE")) {
                 c.identifier();
             } else {
-                throw c.error(2143, "invalid STORAGE option");
+                throw c.error(2143);
             }
         }
         return true;
@@ -450,7 +451,7 @@ bool DdlExecutor::parseStorageClause(StorageSpec& s, bool forIndex) {
         else if (c.acceptWord("PRESERVE"))
             s.onCommit = "SYS$SESSION";
         else
-            throw c.error(905, "missing keyword");
+            throw c.error(905);
         c.expectWord("ROWS");
         return true;
     }
@@ -633,7 +634,7 @@ void DdlExecutor::validateConstraint(const ObjectRef& table, const ConstraintDes
     }
     if (c.type == 'P' || c.type == 'U') {
         if (c.type == 'P' && found("SELECT 1 FROM " + physical + " WHERE " + anyNull + " LIMIT 1"))
-            throw OracleError::ora(1449, "column contains NULL values; cannot alter to NOT NULL", line);
+            throw oracle::oraError(1449, {}, line);
         if (found("SELECT 1 FROM " + physical + " WHERE " + allPresent + " GROUP BY " +
                   joinQuoted(c.columns) + " HAVING count(*) > 1 LIMIT 1")) {
             if (c.type == 'P')
@@ -680,7 +681,7 @@ void DdlExecutor::addConstraint(ObjectRef& table, ConstraintDefinition definitio
     if (generated) {
         definition.name = catalog_internal::nextConstraintName(catalog_);
     } else if (constraintIdByName(table.owner, definition.name)) {
-        throw OracleError::ora(2264, "name already used by an existing constraint", definition.line);
+        throw oracle::oraError(2264, {}, definition.line);
     }
     for (const std::string& column : definition.columns)
         if (!hasColumn(table, column))
@@ -689,10 +690,9 @@ void DdlExecutor::addConstraint(ObjectRef& table, ConstraintDefinition definitio
     if (definition.type == 'P' || definition.type == 'U') {
         for (const ConstraintDesc& other : existing) {
             if (definition.type == 'P' && other.type == 'P')
-                throw OracleError::ora(2260, "table can have only one primary key", definition.line);
+                throw oracle::oraError(2260, {}, definition.line);
             if ((other.type == 'P' || other.type == 'U') && other.columns == definition.columns)
-                throw OracleError::ora(2261, "such unique or primary key already exists in the table",
-                                       definition.line);
+                throw oracle::oraError(2261, {}, definition.line);
         }
     }
     std::optional<long long> refId;
@@ -735,22 +735,18 @@ void DdlExecutor::addConstraint(ObjectRef& table, ConstraintDefinition definitio
             }
         }
         if (!key) {
-            if (definition.refColumns.empty())
-                throw OracleError::ora(2268, "referenced table does not have a primary key", definition.line);
+            if (definition.refColumns.empty()) throw oracle::oraError(2268, {}, definition.line);
             for (const std::string& column : definition.refColumns)
                 if (!hasColumn(parent, column))
                     throw OracleError::ora(904, "\"" + column + "\": invalid identifier", definition.line);
-            throw OracleError::ora(2270, "no matching unique or primary key for this column-list",
-                                   definition.line);
+            throw oracle::oraError(2270, {}, definition.line);
         }
         if (key->columns.size() != definition.columns.size())
-            throw OracleError::ora(2256, "number of referencing columns must match referenced columns",
-                                   definition.line);
+            throw oracle::oraError(2256, {}, definition.line);
         for (const ConstraintDesc& other : existing)
             if (other.type == 'R' && other.columns == definition.columns && other.refOwner == key->owner &&
                 other.refConstraint == key->name)
-                throw OracleError::ora(2275, "such a referential constraint already exists in the table",
-                                       definition.line);
+                throw oracle::oraError(2275, {}, definition.line);
         refId = key->id;
     }
     std::vector<std::string> conditionColumns;
@@ -824,7 +820,7 @@ void DdlExecutor::setConstraintEnabled(ObjectRef& table, long long constraintId,
     const ConstraintDesc* target = nullptr;
     for (const ConstraintDesc& c : constraints)
         if (c.id == constraintId) target = &c;
-    if (!target) throw OracleError::ora(2431, "cannot disable constraint - no such constraint", line);
+    if (!target) throw oracle::oraError(2431, {}, line);
     if (target->enabled == enable) {
         if (!enable) return;
     }
@@ -901,8 +897,7 @@ DdlResult DdlExecutor::createTable(bool temporary) {
             } else {
                 ColumnSpec column = parseColumn(table, constraints);
                 for (const ColumnSpec& other : columns)
-                    if (other.desc.name == column.desc.name)
-                        throw OracleError::ora(957, "duplicate column name", column.line);
+                    if (other.desc.name == column.desc.name) throw oracle::oraError(957, {}, column.line);
                 table.columns.push_back(column.desc);
                 columns.push_back(column);
             }
@@ -921,13 +916,12 @@ DdlResult DdlExecutor::createTable(bool temporary) {
             cluster = StoredCodeDdl(*this).parseClusterPlacement();
             continue;
         }
-        if (!parseStorageClause(storage, false)) throw c.error(922, "missing or invalid option");
+        if (!parseStorageClause(storage, false)) throw c.error(922);
     }
-    if (storage.onCommit && !temporary) throw c.error(922, "missing or invalid option");
-    if (!asSelect && columns.empty()) throw c.error(906, "missing left parenthesis");
+    if (storage.onCommit && !temporary) throw c.error(922);
+    if (!asSelect && columns.empty()) throw c.error(906);
     for (const ColumnSpec& column : columns)
-        if (!column.typeGiven && !asSelect)
-            throw OracleError::ora(2263, "need to specify the datatype for this column", column.line);
+        if (!column.typeGiven && !asSelect) throw oracle::oraError(2263, {}, column.line);
     std::optional<Translation> query;
     if (asSelect) {
         std::size_t begin = c.position();
@@ -938,19 +932,13 @@ DdlResult DdlExecutor::createTable(bool temporary) {
         std::vector<Token> queryTokens = subTokens(begin, end);
         auto resolver = catalog_.resolverFor(*context_.session);
         query = translateStatement(queryTokens, *resolver);
-        if (query->command != "SELECT")
-            throw OracleError::ora(928, "missing SELECT keyword", queryTokens[0].line);
-        if (!query->bindNames.empty())
-            throw OracleError::ora(1027, "bind variables not allowed for data definition operations",
-                                   queryTokens[0].line);
+        if (query->command != "SELECT") throw oracle::oraError(928, {}, queryTokens[0].line);
+        if (!query->bindNames.empty()) throw oracle::oraError(1027, {}, queryTokens[0].line);
         std::vector<ColumnDesc> derived = columnsForQuery(queryTokens, query->columns);
         if (!columns.empty()) {
-            if (columns.size() != derived.size())
-                throw OracleError::ora(1730, "invalid number of column names specified", name.line);
+            if (columns.size() != derived.size()) throw oracle::oraError(1730, {}, name.line);
             for (std::size_t i = 0; i < derived.size(); ++i) {
-                if (columns[i].typeGiven)
-                    throw OracleError::ora(1773, "may not specify column datatypes in this CREATE TABLE",
-                                           columns[i].line);
+                if (columns[i].typeGiven) throw oracle::oraError(1773, {}, columns[i].line);
                 std::string alias = columns[i].desc.name;
                 auto defaultText = columns[i].desc.defaultText;
                 columns[i].desc = derived[i];
@@ -963,8 +951,7 @@ DdlResult DdlExecutor::createTable(bool temporary) {
                 column.desc = d;
                 column.line = name.line;
                 for (const ColumnSpec& other : columns)
-                    if (other.desc.name == d.name)
-                        throw OracleError::ora(957, "duplicate column name", name.line);
+                    if (other.desc.name == d.name) throw oracle::oraError(957, {}, name.line);
                 columns.push_back(column);
             }
         }
@@ -1078,7 +1065,7 @@ DdlResult DdlExecutor::alterTable() {
             }
         } else {
             StorageSpec storage;
-            if (!parseStorageClause(storage, false)) throw c.error(1735, "invalid ALTER TABLE option");
+            if (!parseStorageClause(storage, false)) throw c.error(1735);
             while (parseStorageClause(storage, false)) {
             }
             Statement update(
@@ -1103,7 +1090,7 @@ DdlResult DdlExecutor::alterTable() {
         }
         table = *catalog_.findObject(table.owner, table.name);
     }
-    if (!any) throw c.error(1735, "invalid ALTER TABLE option");
+    if (!any) throw c.error(1735);
     catalog_internal::touchObject(catalog_, table.objectId);
     rebuildRelatedEnforcement(table);
     return {"ALTER TABLE", std::nullopt};
@@ -1120,13 +1107,10 @@ void DdlExecutor::alterAdd(ObjectRef& table) {
         } else {
             c.acceptWord("COLUMN");
             ColumnSpec column = parseColumn(table, constraints);
-            if (!column.typeGiven)
-                throw OracleError::ora(2263, "need to specify the datatype for this column", column.line);
-            if (hasColumn(table, column.desc.name))
-                throw OracleError::ora(1430, "column being added already exists in table", column.line);
+            if (!column.typeGiven) throw oracle::oraError(2263, {}, column.line);
+            if (hasColumn(table, column.desc.name)) throw oracle::oraError(1430, {}, column.line);
             for (const ColumnSpec& other : newColumns)
-                if (other.desc.name == column.desc.name)
-                    throw OracleError::ora(957, "duplicate column name", column.line);
+                if (other.desc.name == column.desc.name) throw oracle::oraError(957, {}, column.line);
             newColumns.push_back(column);
         }
     } while (list && c.acceptOp(","));
@@ -1137,8 +1121,7 @@ void DdlExecutor::alterAdd(ObjectRef& table) {
             if (!definition.notNull || !hasRows || !definition.enabled) continue;
             for (const ColumnSpec& column : newColumns)
                 if (column.desc.name == definition.columns.front() && column.defaultSql.empty())
-                    throw OracleError::ora(1758, "table must be empty to add mandatory (NOT NULL) column",
-                                           definition.line);
+                    throw oracle::oraError(1758, {}, definition.line);
         }
         std::vector<std::pair<std::string, std::string>> copies;
         for (const ColumnDesc& column : table.columns)
@@ -1168,7 +1151,7 @@ void DdlExecutor::alterModify(ObjectRef& table) {
         int line = c.peek().line;
         std::string constraintName = c.identifier();
         auto id = constraintIdByName(table.owner, constraintName);
-        if (!id) throw OracleError::ora(2443, "Cannot drop constraint  - nonexistent constraint", line);
+        if (!id) throw oracle::oraError(2443, {}, line);
         ConstraintDefinition state;
         parseConstraintState(state);
         setConstraintEnabled(table, *id, state.enabled, false, line);
@@ -1209,8 +1192,7 @@ void DdlExecutor::alterModify(ObjectRef& table) {
             };
             if (hasData) {
                 if (family(type.dataType) != family(current->dataType))
-                    throw OracleError::ora(1439, "column to be modified must be empty to change datatype",
-                                           typeLine);
+                    throw oracle::oraError(1439, {}, typeLine);
                 if (isCharacterType(type.dataType) && type.charLength < current->charLength) {
                     auto longest =
                         catalog_sql::queryText(db_, "SELECT max(length(" + quoteIdentifier(columnName) +
@@ -1273,8 +1255,7 @@ void DdlExecutor::alterModify(ObjectRef& table) {
             if (constraint.notNull) {
                 for (const ConstraintDesc& desc : existing)
                     if (desc.notNullColumn == columnName && desc.enabled)
-                        throw OracleError::ora(1442, "column to be modified to NOT NULL is already NOT NULL",
-                                               constraint.line);
+                        throw oracle::oraError(1442, {}, constraint.line);
             }
             constraints.push_back(constraint);
         }
@@ -1286,9 +1267,7 @@ void DdlExecutor::alterModify(ObjectRef& table) {
                     dropped = true;
                 }
             }
-            if (!dropped)
-                throw OracleError::ora(1451, "column to be modified to NULL cannot be modified to NULL",
-                                       line);
+            if (!dropped) throw oracle::oraError(1451, {}, line);
         }
     } while (list && c.acceptOp(","));
     if (list) c.expectOp(")");
@@ -1320,7 +1299,7 @@ void DdlExecutor::alterDrop(ObjectRef& table) {
         const ConstraintDesc* found = nullptr;
         for (const ConstraintDesc& desc : constraints)
             if (desc.name == constraintName) found = &desc;
-        if (!found) throw OracleError::ora(2443, "Cannot drop constraint  - nonexistent constraint", line);
+        if (!found) throw oracle::oraError(2443, {}, line);
         toDrop.push_back(found->id);
     } else if (c.acceptWords({"PRIMARY", "KEY"}) || c.acceptWord("UNIQUE")) {
         bool primary = c.tokens()[c.position() - 1].isWord("KEY");
@@ -1331,7 +1310,7 @@ void DdlExecutor::alterDrop(ObjectRef& table) {
         for (const ConstraintDesc& desc : constraints)
             if ((primary && desc.type == 'P') || (!primary && desc.type == 'U' && desc.columns == columns))
                 found = &desc;
-        if (!found) throw OracleError::ora(2441, "Cannot drop nonexistent primary key", line);
+        if (!found) throw oracle::oraError(2441, {}, line);
         toDrop.push_back(found->id);
     } else {
         std::vector<std::string> columns;
@@ -1340,23 +1319,21 @@ void DdlExecutor::alterDrop(ObjectRef& table) {
         else if (c.isOp("("))
             columns = parseColumnList();
         else
-            throw c.error(905, "missing keyword");
+            throw c.error(905);
         if (c.acceptWords({"CASCADE", "CONSTRAINTS"})) cascade = true;
         for (const std::string& column : columns)
             if (!hasColumn(table, column))
                 throw OracleError::ora(904, "\"" + column + "\": invalid identifier", line);
-        if (columns.size() >= table.columns.size())
-            throw OracleError::ora(12983, "cannot drop all columns in a table", line);
+        if (columns.size() >= table.columns.size()) throw oracle::oraError(12983, {}, line);
         std::set<std::string> dropping(columns.begin(), columns.end());
         for (const ConstraintDesc& desc : constraints) {
             bool touches = false, others = false;
             for (const std::string& column : desc.columns)
                 (dropping.count(column) ? touches : others) = true;
             if (!touches) continue;
-            if (others && !cascade)
-                throw OracleError::ora(12991, "column is referenced in a multi-column constraint", line);
+            if (others && !cascade) throw oracle::oraError(12991, {}, line);
             if ((desc.type == 'P' || desc.type == 'U') && !childrenOf(desc.id).empty() && !cascade)
-                throw OracleError::ora(12992, "cannot drop parent key column", line);
+                throw oracle::oraError(12992, {}, line);
             for (long long child : childrenOf(desc.id))
                 toDrop.push_back(child);
             toDrop.push_back(desc.id);
@@ -1410,8 +1387,7 @@ void DdlExecutor::alterDrop(ObjectRef& table) {
     for (long long id : toDrop) {
         std::vector<long long> children = childrenOf(id);
         children.erase(std::remove(children.begin(), children.end(), id), children.end());
-        if (!children.empty() && !cascade)
-            throw OracleError::ora(2273, "this unique/primary key is referenced by some foreign keys", line);
+        if (!children.empty() && !cascade) throw oracle::oraError(2273, {}, line);
         all.insert(all.end(), children.begin(), children.end());
         all.push_back(id);
     }
@@ -1462,9 +1438,8 @@ void DdlExecutor::alterRename(ObjectRef& table) {
         c.expectWord("TO");
         std::string to = c.identifier();
         auto id = constraintIdByName(table.owner, from);
-        if (!id) throw OracleError::ora(23292, "The constraint does not exist", line);
-        if (constraintIdByName(table.owner, to))
-            throw OracleError::ora(2264, "name already used by an existing constraint", line);
+        if (!id) throw oracle::oraError(23292, {}, line);
+        if (constraintIdByName(table.owner, to)) throw oracle::oraError(2264, {}, line);
         Statement update(db_, "UPDATE \"SYS.CON$\" SET NAME = ?2, GENERATED = 'USER NAME' WHERE CON_ID = ?1");
         update.bind(1, *id).bind(2, to).run();
         return;
@@ -1475,7 +1450,7 @@ void DdlExecutor::alterRename(ObjectRef& table) {
     c.expectWord("TO");
     std::string to = c.identifier();
     if (!hasColumn(table, from)) throw OracleError::ora(904, "\"" + from + "\": invalid identifier", line);
-    if (hasColumn(table, to)) throw OracleError::ora(957, "duplicate column name", line);
+    if (hasColumn(table, to)) throw oracle::oraError(957, {}, line);
     std::string id = std::to_string(table.objectId);
     auto rename = [&](const std::string& sql) {
         Statement update(db_, sql);
@@ -1539,17 +1514,17 @@ void DdlExecutor::alterConstraintState(ObjectRef& table, bool enable) {
     } else if (c.acceptWords({"PRIMARY", "KEY"})) {
         for (const ConstraintDesc& desc : constraints)
             if (desc.type == 'P') id = desc.id;
-        if (!id) throw OracleError::ora(2441, "Cannot drop nonexistent primary key", line);
+        if (!id) throw oracle::oraError(2441, {}, line);
     } else if (c.acceptWord("UNIQUE")) {
         std::vector<std::string> columns = parseColumnList();
         for (const ConstraintDesc& desc : constraints)
             if (desc.type == 'U' && desc.columns == columns) id = desc.id;
-        if (!id) throw OracleError::ora(2442, "Cannot drop nonexistent unique key", line);
+        if (!id) throw oracle::oraError(2442, {}, line);
     } else if (c.acceptWords({"ROW", "MOVEMENT"}) || c.acceptWords({"TABLE", "LOCK"}) ||
                c.acceptWords({"ALL", "TRIGGERS"})) {
         return;
     } else {
-        throw c.error(1735, "invalid ALTER TABLE option");
+        throw c.error(1735);
     }
     bool cascade = c.acceptWord("CASCADE");
     c.acceptWord("KEEP") || c.acceptWord("DROP");
@@ -1572,7 +1547,8 @@ DdlResult DdlExecutor::dropTable() {
         container.bind(1, table.objectId);
         if (container.step())
             throw OracleError::ora(
-                12083, "must use DROP MATERIALIZED VIEW to drop \"" + table.owner + "\".\"" + table.name + "\"",
+                12083,
+                "must use DROP MATERIALIZED VIEW to drop \"" + table.owner + "\".\"" + table.name + "\"",
                 name.line);
     }
     std::vector<long long> foreign;
@@ -1595,8 +1571,7 @@ DdlResult DdlExecutor::dropTable() {
         while (parents.step())
             related.insert({parents.text(0), parents.text(1)});
     }
-    if (!foreign.empty() && !cascade)
-        throw OracleError::ora(2449, "unique/primary keys in table referenced by foreign keys", name.line);
+    if (!foreign.empty() && !cascade) throw oracle::oraError(2449, {}, name.line);
     for (long long id : foreign)
         dropConstraintRows(id);
     exec(db_, "DROP TABLE " + quoteIdentifier(table.physicalName));
@@ -1616,9 +1591,7 @@ DdlResult DdlExecutor::truncateTable() {
                        "SELECT 1 FROM \"SYS.CON$\" c JOIN \"SYS.CON$\" k ON k.CON_ID = c.R_CON_ID"
                        " WHERE k.OBJ_ID = ?1 AND c.OBJ_ID <> ?1 AND c.STATUS = 'ENABLED'");
     children.bind(1, table.objectId);
-    if (children.step())
-        throw OracleError::ora(2266, "unique/primary keys in table referenced by enabled foreign keys",
-                               name.line);
+    if (children.step()) throw oracle::oraError(2266, {}, name.line);
     std::vector<std::string> triggers;
     Statement query(
         db_, "SELECT name FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ?1 AND name LIKE 'ORV$%'");

@@ -9,6 +9,7 @@
 #include "localdb/ddl/stored_code_ddl.h"
 #include "localdb/plsql/stored_code_unit.h"
 #include "localdb/session/session_state.h"
+#include "oracle/error_texts.h"
 
 namespace orv::localdb {
 
@@ -46,7 +47,7 @@ void StoredCodeDdl::describeTrigger(Unit& unit) {
     else if (c.acceptWords({"INSTEAD", "OF"}))
         timing = "INSTEAD OF";
     else
-        throw c.error(4071, "missing BEFORE, AFTER or INSTEAD OF keyword");
+        throw c.error(4071);
 
     bool insert = false, update = false, remove = false;
     std::vector<std::string> events;
@@ -67,12 +68,12 @@ void StoredCodeDdl::describeTrigger(Unit& unit) {
         } else if (c.peek().kind == Token::Kind::Identifier && eventWords().count(c.peek().value)) {
             events.push_back(c.next().value);
         } else {
-            throw c.error(4072, "invalid trigger type");
+            throw c.error(4072);
         }
     } while (c.acceptWord("OR"));
     bool dml = insert || update || remove;
-    if (dml && !events.empty()) throw c.error(4072, "invalid trigger type");
-    if (!c.acceptWord("ON")) throw c.error(969, "missing ON keyword");
+    if (dml && !events.empty()) throw c.error(4072);
+    if (!c.acceptWord("ON")) throw c.error(969);
 
     std::optional<ObjectRef> table;
     if (c.acceptWord("DATABASE")) {
@@ -99,18 +100,16 @@ void StoredCodeDdl::describeTrigger(Unit& unit) {
         auto resolver = x_.catalog_.resolverForSchema(unit.name.owner);
         table = resolver->resolve(owner, name);
         if (!table || (table->objectType != "TABLE" && table->objectType != "VIEW"))
-            throw OracleError::ora(942, "table or view does not exist", line);
+            throw oracle::oraError(942, {}, line);
         row.baseObjectType = table->objectType;
         row.tableOwner = table->owner;
         row.tableName = table->name;
         row.tableObjectId = table->objectId;
-        if (timing == "INSTEAD OF" && table->objectType == "TABLE")
-            throw OracleError::ora(25002, "cannot create INSTEAD OF triggers on tables", line);
-        if (timing != "INSTEAD OF" && table->objectType == "VIEW")
-            throw OracleError::ora(25001, "cannot create this trigger type on views", line);
+        if (timing == "INSTEAD OF" && table->objectType == "TABLE") throw oracle::oraError(25002, {}, line);
+        if (timing != "INSTEAD OF" && table->objectType == "VIEW") throw oracle::oraError(25001, {}, line);
     }
-    if (!dml && table) throw c.error(4072, "invalid trigger type");
-    if (dml && !table) throw c.error(4072, "invalid trigger type");
+    if (!dml && table) throw c.error(4072);
+    if (dml && !table) throw c.error(4072);
 
     std::string newName = "NEW", oldName = "OLD";
     bool forEachRow = false;
@@ -132,7 +131,7 @@ void StoredCodeDdl::describeTrigger(Unit& unit) {
                 }
                 any = true;
             }
-            if (!any) throw c.error(905, "missing keyword");
+            if (!any) throw c.error(905);
             row.referencingNames = "REFERENCING NEW AS " + newName + " OLD AS " + oldName;
         } else if (c.acceptWords({"FOR", "EACH", "ROW"})) {
             forEachRow = true;
@@ -150,7 +149,7 @@ void StoredCodeDdl::describeTrigger(Unit& unit) {
     }
     std::size_t descriptionEnd = c.position();
     if (c.acceptWord("WHEN")) {
-        if (!forEachRow) throw c.error(4077, "WHEN clause cannot be used with table level triggers");
+        if (!forEachRow) throw c.error(4077);
         std::size_t open = c.position();
         c.expectOp("(");
         c.seek(open);
@@ -158,7 +157,7 @@ void StoredCodeDdl::describeTrigger(Unit& unit) {
         row.whenClause = trimmedLine(x_.textBetween(open + 1, c.position() - 1));
     }
     std::size_t bodyStart = c.position();
-    if (bodyStart >= unit.end) throw c.error(4079, "invalid trigger specification");
+    if (bodyStart >= unit.end) throw c.error(4079);
     if (c.isWord("CALL")) row.actionType = "CALL";
     row.body = unitText(bodyStart, unit.end);
     row.description = trimmedLine(x_.textBetween(nameStart, descriptionEnd)) + "\n";
@@ -279,7 +278,7 @@ DdlResult StoredCodeDdl::alterTrigger() {
         Statement rename(db, "UPDATE \"SYS.OBJ$\" SET NAME = ?2 WHERE OBJ_ID = ?1");
         rename.bind(1, id).bind(2, to).run();
     } else {
-        throw c_.error(922, "missing or invalid option");
+        throw c_.error(922);
     }
     catalog_internal::touchObject(x_.catalog_, id);
     return {"ALTER TRIGGER", warning};

@@ -5,6 +5,7 @@
 #include "localdb/catalog/catalog_sqlite.h"
 #include "localdb/lex/token.h"
 #include "localdb/sql/sql_translator.h"
+#include "oracle/error_texts.h"
 #include "oracle/oracle_error.h"
 
 namespace orv::localdb {
@@ -80,8 +81,7 @@ void rejectReadOnlyMaterializedView(sqlite3* db, const Translation& statement, i
     if (!statement.target || statement.command == "SELECT") return;
     Statement query(db, "SELECT 1 FROM \"SYS.MVIEW$\" WHERE TABLE_OBJ_ID = ?1 AND UPDATABLE = 'N'");
     query.bind(1, statement.target->objectId);
-    if (query.step())
-        throw OracleError::ora(1732, "data manipulation operation not legal on this view", line);
+    if (query.step()) throw oracle::oraError(1732, {}, line);
 }
 
 }  // namespace orv::localdb

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "oracle/error_texts.h"
 #include "oracle/oracle_error.h"
 
 namespace orv::localdb {
@@ -15,7 +16,7 @@ using oracle::OracleError;
 namespace {
 
 [[noreturn]] void badModel() {
-    throw OracleError::ora(1481, "invalid number format model");
+    throw oracle::oraError(1481);
 }
 
 char upperChar(char c) {
@@ -511,7 +512,7 @@ std::optional<double> parseNumberText(std::string_view text) {
 
 double parseNumber(std::string_view text, std::string_view fmt, const NlsSettings& nls) {
     const NumberModel m = parseNumberModel(fmt, nls);
-    const auto invalid = []() -> double { throw OracleError::ora(1722, "invalid number"); };
+    const auto invalid = []() -> double { throw oracle::oraError(1722); };
     std::string s(text);
     while (!s.empty() && s.front() == ' ')
         s.erase(0, 1);

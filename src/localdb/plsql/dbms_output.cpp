@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "oracle/error_texts.h"
 #include "oracle/oracle_error.h"
 
 namespace orv::localdb {
@@ -40,7 +41,7 @@ void DbmsOutput::append(const std::string& text) {
                                "ORU-10027: buffer overflow, limit of " + std::to_string(*limit_) + " bytes");
     }
     if (partial_.size() + text.size() > kMaxLineBytes) {
-        throw OracleError::ora(20000, "ORU-10028: line length overflow, limit of 32767 bytes per line");
+        throw oracle::oraError(20000);
     }
     partial_ += text;
     bytes_ += static_cast<long long>(text.size());

@@ -7,6 +7,7 @@
 #include "localdb/functions/number_format.h"
 #include "localdb/plsql/dbms_output.h"
 #include "localdb/session/session_state.h"
+#include "oracle/error_texts.h"
 #include "oracle/oracle_error.h"
 
 namespace orv::localdb::plsql {
@@ -38,8 +39,7 @@ using D = BuiltinParam::Default;
 long long integerArg(const Value& v) {
     if (v.isNull()) return 0;
     std::optional<double> d = parseNumberText(v.text);
-    if (!d)
-        throw OracleError::ora(6502, "PL/SQL: numeric or value error: character to number conversion error");
+    if (!d) throw oracle::oraError(6502);
     return std::llround(*d);
 }
 
@@ -191,6 +191,29 @@ const Builtin* findBuiltin(const std::vector<std::string>& names) {
     for (const Builtin& b : builtins)
         if (b.package == package && b.name == name) return &b;
     return nullptr;
+}
+
+std::optional<std::vector<const Expr*>> argumentsInOrder(const Builtin& b, const std::vector<ExprPtr>& args,
+                                                         const std::vector<std::string>& argNames) {
+    std::vector<const Expr*> bound(b.params.size(), nullptr);
+    bool named = false;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string argName = k < argNames.size() ? argNames[k] : std::string();
+        if (argName.empty()) {
+            if (named || k >= b.params.size()) return std::nullopt;
+            bound[k] = args[k].get();
+            continue;
+        }
+        named = true;
+        std::size_t p = 0;
+        while (p < b.params.size() && argName != b.params[p].name)
+            ++p;
+        if (p == b.params.size() || bound[p]) return std::nullopt;
+        bound[p] = args[k].get();
+    }
+    for (std::size_t p = 0; p < b.params.size(); ++p)
+        if (!bound[p] && b.params[p].required()) return std::nullopt;
+    return bound;
 }
 
 }  // namespace orv::localdb::plsql

@@ -4,10 +4,12 @@
 // DBMS_MVIEW.REFRESH and RAISE_APPLICATION_ERROR.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "localdb/plsql/plsql_interpreter.h"
+#include "localdb/plsql/plsql_tree.h"
 #include "localdb/plsql/plsql_value.h"
 
 namespace orv::localdb::plsql {
@@ -51,5 +53,11 @@ const Builtin* findBuiltin(const std::vector<std::string>& names);
 
 // DBMS_JOB and DBMS_IJOB (plsql_dbms_job.cpp).
 std::vector<Builtin> jobBuiltins();
+
+// The arguments of a call of a built-in in its parameters' order, positional
+// then named (nullptr where the default is taken); nullopt when they do not
+// fit its parameters.
+std::optional<std::vector<const Expr*>> argumentsInOrder(const Builtin& b, const std::vector<ExprPtr>& args,
+                                                         const std::vector<std::string>& argNames);
 
 }  // namespace orv::localdb::plsql

@@ -16,6 +16,7 @@
 #include "localdb/lex/token.h"
 #include "localdb/plsql/plsql_builtins.h"
 #include "localdb/session/session_state.h"
+#include "oracle/error_texts.h"
 #include "oracle/oracle_error.h"
 
 namespace orv::localdb::plsql {
@@ -33,10 +34,9 @@ using D = BuiltinParam::Default;
 constexpr const char* kNeverDate = "4000-01-01 00:00:00";
 
 long long jobNumber(const Value& v) {
-    if (v.isNull()) throw OracleError::ora(23421, "job number  is not a job in the job queue");
+    if (v.isNull()) throw oracle::oraError(23421);
     std::optional<double> d = parseNumberText(v.text);
-    if (!d)
-        throw OracleError::ora(6502, "PL/SQL: numeric or value error: character to number conversion error");
+    if (!d) throw oracle::oraError(6502);
     return std::llround(*d);
 }
 

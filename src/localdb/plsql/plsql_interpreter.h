@@ -8,63 +8,15 @@
 // SELECT <expression> FROM DUAL with the variables bound; SQL statements run
 // through the session with the PL/SQL variables they name turned into binds.
 
-#include <cstddef>
-#include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
-#include "localdb/ddl/ddl.h"
 #include "localdb/lex/token.h"
-#include "localdb/plsql/plsql_tree.h"
-#include "localdb/plsql/plsql_value.h"
-#include "localdb/sql/resolver.h"
+#include "localdb/plsql/plsql_host.h"
 #include "oracle/connection.h"
 
-struct sqlite3;
-
 namespace orv::localdb {
-
-class DbmsOutput;
-struct SessionState;
-
 namespace plsql {
-
-// The rows of a query, each value typed from its column.
-struct SqlRows {
-    std::vector<std::string> columns;
-    std::vector<std::vector<Value>> rows;
-};
-
-// What a block needs from its session. Every call throws oracle::OracleError.
-class Host {
-  public:
-    virtual ~Host() = default;
-    // Prepares a statement (tokens end with an End token) under a cache key;
-    // gives the names of a query's columns.
-    virtual std::vector<std::string> prepare(const std::vector<Token>& tokens, const std::string& key) = 0;
-    // Runs a query, fetching at most maxRows rows (0: all).
-    virtual SqlRows query(const std::vector<Token>& tokens, const std::string& key,
-                          std::vector<oracle::BindVariable>& binds, std::size_t maxRows) = 0;
-    // Runs INSERT, UPDATE, DELETE, MERGE or LOCK TABLE inside the block's
-    // transaction; gives the rows processed.
-    virtual long long dml(const std::vector<Token>& tokens, const std::string& key,
-                          std::vector<oracle::BindVariable>& binds) = 0;
-    // COMMIT, ROLLBACK [TO], SAVEPOINT, SET TRANSACTION.
-    virtual void transactionControl(const std::vector<Token>& tokens) = 0;
-    virtual std::optional<ObjectRef> resolve(const std::optional<std::string>& owner,
-                                             const std::string& name) = 0;
-    virtual SessionState& session() = 0;
-    virtual DbmsOutput& output() = 0;
-    // Before the block writes dictionary rows itself (the job queue): joins
-    // the block's transaction.
-    virtual void beginWrite() = 0;
-    virtual DdlContext ddlContext() = 0;
-    virtual void commit() = 0;
-    virtual void rollback() = 0;
-    // True once the caller asked to break the block (checked before each statement).
-    virtual bool cancelRequested() const { return false; }
-};
 
 // Runs an anonymous block; the caller's bind variables are read and written
 // by name (an OUT bind the caller did not declare is added). Errors: ORA-06550

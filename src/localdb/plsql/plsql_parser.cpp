@@ -95,7 +95,7 @@ class Parser {
 
     [[noreturn]] void fail(const std::string& expecting = ";") const {
         throw SyntaxError(cursor_.position(), "PLS-00103: Encountered the symbol \"" + shownSymbol(at()) +
-                                  "\" when expecting one of the following: " + expecting);
+                                                  "\" when expecting one of the following: " + expecting);
     }
     [[noreturn]] void restriction(std::size_t token, const std::string& what) const {
         throw SyntaxError(token, "PLS-00999: implementation restriction (may be temporary) " + what +
@@ -368,7 +368,8 @@ class Parser {
             }
             expectOp(")");
         } else if (spec.kind == TypeSpec::Kind::Text && !unit_ && base != "STRING" && base != "RAW") {
-            throw SyntaxError(cursor_.position(), "PLS-00215: String length constraints must be in range (1 .. 32767)");
+            throw SyntaxError(cursor_.position(),
+                              "PLS-00215: String length constraints must be in range (1 .. 32767)");
         }
         if (spec.kind == TypeSpec::Kind::Timestamp) {
             if (acceptWord("WITH")) {

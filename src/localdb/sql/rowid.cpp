@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "oracle/error_texts.h"
 #include "oracle/oracle_error.h"
 
 namespace orv::localdb {
@@ -25,7 +26,7 @@ int digitValue(char c) {
 }
 
 [[noreturn]] void invalidRowid() {
-    throw oracle::OracleError::ora(1410, "invalid ROWID");
+    throw oracle::oraError(1410);
 }
 
 std::uint64_t readBase64(std::string_view text, std::size_t pos, int width) {

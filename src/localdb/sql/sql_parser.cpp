@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "localdb/lex/reserved_words.h"
+#include "oracle/error_texts.h"
 #include "oracle/oracle_error.h"
 
 namespace orv::localdb {
@@ -37,27 +38,35 @@ void SqlParser::failAt(std::size_t token, int code, const char* text) const {
     throw OracleError::ora(code, text, line);
 }
 
+void SqlParser::fail(int code) const {
+    failAt(cursor_.position(), code);
+}
+
+void SqlParser::failAt(std::size_t token, int code) const {
+    throw oracle::oraError(code, {}, cursor_.at(token).line);
+}
+
 void SqlParser::expectWord(const char* word, int code) {
     if (acceptWord(word)) return;
-    if (code == 905) fail(905, "missing keyword");
-    if (code == 923) fail(923, "FROM keyword not found where expected");
-    if (code == 926) fail(926, "missing VALUES keyword");
-    if (code == 925) fail(925, "missing INTO keyword");
-    if (code == 927) fail(927, "missing equal sign");
+    if (code == 905) fail(905);
+    if (code == 923) fail(923);
+    if (code == 926) fail(926);
+    if (code == 925) fail(925);
+    if (code == 927) fail(927);
     fail(code, "missing keyword");
 }
 
 void SqlParser::expectOp(const char* op, int code) {
     if (acceptOp(op)) return;
-    if (code == 907) fail(907, "missing right parenthesis");
-    if (code == 906) fail(906, "missing left parenthesis");
-    if (code == 927) fail(927, "missing equal sign");
-    if (code == 917) fail(917, "missing comma");
+    if (code == 907) fail(907);
+    if (code == 906) fail(906);
+    if (code == 927) fail(927);
+    if (code == 917) fail(917);
     fail(code, "missing expression");
 }
 
 void SqlParser::expectEnd() {
-    if (!atEnd()) fail(933, "SQL command not properly ended");
+    if (!atEnd()) fail(933);
 }
 
 bool SqlParser::atIdentifier() const {
@@ -72,7 +81,7 @@ bool SqlParser::atAliasCandidate() const {
 
 NamePart SqlParser::parseIdentifier(int code) {
     if (!atIdentifier()) {
-        if (code == 903) fail(903, "invalid table name");
+        if (code == 903) fail(903);
         if (code == 904) fail(904, "invalid identifier");
         fail(code, "missing expression");
     }
@@ -101,7 +110,7 @@ void SqlParser::skipForUpdate() {
     }
     if (acceptWord("NOWAIT")) return;
     if (acceptWord("WAIT")) {
-        if (peek().kind != Token::Kind::Number) fail(936, "missing expression");
+        if (peek().kind != Token::Kind::Number) fail(936);
         take();
     } else if (peek().isWord("SKIP") && peek(1).isWord("LOCKED")) {
         cursor_.skip(2);
@@ -132,7 +141,7 @@ std::unique_ptr<Query> SqlParser::parseQuery() {
     if (peek().isWord("ORDER")) {
         take();
         expectWord("BY", 924);
-        if (!q->orderBy.empty()) failAt(cursor_.position() - 2, 933, "SQL command not properly ended");
+        if (!q->orderBy.empty()) failAt(cursor_.position() - 2, 933);
         q->orderBy = parseOrderList();
     }
     if (!with.empty()) {
@@ -188,8 +197,8 @@ std::unique_ptr<Query> SqlParser::parseQueryTerm() {
         return q;
     }
     if (!peek().isWord("SELECT")) {
-        if (atEnd()) fail(936, "missing expression");
-        fail(928, "missing SELECT keyword");
+        if (atEnd()) fail(936);
+        fail(928);
     }
     auto q = std::make_unique<Query>();
     q->token = start;
@@ -207,7 +216,7 @@ std::unique_ptr<SelectBlock> SqlParser::parseSelectBlock() {
         acceptWord("ALL");
     }
     parseSelectList(*block);
-    if (!peek().isWord("FROM")) fail(923, "FROM keyword not found where expected");
+    if (!peek().isWord("FROM")) fail(923);
     take();
     do
         block->from.push_back(parseFromItem());
@@ -244,8 +253,7 @@ std::unique_ptr<SelectBlock> SqlParser::parseSelectBlock() {
             break;
         }
     }
-    if ((block->startWith || !block->siblingsOrder.empty()) && !block->connectBy)
-        fail(933, "SQL command not properly ended");
+    if ((block->startWith || !block->siblingsOrder.empty()) && !block->connectBy) fail(933);
     return block;
 }
 
@@ -270,7 +278,7 @@ void SqlParser::parseSelectList(SelectBlock& block) {
             cursor_.skip(2);
             item.isStar = true;
         } else {
-            if (atEnd() || peek().isWord("FROM")) fail(936, "missing expression");
+            if (atEnd() || peek().isWord("FROM")) fail(936);
             item.expr = parseExpression();
         }
         item.last = cursor_.position();
@@ -308,7 +316,7 @@ std::unique_ptr<FromItem> SqlParser::parseFromItem() {
             expectWord("JOIN", 905);
             type = "CROSS";
         } else {
-            if (natural) fail(905, "missing keyword");
+            if (natural) fail(905);
             return left;
         }
         auto join = std::make_unique<FromItem>();
@@ -328,7 +336,7 @@ std::unique_ptr<FromItem> SqlParser::parseFromItem() {
                 while (acceptOp(","));
                 expectOp(")", 907);
             } else {
-                fail(905, "missing keyword");
+                fail(905);
             }
         }
         left = std::move(join);
@@ -355,13 +363,13 @@ std::unique_ptr<FromItem> SqlParser::parseTableReference() {
         }
     } else {
         if (!atIdentifier()) {
-            if (atEnd() || isReserved(peek())) fail(903, "invalid table name");
-            fail(903, "invalid table name");
+            if (atEnd() || isReserved(peek())) fail(903);
+            fail(903);
         }
         item->kind = FromItem::Kind::Table;
         item->name.push_back(parseIdentifier(903));
         if (acceptOp(".")) item->name.push_back(parseIdentifier(903));
-        if (peek().isOp("@")) fail(933, "SQL command not properly ended");
+        if (peek().isOp("@")) fail(933);
     }
     if (atAliasCandidate()) {
         NamePart alias = parseIdentifier(933);
@@ -369,7 +377,7 @@ std::unique_ptr<FromItem> SqlParser::parseTableReference() {
         item->hasAlias = true;
     } else if (peek().isWord("AS")) {
         // Oracle does not accept AS before a table alias.
-        fail(933, "SQL command not properly ended");
+        fail(933);
     }
     return item;
 }
@@ -390,7 +398,7 @@ std::vector<OrderItem> SqlParser::parseOrderList() {
             } else if (acceptWord("LAST")) {
                 item.nulls = OrderItem::Nulls::Last;
             } else {
-                fail(905, "missing keyword");
+                fail(905);
             }
         }
         list.push_back(std::move(item));
@@ -440,7 +448,7 @@ std::unique_ptr<DmlStatement> SqlParser::parseDmlStatement() {
         } else if (peek().isWord("SELECT") || peek().isWord("WITH") || peek().isOp("(")) {
             stmt->query = parseQuery();
         } else {
-            fail(926, "missing VALUES keyword");
+            fail(926);
         }
     } else if (acceptWord("UPDATE")) {
         stmt->kind = DmlStatement::Kind::Update;
@@ -480,7 +488,7 @@ std::unique_ptr<DmlStatement> SqlParser::parseDmlStatement() {
         acceptWord("FROM");
         parseTarget();
     } else {
-        fail(900, "invalid SQL statement");
+        fail(900);
     }
     if (stmt->kind != DmlStatement::Kind::Insert && acceptWord("WHERE")) stmt->where = parseExpression();
     expectEnd();
@@ -640,7 +648,7 @@ ExprPtr SqlParser::parseComparison() {
         node->last = cursor_.position();
         return node;
     }
-    if (negated) fail(905, "missing keyword");
+    if (negated) fail(905);
     return left;
 }
 
@@ -686,7 +694,7 @@ ExprPtr SqlParser::parseUnary() {
 
 ExprPtr SqlParser::parsePrimary() {
     std::size_t start = cursor_.position();
-    if (atEnd()) fail(936, "missing expression");
+    if (atEnd()) fail(936);
     const Token& t = peek();
     switch (t.kind) {
         case Token::Kind::Number: {
@@ -709,9 +717,9 @@ ExprPtr SqlParser::parsePrimary() {
         }
         case Token::Kind::Operator:
             if (t.isOp("(")) return parseParenthesized(start);
-            fail(936, "missing expression");
+            fail(936);
         case Token::Kind::End:
-            fail(936, "missing expression");
+            fail(936);
         case Token::Kind::QuotedIdentifier:
             return parseNameOrCall();
         case Token::Kind::Identifier:
@@ -733,7 +741,7 @@ ExprPtr SqlParser::parsePrimary() {
         take();
         return parseCase(start);
     }
-    if (isReserved(t)) fail(936, "missing expression");
+    if (isReserved(t)) fail(936);
     return parseNameOrCall();
 }
 
@@ -769,7 +777,7 @@ ExprPtr SqlParser::parseCase(std::size_t start) {
         e->hasOperand = true;
         e->args.push_back(parseAdditive());
     }
-    if (!peek().isWord("WHEN")) fail(905, "missing keyword");
+    if (!peek().isWord("WHEN")) fail(905);
     while (acceptWord("WHEN")) {
         e->args.push_back(parseExpression());
         expectWord("THEN", 905);
@@ -792,7 +800,8 @@ ExprPtr SqlParser::parseNameOrCall() {
            (peek(1).kind == Token::Kind::Identifier || peek(1).kind == Token::Kind::QuotedIdentifier)) {
         take();
         const Token& t = take();
-        e->names.push_back(NamePart{t.value, t.kind == Token::Kind::QuotedIdentifier, cursor_.position() - 1});
+        e->names.push_back(
+            NamePart{t.value, t.kind == Token::Kind::QuotedIdentifier, cursor_.position() - 1});
     }
     if (acceptOp("(+)")) {
         e->outerJoin = true;
@@ -824,10 +833,11 @@ ExprPtr SqlParser::parseNameOrCall() {
             if (peek().isOp("(")) ++depth;
             if (peek().isOp(")")) --depth;
             const Token& tok = take();
-            if (!type.empty() && tok.kind == Token::Kind::Identifier && cursor_.position() - 1 > typeStart) type += " ";
+            if (!type.empty() && tok.kind == Token::Kind::Identifier && cursor_.position() - 1 > typeStart)
+                type += " ";
             type += tok.kind == Token::Kind::Identifier ? tok.value : std::string(tok.text);
         }
-        if (type.empty()) fail(936, "missing expression");
+        if (type.empty()) fail(936);
         call->text = type;
         expectOp(")", 907);
         call->last = cursor_.position();
@@ -835,7 +845,7 @@ ExprPtr SqlParser::parseNameOrCall() {
     }
     if (name == "EXTRACT") {
         call->kind = Expr::Kind::Extract;
-        if (peek().kind != Token::Kind::Identifier) fail(936, "missing expression");
+        if (peek().kind != Token::Kind::Identifier) fail(936);
         call->text = take().value;
         expectWord("FROM", 905);
         call->args.push_back(parseExpression());
@@ -860,7 +870,7 @@ ExprPtr SqlParser::parseNameOrCall() {
                 call->args.push_back(std::move(first));
                 call->args.push_back(parseExpression());
             } else {
-                if (mode) fail(905, "missing keyword");
+                if (mode) fail(905);
                 call->args.push_back(std::move(first));
             }
         }
@@ -910,8 +920,7 @@ std::unique_ptr<WindowSpec> SqlParser::parseOver() {
         // The frame clause is the same in SQLite; keep its words and numbers.
         while (!atEnd() && !peek().isOp(")")) {
             const Token& t = take();
-            if (t.kind != Token::Kind::Identifier && t.kind != Token::Kind::Number)
-                fail(907, "missing right parenthesis");
+            if (t.kind != Token::Kind::Identifier && t.kind != Token::Kind::Number) fail(907);
             if (!w->frame.empty()) w->frame += " ";
             w->frame += t.value;
         }

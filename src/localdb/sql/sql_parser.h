@@ -36,6 +36,9 @@ class SqlParser {
     void expectEnd();
     [[noreturn]] void fail(int code, const char* text) const;
     [[noreturn]] void failAt(std::size_t token, int code, const char* text) const;
+    // ORA-code with Oracle's text.
+    [[noreturn]] void fail(int code) const;
+    [[noreturn]] void failAt(std::size_t token, int code) const;
 
     std::unique_ptr<Query> parseQuery();
     std::unique_ptr<Query> parseSetExpression();

@@ -1,0 +1,113 @@
+#pragma once
+
+// The DDL of users, profiles, roles, tablespaces and privileges, one family
+// per file: ddl_users.cpp (users), ddl_profiles.cpp (profiles), ddl_roles_grants.cpp (roles,
+// GRANT and REVOKE), ddl_tablespaces.cpp (tablespaces); ddl_security.cpp
+// tells which family a statement belongs to. Each family's statements share
+// the pieces of SecurityDdl. Not part of the engine's interface.
+
+#include <sqlite3.h>
+
+#include <optional>
+#include <string>
+
+#include "localdb/catalog/catalog_sqlite.h"
+#include "localdb/catalog/privileges.h"
+#include "localdb/catalog/profile_store.h"
+#include "localdb/ddl/ddl_executor.h"
+#include "localdb/lex/reserved_words.h"
+#include "localdb/session/session_state.h"
+
+namespace orv::localdb {
+
+class SecurityDdl {
+  public:
+    explicit SecurityDdl(DdlExecutor& executor)
+        : e_(executor),
+          c_(executor.cursor_),
+          db_(executor.db_),
+          catalog_(executor.catalog_),
+          session_(*executor.context_.session) {}
+
+    // A word of the statement as written: a name, a keyword, or a reserved
+    // word used as a name (CONNECT and RESOURCE are both).
+    static std::string word(DdlCursor& c, int code = 922, const char* text = "missing or invalid option");
+
+  protected:
+    using Statement = catalog_sql::Statement;
+    using OracleError = oracle::OracleError;
+
+    // The next statement of any session reads privileges again.
+    void privilegesChanged() {
+        catalog_sql::exec(db_,
+                          "DROP VIEW IF EXISTS \"SYS.PRIVILEGE_EPOCH$\";"
+                          " CREATE VIEW \"SYS.PRIVILEGE_EPOCH$\" AS SELECT " +
+                              std::to_string(++epoch_) + " AS EPOCH");
+    }
+
+    PrivilegeSet privileges() const { return loadPrivileges(db_, session_.user, session_.connectAs); }
+
+    bool isUser(const std::string& name) const { return catalog_.userExists(name); }
+
+    bool isRole(const std::string& name) const {
+        Statement query(db_, "SELECT 1 FROM \"SYS.USER$\" WHERE NAME = ?1 AND TYPE = 0 AND NAME <> 'PUBLIC'");
+        query.bind(1, name);
+        return query.step();
+    }
+
+    bool nameTaken(const std::string& name) const {
+        Statement query(db_, "SELECT 1 FROM \"SYS.USER$\" WHERE NAME = ?1");
+        query.bind(1, name);
+        return query.step();
+    }
+
+    int nextUserId() const {
+        auto next = catalog_sql::queryText(db_, "SELECT max(max(USER_ID) + 1, 84) FROM \"SYS.USER$\"");
+        return next ? std::stoi(*next) : 84;
+    }
+
+    // The tablespace's CONTENTS, ORA-00959 when it does not exist.
+    std::string tablespaceContents(const std::string& name, int line) const {
+        Statement query(db_, "SELECT CONTENTS FROM \"SYS.TS$\" WHERE NAME = ?1");
+        query.bind(1, name);
+        if (!query.step()) throw OracleError::ora(959, "tablespace '" + name + "' does not exist", line);
+        return query.text(0);
+    }
+
+    void requireProfile(const std::string& name, int line) const {
+        if (!ProfileStore(db_).exists(name))
+            throw OracleError::ora(2380, "profile " + name + " does not exist", line);
+    }
+
+    std::string password() {
+        const Token& token = c_.peek();
+        if (token.kind == Token::Kind::QuotedIdentifier) {
+            if (token.value.empty()) throw c_.error(988);
+            return c_.next().value;
+        }
+        if ((token.kind == Token::Kind::Identifier && !isReservedWord(token.value, ReservedIn::Ddl)) ||
+            token.kind == Token::Kind::Number)
+            return std::string(c_.next().text);
+        throw c_.error(988);
+    }
+
+    DdlExecutor& e_;
+    DdlCursor& c_;
+    sqlite3* db_;
+    Catalog& catalog_;
+    SessionState& session_;
+    static inline long long epoch_ = 0;
+};
+
+// The statements of each family; verb is CREATE, ALTER or DROP, the cursor
+// after the object kind's word (USER, ROLE, PROFILE) or, for tablespaces,
+// after the verb.
+DdlResult runUserDdl(DdlExecutor& executor, const std::string& verb);     // ddl_users.cpp
+DdlResult runProfileDdl(DdlExecutor& executor, const std::string& verb);  // ddl_profiles.cpp
+DdlResult runRoleDdl(DdlExecutor& executor, const std::string& verb);     // ddl_roles_grants.cpp
+DdlResult runGrant(DdlExecutor& executor);                                // ddl_roles_grants.cpp
+DdlResult runRevoke(DdlExecutor& executor);                               // ddl_roles_grants.cpp
+std::optional<DdlResult> runTablespaceDdl(DdlExecutor& executor,
+                                          const std::string& verb);  // ddl_tablespaces.cpp
+
+}  // namespace orv::localdb

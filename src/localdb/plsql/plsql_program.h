@@ -1,0 +1,62 @@
+#pragma once
+
+// A PL/SQL block once compiled: the tree the parser built together with what
+// the compiler found out about it, read by the runtime. Every SQL statement
+// and every expression the engine evaluates is kept as a SQL text ready to
+// run (tokens with the PL/SQL names turned into binds, prepared under a cache
+// key), so nothing is parsed or translated again while the block runs.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "localdb/lex/token.h"
+#include "localdb/plsql/plsql_tree.h"
+
+namespace orv::localdb::plsql {
+
+// A bind of a SQL text: what the runtime binds under bindName.
+struct BindRef {
+    std::string bindName;            // as the statement names it
+    std::vector<std::string> names;  // the variable (1 part) or record field (2 parts)
+    const Expr* expr = nullptr;      // or an expression evaluated here
+};
+
+// A SQL text ready to run: tokens with PL/SQL names replaced by binds.
+struct SqlText {
+    std::vector<Token> tokens;
+    std::string key;
+    std::vector<BindRef> binds;
+    std::vector<std::string> columns;
+    bool forUpdate = false;
+};
+
+struct Program {
+    // The SQL text of each statement, cursor declaration and expression node
+    // that runs through the engine, by the node's address.
+    std::unordered_map<const void*, std::unique_ptr<SqlText>> sqlTexts;
+    // The types of variables, %TYPE resolved.
+    std::unordered_map<const Declaration*, std::unique_ptr<TypeSpec>> declaredTypes;
+    // The types of each cursor's parameters, in order.
+    std::unordered_map<const CursorDecl*, std::vector<std::unique_ptr<TypeSpec>>> cursorParamTypes;
+
+    const SqlText& sql(const void* node) const { return *sqlTexts.at(node); }
+    const TypeSpec& typeOf(const Declaration& d) const { return *declaredTypes.at(&d); }
+    // The type of a cursor's k-th parameter; nullptr when not compiled.
+    const TypeSpec* cursorParamType(const CursorDecl& c, std::size_t k) const;
+};
+
+// Tokens the compiler and runtime write into SQL texts, placed at `at`.
+Token makeToken(Token::Kind kind, std::string value, const Token& at);
+Token word(const char* w, const Token& at);
+Token opToken(const char* o, const Token& at);
+Token endToken(const Token& at);
+// The statement cache key of a SQL text of a block.
+std::string sqlKeyOf(const std::vector<Token>& tokens);
+
+// "A.B.C" from {"A", "B", "C"}.
+std::string joinedName(const std::vector<std::string>& names);
+
+}  // namespace orv::localdb::plsql
