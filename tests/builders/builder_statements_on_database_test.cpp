@@ -11,10 +11,9 @@
 #include "builders/logic/tablespace_statement.h"
 #include "builders/logic/user_statement.h"
 #include "builders/logic/view_statement.h"
-#include "config/local_database_setup.h"
+#include "drivers/local_database_setup.h"
 #include "config/program_folder.h"
 #include "dictionary_rows.h"
-#include "localdb/session/local_database.h"
 #include "oracle/query.h"
 #include "oracle/session.h"
 #include "support/temp_program_folder.h"
@@ -31,7 +30,7 @@ class BuilderStatementsOnDatabase : public ::testing::Test {
         config::ProgramFolder::setPath(folder_.path());
         config::LocalDatabaseSettings local;
         local.file = test::sharedDemoDatabasePath();
-        localdb::setDefaultDatabase(config::localDatabaseOptions(local));
+        drivers::useLocalDatabase(local);
     }
     void TearDown() override {
         session_.logOff();

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "config/local_database_setup.h"
 #include "config/program_folder.h"
+#include "drivers/local_database_setup.h"
 #include "localdb/session/local_database.h"
 #include "oracle/data_set.h"
 #include "oracle/session.h"
@@ -36,7 +36,8 @@ class DataToolsTest : public ::testing::Test {
         config::ProgramFolder::setPath(folder_.path());
         config::LocalDatabaseSettings local;
         local.file = sharedDemoDatabasePath();
-        localdb::LocalDatabaseOptions options = config::localDatabaseOptions(local);
+        drivers::useLocalDatabase(local);
+        localdb::LocalDatabaseOptions options = localdb::defaultDatabase();
         // A lock another session holds is met at once rather than waited for.
         options.busyTimeoutMs = 100;
         localdb::setDefaultDatabase(options);
