@@ -140,22 +140,31 @@ void BuilderWindow::BitBtnOkClick() {
         tell(QString::fromUtf8(kEmptyStatement));
         return;
     }
-    run(*window, std::move(lines));
+    run(*window, partsToRun(lines, shape_));
 }
 
-void BuilderWindow::run(session::TFrmEditor& window, std::vector<std::string> lines) {
+void BuilderWindow::run(session::TFrmEditor& window, std::vector<TextPart> parts, std::size_t index) {
     setWaiting(true);
     QPointer<BuilderWindow> self(this);
+    QPointer<session::TFrmEditor> session(&window);
     // A session window closed during the run never reports its end.
     QMetaObject::Connection gone =
         connect(&window, &QObject::destroyed, this, [this] { finishRun(0, false); });
+    TextPart part = parts[index];
+    auto done = [self, session, gone, parts = std::move(parts),
+                 index](const session::TFrmEditor::BuilderRunEnd& end) {
+        QObject::disconnect(gone);
+        if (!self) return;
+        const bool succeeded = !end.error && !end.failed;
+        if (succeeded && index + 1 < parts.size() && session) {
+            self->running_ = false;
+            shell::runReportingErrors([&] { self->run(*session, parts, index + 1); });
+            return;
+        }
+        self->finishRun(end.error ? end.error->line : 0, succeeded);
+    };
     try {
-        window.runBuilderStatement(
-            std::move(lines), [self, gone](const session::TFrmEditor::BuilderRunEnd& end) {
-                QObject::disconnect(gone);
-                if (!self) return;
-                self->finishRun(end.error ? end.error->line : 0, !end.error && !end.failed);
-            });
+        window.runBuilderStatement(std::move(part.lines), std::move(done), part.firstLine);
     } catch (...) {
         disconnect(gone);
         setWaiting(false);

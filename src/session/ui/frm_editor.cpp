@@ -875,7 +875,7 @@ void TFrmEditor::runScript() {
 }
 
 void TFrmEditor::runBuilderStatement(std::vector<std::string> lines,
-                                     std::function<void(const BuilderRunEnd&)> done) {
+                                     std::function<void(const BuilderRunEnd&)> done, int lineOffset) {
     refuseWhileRunning();
     gridModel_->setResult(nullptr);
     dataSet_.close();
@@ -890,7 +890,7 @@ void TFrmEditor::runBuilderStatement(std::vector<std::string> lines,
                 *failure = std::current_exception();
             }
         },
-        [this, run, failure, done = std::move(done)] {
+        [this, run, failure, lineOffset, done = std::move(done)] {
             BuilderRunEnd end;
             if (*failure) {
                 end.failed = true;
@@ -902,6 +902,7 @@ void TFrmEditor::runBuilderStatement(std::vector<std::string> lines,
                     const oracle::OracleError& warning = *run->dataSet.lastResult().warning;
                     run->error = RunError{warning.line(), warning.message()};
                 }
+                if (run->error->line > 0) run->error->line += lineOffset;
                 end.error = run->error;
                 appendPaneLine(errors_, q(formatErrorLine(run->error->line, run->error->message)));
                 lowerPane_->setCurrentWidget(errorsTab_);
