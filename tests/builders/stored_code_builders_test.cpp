@@ -100,11 +100,11 @@ TEST_F(StoredCodeBuildersTest, PackageViewWidthAndItsTwoUnitsRunInTurn) {
     EXPECT_EQ(w->width(), TFrmVisualPackages::kFormWidth);
 
     click(w, "btVerSQL");
-    w->sqlEditor()->setText(
-        QStringLiteral("CREATE OR REPLACE PACKAGE BLD_PKG IS\n  FUNCTION DOBLE(X NUMBER) RETURN NUMBER;\n"
-                       "END BLD_PKG;\n/\n\n\n-- Cuerpo del paquete\nCREATE OR REPLACE PACKAGE BODY BLD_PKG IS\n"
-                       "  FUNCTION DOBLE(X NUMBER) RETURN NUMBER IS\n  BEGIN\n    RETURN X * 2;\n  END;\n"
-                       "END BLD_PKG;\n/\n"));
+    w->sqlEditor()->setText(QStringLiteral(
+        "CREATE OR REPLACE PACKAGE BLD_PKG IS\n  FUNCTION DOBLE(X NUMBER) RETURN NUMBER;\n"
+        "END BLD_PKG;\n/\n\n\n-- Cuerpo del paquete\nCREATE OR REPLACE PACKAGE BODY BLD_PKG IS\n"
+        "  FUNCTION DOBLE(X NUMBER) RETURN NUMBER IS\n  BEGIN\n    RETURN X * 2;\n  END;\n"
+        "END BLD_PKG;\n/\n"));
     QPointer<TFrmVisualPackages> alive(w);
     accept(w);
     EXPECT_TRUE(alive.isNull());

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 
+#include "builders/ui/builder_windows.h"
 #include "config/settings_store.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
@@ -24,12 +25,8 @@ const QString kViewFormCaption = QStringLiteral("Ver constructor");
 }  // namespace
 
 BuilderWindow::BuilderWindow(shell::TFrmPrincipal& main, StatementShape shape)
-    : QDialog(&main, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
-      main_(main),
-      shape_(shape) {
-    // Every way of closing (Cancelar, Escape, the title bar, a success)
-    // ends in done(): the window is freed then.
-    connect(this, &QDialog::finished, this, &QObject::deleteLater);
+    : QDialog(&main), main_(main), shape_(shape) {
+    makeBuilderDialog(*this);
 }
 
 BuilderWindow::~BuilderWindow() = default;
@@ -81,7 +78,7 @@ int BuilderWindow::tabWidth() {
 }
 
 void BuilderWindow::tell(const QString& text) {
-    shell::dialogs().information(QString::fromUtf8(shell::kApplicationTitle), text);
+    tellUser(text);
 }
 
 void BuilderWindow::fillEditor(const QStringList& lines) {

@@ -1,6 +1,9 @@
 #include "builders/ui/install_builders.h"
 
 #include "builders/ui/builder_windows.h"
+#include "builders/ui/frm_visual_java.h"
+#include "builders/ui/frm_visual_job.h"
+#include "builders/ui/frm_visual_library.h"
 #include "builders/ui/frm_visual_packages.h"
 #include "builders/ui/frm_visual_proc_funcs.h"
 #include "builders/ui/frm_visual_triggers.h"
@@ -45,6 +48,15 @@ void installBuilders(shell::TFrmPrincipal& main) {
     addBuilderEntry(main, QStringLiteral("ActOracleCrearPaquete"), QStringLiteral("Paquete"),
                     opener<TFrmVisualPackages>(main));
     setNewObjectCommand(main, ObjectKind::Packages, opener<TFrmVisualPackages>(main));
+
+    addBuilderEntry(main, QStringLiteral("ActOracleCrearJava"), QStringLiteral("Bloque java"),
+                    opener<TFrmVisualJava>(main));
+    addBuilderEntry(main, QStringLiteral("ActOracleCrearBiblioteca"), QStringLiteral("Biblioteca"),
+                    opener<TFrmVisualLibrary>(main));
+    setNewObjectCommand(main, ObjectKind::Libraries, opener<TFrmVisualLibrary>(main));
+    addBuilderEntry(main, QStringLiteral("ActOracleCrearTrabajo"), QStringLiteral("Trabajo"),
+                    opener<TFrmVisualJob>(main));
+    setNewObjectCommand(main, ObjectKind::Jobs, opener<TFrmVisualJob>(main));
 }
 
 }  // namespace orv::builders
