@@ -103,6 +103,7 @@ void BuilderWindow::btVerSQLClick() {
         panel_->show();
         views_->setCurrentWidget(panel_);
         viewChanged(true);
+        editor_->setFirstVisibleLine(0);
         return;
     }
     if (asksBeforeLeavingSqlView() && editor_->isModified() &&
