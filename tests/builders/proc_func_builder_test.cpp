@@ -213,9 +213,13 @@ TEST_F(ProcFuncBuilderTest, AUnitWithCompilationErrorsIsAFailureAndTheSqlViewSho
     // The generated body is empty: Oracle compiles it with errors.
     accept(w);
     ASSERT_TRUE(w->isVisible());
+    // The unit's first error, on the line of the text that holds it.
     const QStringList errors = paneLines(session, "RchEdtErrores");
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("ORA-24344"))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("PLS-"))) << errors[0].toStdString();
+    const int line = errors[0].mid(3, 5).trimmed().toInt();
+    EXPECT_GE(line, 2);
+    EXPECT_EQ(w->errorLines(), std::vector<int>({line}));
     EXPECT_FALSE(w->sqlViewShown());
 
     // The next switch shows what ran, not a new text.
