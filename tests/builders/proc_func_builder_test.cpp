@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "browser/ui/object_tree.h"
 #include "builder_window_fixture.h"
 #include "builders/ui/frm_visual_proc_funcs.h"
 #include "builders/ui/radio_group.h"
@@ -155,6 +156,15 @@ TEST_F(ProcFuncBuilderTest, AcceptCreatesTheRoutineInTheActiveSessionAndCloses) 
     EXPECT_TRUE(paneLines(session, "RchEdtErrores").isEmpty());
     EXPECT_EQ(session->dataSet().sql().back(), "/");
     EXPECT_EQ(objectCount("BLD_FUNC", "FUNCTION"), 1);
+
+    // After a refresh the function is in its folder.
+    tree_->refresh();
+    QTreeWidgetItem* folder = tree_->folder(browser::ObjectKind::Functions);
+    tree_->TVObjetosExpanded(folder);
+    QStringList shown;
+    for (int i = 0; i < folder->childCount(); ++i)
+        shown << folder->child(i)->text(0);
+    EXPECT_TRUE(shown.filter(QStringLiteral("BLD_FUNC")).size() == 1) << shown.join(',').toStdString();
     runOnSession("drop function BLD_FUNC");
 }
 
@@ -213,9 +223,13 @@ TEST_F(ProcFuncBuilderTest, AUnitWithCompilationErrorsIsAFailureAndTheSqlViewSho
     // The generated body is empty: Oracle compiles it with errors.
     accept(w);
     ASSERT_TRUE(w->isVisible());
+    // The unit's first error, on the line of the text that holds it.
     const QStringList errors = paneLines(session, "RchEdtErrores");
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("ORA-24344"))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("PLS-"))) << errors[0].toStdString();
+    const int line = errors[0].mid(3, 5).trimmed().toInt();
+    EXPECT_GE(line, 2);
+    EXPECT_EQ(w->errorLines(), std::vector<int>({line}));
     EXPECT_FALSE(w->sqlViewShown());
 
     // The next switch shows what ran, not a new text.

@@ -250,5 +250,38 @@ TEST(LinesToSend, TrailingEmptyLinesAndTheFinalSemicolonOfPlainStatements) {
         EXPECT_EQ(linesToSend(c.editor, c.shape), c.sent) << c.editor.join('|').toStdString();
 }
 
+TEST(PartsToRun, StoredCodeRunsOneUnitPerSlashLine) {
+    using S = StatementShape;
+    using V = std::vector<std::string>;
+    struct Case {
+        V lines;
+        S shape;
+        std::vector<TextPart> parts;
+    };
+    const Case cases[] = {
+        {{"CREATE PROCEDURE P IS", "BEGIN NULL; END;", "/"},
+         S::StoredCode,
+         {{0, {"CREATE PROCEDURE P IS", "BEGIN NULL; END;", "/"}}}},
+        {{"CREATE PACKAGE K IS", "END;", "/", "", "", "-- Cuerpo", "CREATE PACKAGE BODY K IS", "END;", "/"},
+         S::StoredCode,
+         {{0, {"CREATE PACKAGE K IS", "END;", "/"}},
+          {3, {"", "", "-- Cuerpo", "CREATE PACKAGE BODY K IS", "END;", "/"}}}},
+        // Blank lines after the last "/" make no part; a last unit without
+        // its "/" is still run.
+        {{"BEGIN NULL; END;", " / ", "  ", "BEGIN NULL; END;"},
+         S::StoredCode,
+         {{0, {"BEGIN NULL; END;", " / "}}, {2, {"  ", "BEGIN NULL; END;"}}}},
+        {{"CREATE SEQUENCE S", "/"}, S::PlainStatement, {{0, {"CREATE SEQUENCE S", "/"}}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<TextPart> parts = partsToRun(c.lines, c.shape);
+        ASSERT_EQ(parts.size(), c.parts.size()) << c.lines.front();
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            EXPECT_EQ(parts[i].firstLine, c.parts[i].firstLine);
+            EXPECT_EQ(parts[i].lines, c.parts[i].lines);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orv::builders

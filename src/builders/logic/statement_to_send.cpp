@@ -10,7 +10,38 @@ bool isEmptyLine(const QString& line) {
     return true;
 }
 
+bool isBlankLine(const std::string& line) {
+    return line.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+bool isSlashLine(const std::string& line) {
+    const std::size_t first = line.find_first_not_of(" \t\r");
+    return first != std::string::npos && line[first] == '/' && isBlankLine(line.substr(first + 1));
+}
+
 }  // namespace
+
+std::vector<TextPart> partsToRun(const std::vector<std::string>& lines, StatementShape shape) {
+    if (shape == StatementShape::PlainStatement) return {TextPart{0, lines}};
+    std::vector<TextPart> parts;
+    TextPart part;
+    bool hasText = false;
+    auto closePart = [&](int nextLine) {
+        if (hasText) parts.push_back(std::move(part));
+        part = TextPart{nextLine, {}};
+        hasText = false;
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        part.lines.push_back(lines[i]);
+        if (isSlashLine(lines[i])) {
+            closePart(static_cast<int>(i) + 1);
+        } else if (!isBlankLine(lines[i])) {
+            hasText = true;
+        }
+    }
+    closePart(static_cast<int>(lines.size()));
+    return parts;
+}
 
 std::vector<std::string> linesToSend(const QStringList& lines, StatementShape shape) {
     qsizetype count = lines.size();

@@ -18,4 +18,17 @@ enum class StatementShape { StoredCode, PlainStatement };
 // Empty when nothing but empty lines was given.
 std::vector<std::string> linesToSend(const QStringList& lines, StatementShape shape);
 
+// One statement of a builder's text: its lines and the 0-based line of the
+// text where it starts.
+struct TextPart {
+    int firstLine = 0;
+    std::vector<std::string> lines;
+};
+
+// The statements of the lines to send, to be run in turn: stored code holds
+// one unit per "/" line (a package's specification and body), each part
+// keeping its "/" line; parts with nothing but blank lines are left out. A
+// plain statement is one part.
+std::vector<TextPart> partsToRun(const std::vector<std::string>& lines, StatementShape shape);
+
 }  // namespace orv::builders

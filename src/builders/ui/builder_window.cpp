@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 
+#include "builders/ui/builder_windows.h"
 #include "config/settings_store.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
@@ -24,12 +25,8 @@ const QString kViewFormCaption = QStringLiteral("Ver constructor");
 }  // namespace
 
 BuilderWindow::BuilderWindow(shell::TFrmPrincipal& main, StatementShape shape)
-    : QDialog(&main, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
-      main_(main),
-      shape_(shape) {
-    // Every way of closing (Cancelar, Escape, the title bar, a success)
-    // ends in done(): the window is freed then.
-    connect(this, &QDialog::finished, this, &QObject::deleteLater);
+    : QDialog(&main), main_(main), shape_(shape) {
+    makeBuilderDialog(*this);
 }
 
 BuilderWindow::~BuilderWindow() = default;
@@ -81,7 +78,7 @@ int BuilderWindow::tabWidth() {
 }
 
 void BuilderWindow::tell(const QString& text) {
-    shell::dialogs().information(QString::fromUtf8(shell::kApplicationTitle), text);
+    tellUser(text);
 }
 
 void BuilderWindow::fillEditor(const QStringList& lines) {
@@ -106,6 +103,7 @@ void BuilderWindow::btVerSQLClick() {
         panel_->show();
         views_->setCurrentWidget(panel_);
         viewChanged(true);
+        editor_->setFirstVisibleLine(0);
         return;
     }
     if (asksBeforeLeavingSqlView() && editor_->isModified() &&
@@ -140,22 +138,31 @@ void BuilderWindow::BitBtnOkClick() {
         tell(QString::fromUtf8(kEmptyStatement));
         return;
     }
-    run(*window, std::move(lines));
+    run(*window, partsToRun(lines, shape_));
 }
 
-void BuilderWindow::run(session::TFrmEditor& window, std::vector<std::string> lines) {
+void BuilderWindow::run(session::TFrmEditor& window, std::vector<TextPart> parts, std::size_t index) {
     setWaiting(true);
     QPointer<BuilderWindow> self(this);
+    QPointer<session::TFrmEditor> session(&window);
     // A session window closed during the run never reports its end.
     QMetaObject::Connection gone =
         connect(&window, &QObject::destroyed, this, [this] { finishRun(0, false); });
+    TextPart part = parts[index];
+    auto done = [self, session, gone, parts = std::move(parts),
+                 index](const session::TFrmEditor::BuilderRunEnd& end) {
+        QObject::disconnect(gone);
+        if (!self) return;
+        const bool succeeded = !end.error && !end.failed;
+        if (succeeded && index + 1 < parts.size() && session) {
+            self->running_ = false;
+            shell::runReportingErrors([&] { self->run(*session, parts, index + 1); });
+            return;
+        }
+        self->finishRun(end.error ? end.error->line : 0, succeeded);
+    };
     try {
-        window.runBuilderStatement(
-            std::move(lines), [self, gone](const session::TFrmEditor::BuilderRunEnd& end) {
-                QObject::disconnect(gone);
-                if (!self) return;
-                self->finishRun(end.error ? end.error->line : 0, !end.error && !end.failed);
-            });
+        window.runBuilderStatement(std::move(part.lines), std::move(done), part.firstLine);
     } catch (...) {
         disconnect(gone);
         setWaiting(false);

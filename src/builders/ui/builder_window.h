@@ -91,7 +91,8 @@ class BuilderWindow : public QDialog {
   private:
     void fillEditor(const QStringList& lines);
     QStringList editorLines() const;
-    void run(session::TFrmEditor& window, std::vector<std::string> lines);
+    // Runs the parts in turn, from the index-th on, stopping at a failure.
+    void run(session::TFrmEditor& window, std::vector<TextPart> parts, std::size_t index = 0);
     void finishRun(int errorLine, bool succeeded);
     void setWaiting(bool waiting);
 

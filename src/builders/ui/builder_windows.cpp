@@ -1,12 +1,16 @@
 #include "builders/ui/builder_windows.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "browser/ui/object_tree.h"
+#include "builders/ui/builder_window.h"
 #include "shell/create_menu.h"
+#include "shell/dialogs.h"
 #include "shell/error_report.h"
 #include "shell/main_window.h"
 
@@ -26,6 +30,31 @@ void BuilderWindows::bringToFront(QWidget* window) {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void tellUser(const QString& text) {
+    shell::dialogs().information(QString::fromUtf8(shell::kApplicationTitle), text);
+}
+
+void makeBuilderDialog(QDialog& dialog) {
+    dialog.setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
+    QObject::connect(&dialog, &QDialog::finished, &dialog, &QObject::deleteLater);
+}
+
+void setUpPlainBuilder(QDialog& dialog, const QString& helpKeyword, QPushButton* ok, QPushButton* cancel,
+                       std::function<void()> accept) {
+    makeBuilderDialog(dialog);
+    dialog.setWhatsThis(helpKeyword);
+    QObject::connect(ok, &QPushButton::clicked, &dialog,
+                     [accept = std::move(accept)] { shell::runReportingErrors(accept); });
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    dialog.setFixedSize(dialog.sizeHint());
+}
+
+shell::SessionWindow* activeSessionOrTell(shell::TFrmPrincipal& main) {
+    shell::SessionWindow* window = main.activeSession();
+    if (!window) tellUser(QString::fromUtf8(kNoActiveSession));
+    return window;
 }
 
 QAction* addBuilderEntry(shell::TFrmPrincipal& main, const QString& name, const QString& caption,

@@ -10,10 +10,13 @@
 #include "browser/logic/object_kinds.h"
 
 class QAction;
+class QDialog;
+class QPushButton;
 
 namespace orv::shell {
+class SessionWindow;
 class TFrmPrincipal;
-}
+}  // namespace orv::shell
 
 namespace orv::builders {
 
@@ -62,6 +65,23 @@ class BuilderWindows : public QObject {
     shell::TFrmPrincipal& main_;
     std::map<QString, QPointer<QWidget>> windows_;
 };
+
+// A plain message box of a builder (check messages and the like).
+void tellUser(const QString& text);
+
+// Makes a dialog a builder window: not modal, on top of the main window
+// (its parent), of fixed size, and freed once it is closed in any way
+// (accept, reject, Escape, the title bar).
+void makeBuilderDialog(QDialog& dialog);
+
+// Sets up a builder without an SQL view once its form is built: a builder
+// dialog with its help keyword; its accept button runs accept (errors to the
+// standard error report), its cancel button closes it.
+void setUpPlainBuilder(QDialog& dialog, const QString& helpKeyword, QPushButton* ok, QPushButton* cancel,
+                       std::function<void()> accept);
+
+// The active session window; nullptr, after telling the user, when none is.
+shell::SessionWindow* activeSessionOrTell(shell::TFrmPrincipal& main);
 
 // Puts an entry into "Crear" of "&Oracle" (and so into the Oracle toolbar's
 // "Crear" drop-down) that runs open, errors going to the standard error

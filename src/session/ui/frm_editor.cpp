@@ -41,6 +41,7 @@
 #include "session/logic/run_text.h"
 #include "session/logic/session_title.h"
 #include "session/logic/status_texts.h"
+#include "session/logic/unit_errors.h"
 #include "session/ui/grid_navigator.h"
 #include "session/ui/result_grid_model.h"
 #include "session/ui/result_grid_view.h"
@@ -878,7 +879,7 @@ void TFrmEditor::runScript() {
 }
 
 void TFrmEditor::runBuilderStatement(std::vector<std::string> lines,
-                                     std::function<void(const BuilderRunEnd&)> done) {
+                                     std::function<void(const BuilderRunEnd&)> done, int lineOffset) {
     refuseWhileRunning();
     gridModel_->setResult(nullptr);
     dataSet_.close();
@@ -888,23 +889,24 @@ void TFrmEditor::runBuilderStatement(std::vector<std::string> lines,
         [this, run, failure, lines = std::move(lines)]() mutable {
             // Caught here so that the builder hears of every end.
             try {
+                const std::vector<std::string> text = lines;
                 *run = runner_->runLines(std::move(lines));
+                // A unit created with compilation errors is no success for a
+                // builder: its first error is reported where it lies.
+                if (const auto& warning = run->dataSet.lastResult().warning; warning && !run->error)
+                    run->error = firstUnitError(session_, text)
+                                     .value_or(RunError{warning->line(), warning->message()});
             } catch (...) {
                 *failure = std::current_exception();
             }
         },
-        [this, run, failure, done = std::move(done)] {
+        [this, run, failure, lineOffset, done = std::move(done)] {
             BuilderRunEnd end;
             if (*failure) {
                 end.failed = true;
                 shell::runReportingErrors([&] { std::rethrow_exception(*failure); });
-            } else if (run->error || run->dataSet.lastResult().warning) {
-                // A unit created with compilation errors is no success for a
-                // builder: it stays open with the warning.
-                if (!run->error) {
-                    const oracle::OracleError& warning = *run->dataSet.lastResult().warning;
-                    run->error = RunError{warning.line(), warning.message()};
-                }
+            } else if (run->error) {
+                if (run->error->line > 0) run->error->line += lineOffset;
                 end.error = run->error;
                 appendPaneLine(errors_, q(formatErrorLine(run->error->line, run->error->message)));
                 lowerPane_->setCurrentWidget(errorsTab_);

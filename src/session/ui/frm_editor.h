@@ -157,7 +157,10 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     // errors, is appended to "Errores" as an error line and that page comes
     // to front. done is called on this window's thread when the run has
     // ended (not when the window closes meanwhile). Throws while a run is on.
-    void runBuilderStatement(std::vector<std::string> lines, std::function<void(const BuilderRunEnd&)> done);
+    // lineOffset: the lines of the builder's text before these (the error's
+    // line counts them).
+    void runBuilderStatement(std::vector<std::string> lines, std::function<void(const BuilderRunEnd&)> done,
+                             int lineOffset = 0);
 
     // The navigator's "Actualizar": runs the result's query again.
     void refreshResult();

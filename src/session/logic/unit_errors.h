@@ -1,0 +1,39 @@
+#pragma once
+
+// Where a stored unit created with compilation errors (ORA-24344) went wrong:
+// the first of its errors in the data dictionary, placed on the line of the
+// CREATE statement's text that holds it.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "session/logic/session_runner.h"
+
+namespace orv::oracle {
+class Session;
+}
+
+namespace orv::session {
+
+// The kind and name of the stored unit a CREATE statement makes, with the
+// 0-based line of the text where the unit's own source starts (its kind
+// word: Oracle numbers the unit's lines from there).
+struct CreatedUnit {
+    std::string type;   // as USER_ERRORS spells it: "PROCEDURE", "PACKAGE BODY", ...
+    std::string owner;  // empty when not qualified
+    std::string name;   // as the dictionary holds it
+    int firstLine = 0;
+};
+
+// Nothing when the text creates no procedure, function, package, package
+// body, type or type body.
+std::optional<CreatedUnit> createdUnit(const std::vector<std::string>& lines);
+
+// The unit's first error (USER_ERRORS, or ALL_ERRORS for another owner) as
+// an error of the run: the 1-based line of the text and the error's text.
+// Nothing when the unit cannot be told or has no error. Database errors
+// propagate.
+std::optional<RunError> firstUnitError(oracle::Session& session, const std::vector<std::string>& lines);
+
+}  // namespace orv::session
