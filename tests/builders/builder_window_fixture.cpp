@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -43,7 +45,9 @@ void BuilderWindowTest::click(QWidget* window, const char* button) {
 
 void BuilderWindowTest::accept(BuilderWindow* window) {
     click(window, "BitBtnOk");
-    ASSERT_TRUE(QTest::qWaitFor([window] { return !window->isRunning(); }, 60000));
+    // A builder that succeeds closes and is deleted while the wait turns the loop.
+    QPointer<BuilderWindow> alive(window);
+    ASSERT_TRUE(QTest::qWaitFor([alive] { return !alive || !alive->isRunning(); }, 60000));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -122,7 +122,7 @@ TEST(TriggerText, ChecksInOrder) {
         {{"T", " ", {}, TriggerTiming::Before}, "Debe indicar el nombre de la tabla"},
         {{"T", "EMP", {}, TriggerTiming::After}, "Debe seleccionar la sentencia de disparo"},
         {{"T", "EMP", {}, TriggerTiming::InsteadOf}, ""},
-        {{"T", "EMP", {}, TriggerTiming::Before, false, false, true}, ""},
+        {{"T", "EMP", {}, TriggerTiming::Before, false, false, true, false, {}, false}, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(triggerCheck(c.form), QString::fromUtf8(c.message));

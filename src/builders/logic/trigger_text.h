@@ -19,7 +19,7 @@ struct TriggerForm {
     bool onDelete = false;
     bool onUpdate = false;
     bool updateOfColumn = false;  // "Update sobre columna"
-    QString column;
+    QString column{};
     bool forEachRow = false;  // "A nivel de fila"
 };
 
