@@ -233,18 +233,26 @@ void nlsParameterFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_text(context, it->second->c_str(), static_cast<int>(it->second->size()), SQLITE_TRANSIENT);
 }
 
+}  // namespace
+
+namespace catalog_internal {
+
 // Password hashing cost: interactive-class parameters with a smaller memory
 // limit, so that creating users and logging on stay quick in tests.
 constexpr unsigned long long kHashOps = 2;
 constexpr std::size_t kHashMemory = 8u * 1024u * 1024u;
 
-std::string hashPassword(const std::string& password) {
+std::string passwordHash(const std::string& password) {
     if (sodium_init() < 0) throw OracleError::ora(600, "internal error code, arguments: [sodium_init]");
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, password.data(), password.size(), kHashOps, kHashMemory) != 0)
-        throw oracle::oraError(4030);
+        throw oracle::oraError(4030, {std::to_string(kHashMemory), "password hash", "crypto_pwhash"});
     return hash;
 }
+
+}  // namespace catalog_internal
+
+namespace {
 
 std::string messageLiteral(const std::string& message) {
     return quoteLiteral(message);
@@ -295,14 +303,14 @@ int Catalog::createUser(const std::string& name, const std::string& password) {
     Statement insert(db_,
                      "INSERT INTO \"SYS.USER$\" (USER_ID, NAME, TYPE, PASSWORD, CREATED, PASSWORD_CHANGED)"
                      " VALUES (?1, ?2, 1, ?3, ?4, ?4)");
-    insert.bind(1, id).bind(2, name).bind(3, hashPassword(password)).bind(4, now).run();
+    insert.bind(1, id).bind(2, name).bind(3, catalog_internal::passwordHash(password)).bind(4, now).run();
     return id;
 }
 
 void Catalog::setPassword(const std::string& name, const std::string& password) {
     if (!userExists(name)) throw OracleError::ora(1918, "user '" + name + "' does not exist");
     Statement update(db_, "UPDATE \"SYS.USER$\" SET PASSWORD = ?2, PASSWORD_CHANGED = ?3 WHERE NAME = ?1");
-    update.bind(1, name).bind(2, hashPassword(password)).bind(3, catalog_internal::nowText()).run();
+    update.bind(1, name).bind(2, catalog_internal::passwordHash(password)).bind(3, catalog_internal::nowText()).run();
 }
 
 bool Catalog::checkPassword(const std::string& name, const std::string& password) const {
@@ -312,7 +320,7 @@ bool Catalog::checkPassword(const std::string& name, const std::string& password
     bool known = query.step() && !query.isNull(0);
     // An unknown user costs the same hash check as a known one, so the time a
     // refused logon takes does not tell whether the account exists.
-    static const std::string unknownUserHash = hashPassword("unknown user");
+    static const std::string unknownUserHash = catalog_internal::passwordHash("unknown user");
     std::string hash = known ? query.text(0) : unknownUserHash;
     bool matches = crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
     return known && matches;

@@ -11,6 +11,10 @@ namespace orv::localdb::catalog_internal {
 // The current local time as a canonical DATE text ("YYYY-MM-DD HH24:MI:SS").
 std::string nowText();
 
+// A salted hash of a password (an account's or a role's), libsodium's
+// crypto_pwhash string.
+std::string passwordHash(const std::string& password);
+
 // Namespaces of objects: tables, views, synonyms, sequences and program units
 // share 1; indexes are 4.
 constexpr int kTableNamespace = 1;

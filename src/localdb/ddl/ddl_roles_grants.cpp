@@ -1,8 +1,6 @@
 // CREATE, ALTER and DROP ROLE; GRANT and REVOKE of system privileges,
 // roles and object privileges.
 
-#include <sodium.h>
-
 #include <algorithm>
 #include <map>
 #include <set>
@@ -17,15 +15,6 @@ using catalog_sql::exec;
 using oracle::OracleError;
 
 namespace {
-
-// A role's password is kept as a salted hash, as an account's is.
-std::string rolePasswordHash(const std::string& password) {
-    if (sodium_init() < 0) throw OracleError::ora(600, "internal error code, arguments: [sodium_init]");
-    char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, password.data(), password.size(), 2, 8u * 1024u * 1024u) != 0)
-        throw oracle::oraError(4030);
-    return hash;
-}
 
 // Which kinds of object privilege each object type takes, and ALL of them.
 struct ObjectPrivilegeRule {
@@ -107,7 +96,7 @@ class RoleGrantDdl : public SecurityDdl {
         update.bind(1, role).bind(2, auth.first).run();
         if (auth.second) {
             Statement update(db_, "UPDATE \"SYS.USER$\" SET PASSWORD = ?2 WHERE NAME = ?1");
-            update.bind(1, role).bind(2, rolePasswordHash(*auth.second)).run();
+            update.bind(1, role).bind(2, catalog_internal::passwordHash(*auth.second)).run();
         }
     }
 

@@ -84,7 +84,7 @@ JobRow ownJob(BuiltinCall& c, long long job) {
     find.bind(1, job);
     const std::string& user = c.host->session().user;
     if (!find.step() || (find.text(0) != user && find.optText(1).value_or("") != user)) {
-        throw OracleError::ora(23421, "job number " + std::to_string(job) + " is not a job in the job queue");
+        throw oracle::oraError(23421, {std::to_string(job)});
     }
     JobRow row;
     row.privUser = find.text(0);
