@@ -6,6 +6,8 @@
 
 #include "localdb/catalog/catalog_internal.h"
 #include "localdb/catalog/catalog_sqlite.h"
+#include "localdb/catalog/synonym_store.h"
+#include "localdb/catalog/view_store.h"
 #include "localdb/ddl/ddl_authorization.h"
 #include "localdb/ddl/ddl_executor.h"
 #include "localdb/ddl/stored_code_ddl.h"
@@ -42,7 +44,16 @@ DdlResult executeDdl(const std::vector<Token>& tokens, std::string_view sql, Ddl
 }
 
 DdlExecutor::DdlExecutor(const std::vector<Token>& tokens, std::string_view sql, DdlContext& context)
-    : cursor_(tokens), sql_(sql), context_(context), db_(context.db), catalog_(*context.catalog) {}
+    : cursor_(tokens),
+      sql_(sql),
+      context_(context),
+      db_(context.db),
+      catalog_(*context.catalog),
+      objects_(catalog_),
+      tables_(catalog_),
+      constraints_(db_),
+      indexes_(db_),
+      comments_(db_) {}
 
 DdlResult DdlExecutor::run() {
     DdlCursor& c = cursor_;
@@ -141,9 +152,7 @@ void DdlExecutor::requireUser(const std::string& owner, int line) {
 
 void DdlExecutor::requireFreeName(const std::string& owner, const std::string& name, int nameSpace,
                                   int line) {
-    Statement query(db_, "SELECT 1 FROM \"SYS.OBJ$\" WHERE OWNER = ?1 AND NAME = ?2 AND NAMESPACE = ?3");
-    query.bind(1, owner).bind(2, name).bind(3, nameSpace);
-    if (query.step()) throw oracle::oraError(955, {}, line);
+    if (objects_.nameTaken(owner, name, nameSpace)) throw oracle::oraError(955, {}, line);
 }
 
 std::string DdlExecutor::textBetween(std::size_t begin, std::size_t end) const {
@@ -172,10 +181,7 @@ std::vector<Token> DdlExecutor::subTokens(std::size_t begin, std::size_t end) co
 }
 
 std::optional<long long> DdlExecutor::constraintIdByName(const std::string& owner, const std::string& name) {
-    Statement query(db_, "SELECT CON_ID FROM \"SYS.CON$\" WHERE OWNER = ?1 AND NAME = ?2");
-    query.bind(1, owner).bind(2, name);
-    if (!query.step()) return std::nullopt;
-    return query.integer(0);
+    return constraints_.idByName(owner, name);
 }
 
 namespace {
@@ -261,42 +267,23 @@ DdlResult DdlExecutor::createView(bool orReplace, bool force) {
     std::string physical = quoteIdentifier(physicalName(name.owner, name.name));
     std::string created;
     if (existing) {
-        Statement keep(db_, "SELECT CREATED FROM \"SYS.OBJ$\" WHERE OBJ_ID = ?1");
-        keep.bind(1, existing->objectId);
-        if (keep.step()) created = keep.text(0);
-        keep.finish();
+        if (std::optional<ObjectRow> row = objects_.byId(existing->objectId)) created = row->created;
         exec(db_, "DROP VIEW IF EXISTS " + physical);
         catalog_internal::deleteObjectRows(catalog_, existing->objectId);
     }
-    long long id = catalog_internal::insertObject(catalog_, name.owner, name.name, "VIEW",
-                                                  catalog_internal::kTableNamespace, false, false);
-    if (!created.empty()) {
-        Statement keep(db_, "UPDATE \"SYS.OBJ$\" SET CREATED = ?2 WHERE OBJ_ID = ?1");
-        keep.bind(1, id).bind(2, created).run();
-    }
-    Statement view(
-        db_, "INSERT INTO \"SYS.VIEW$\" (OBJ_ID, TEXT, READ_ONLY, CHECK_OPTION) VALUES (?1, ?2, ?3, ?4)");
-    view.bind(1, id).bind(2, text).bind(3, readOnly ? "Y" : "N").bind(4, checkOption ? "Y" : "N").run();
+    long long id = objects_.insert(name.owner, name.name, "VIEW", catalog_internal::kTableNamespace);
+    if (!created.empty()) objects_.setCreated(id, created);
+    ViewStore(db_).insert(id, text, readOnly, checkOption);
     if (readOnly || checkOption) {
         bool generated = checkName.empty();
         std::string constraintName = generated ? catalog_internal::nextConstraintName(catalog_) : checkName;
         if (!generated && constraintIdByName(name.owner, constraintName))
             throw oracle::oraError(2264, {}, name.line);
-        Statement constraint(db_,
-                             "INSERT INTO \"SYS.CON$\" (OWNER, NAME, TYPE, OBJ_ID, GENERATED, LAST_CHANGE)"
-                             " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-        constraint.bind(1, name.owner)
-            .bind(2, constraintName)
-            .bind(3, readOnly ? "O" : "V")
-            .bind(4, id)
-            .bind(5, generated ? "GENERATED NAME" : "USER NAME")
-            .bind(6, catalog_internal::nowText())
-            .run();
+        constraints_.insertViewConstraint(name.owner, constraintName, readOnly ? 'O' : 'V', id, generated);
     }
     DdlResult result{"CREATE VIEW", std::nullopt};
     if (!translation) {
-        Statement status(db_, "UPDATE \"SYS.OBJ$\" SET STATUS = 'INVALID' WHERE OBJ_ID = ?1");
-        status.bind(1, id).run();
+        objects_.setStatus(id, "INVALID");
         Statement error(db_,
                         "INSERT INTO \"SYS.ERROR$\" (OBJ_ID, SEQUENCE, LINE, POSITION, TEXT, ATTRIBUTE,"
                         " MESSAGE_NUMBER) VALUES (?1, 1, 0, 0, ?2, 'ERROR', ?3)");
@@ -310,7 +297,7 @@ DdlResult DdlExecutor::createView(bool orReplace, bool force) {
     exec(db_, "CREATE VIEW " + physical + " (" + columnList + ") AS " + translation->sql);
     int position = 0;
     for (const ColumnDesc& column : columns)
-        catalog_internal::insertColumn(catalog_, id, ++position, column);
+        tables_.insertColumn(id, ++position, column);
     return result;
 }
 
@@ -456,80 +443,39 @@ DdlResult DdlExecutor::createIndex(bool unique, bool bitmap) {
     requireUser(name.owner, name.line);
     requireFreeName(name.owner, name.name, catalog_internal::kIndexNamespace, name.line);
     if (!functionBased) {
-        Statement indexes(db_, "SELECT OBJ_ID FROM \"SYS.IND$\" WHERE TABLE_OBJ_ID = ?1");
-        indexes.bind(1, table.objectId);
-        while (indexes.step()) {
-            Statement columns(db_,
-                              "SELECT COLUMN_NAME FROM \"SYS.ICOL$\" WHERE OBJ_ID = ?1 ORDER BY POSITION");
-            columns.bind(1, indexes.integer(0));
-            std::vector<std::string> names;
-            while (columns.step())
-                names.push_back(columns.text(0));
-            std::vector<std::string> wanted;
-            for (const Item& item : items)
-                wanted.push_back(item.column);
+        std::vector<std::string> wanted;
+        for (const Item& item : items)
+            wanted.push_back(item.column);
+        for (const std::vector<std::string>& names : indexes_.columnListsOf(table.objectId))
             if (names == wanted) throw oracle::oraError(1408, {}, name.line);
-        }
     }
     std::string indexType = bitmap ? "BITMAP" : "NORMAL";
     if (reverse) indexType += "/REV";
     if (functionBased) indexType = "FUNCTION-BASED " + indexType;
-    Statement temporary(db_, "SELECT TEMPORARY FROM \"SYS.OBJ$\" WHERE OBJ_ID = ?1");
-    temporary.bind(1, table.objectId);
-    bool isTemporary = temporary.step() && temporary.text(0) == "Y";
-    long long id = catalog_internal::insertObject(catalog_, name.owner, name.name, "INDEX",
-                                                  catalog_internal::kIndexNamespace, isTemporary, false);
-    std::string physical = "IDX$" + physicalName(name.owner, name.name);
-    Statement insert(
-        db_,
-        "INSERT INTO \"SYS.IND$\" (OBJ_ID, TABLE_OBJ_ID, INDEX_TYPE, UNIQUENESS, TABLESPACE_NAME,"
-        " INI_TRANS, MAX_TRANS, INITIAL_EXTENT, NEXT_EXTENT, MIN_EXTENTS, MAX_EXTENTS, PCT_INCREASE,"
-        " PCT_FREE, LOGGING, LAST_ANALYZED, PHYSICAL_NAME) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9,"
-        " ?10, ?11, ?12, ?13, ?14, ?15, ?16)");
-    auto optionalNumber = [](const std::optional<long long>& v, long long fallback) {
-        return v ? *v : fallback;
-    };
-    insert.bind(1, id)
-        .bind(2, table.objectId)
-        .bind(3, indexType)
-        .bind(4, unique ? "UNIQUE" : "NONUNIQUE")
-        .bind(5, isTemporary ? std::optional<std::string>()
-                             : std::optional<std::string>(storage.tablespace.value_or("USERS")))
-        .bind(6, optionalNumber(storage.iniTrans, 2))
-        .bind(7, optionalNumber(storage.maxTrans, 255))
-        .bind(8, optionalNumber(storage.initialExtent, 65536))
-        .bind(9, optionalNumber(storage.nextExtent, 1048576))
-        .bind(10, optionalNumber(storage.minExtents, 1))
-        .bind(11, optionalNumber(storage.maxExtents, 2147483645))
-        .bind(12, storage.pctIncrease ? std::optional<std::string>(std::to_string(*storage.pctIncrease))
-                                      : std::optional<std::string>())
-        .bind(13, optionalNumber(storage.pctFree, 10))
-        .bind(14, storage.logging.value_or("YES"))
-        .bind(15, catalog_internal::nowText());
-    if (functionBased)
-        insert.bindNull(16);
-    else
-        insert.bind(16, physical);
-    insert.run();
-    int position = 0;
+    std::optional<ObjectRow> tableRow = objects_.byId(table.objectId);
+    const bool isTemporary = tableRow && tableRow->temporary;
+    IndexRow index = indexRowFor(storage);
+    index.id =
+        objects_.insert(name.owner, name.name, "INDEX", catalog_internal::kIndexNamespace, isTemporary);
+    index.tableId = table.objectId;
+    index.indexType = indexType;
+    index.unique = unique;
+    if (!isTemporary) index.tablespace = storage.tablespace.value_or("USERS");
+    const std::string physical = "IDX$" + physicalName(name.owner, name.name);
+    if (!functionBased) index.physicalName = physical;
+    std::vector<IndexColumn> indexed;
     int hidden = static_cast<int>(table.columns.size());
     for (const Item& item : items) {
-        Statement column(db_,
-                         "INSERT INTO \"SYS.ICOL$\" (OBJ_ID, POSITION, COLUMN_NAME, DESCEND, EXPRESSION)"
-                         " VALUES (?1, ?2, ?3, ?4, ?5)");
         std::string columnName = item.column;
         if (columnName.empty()) {
             char buffer[32];
             std::snprintf(buffer, sizeof buffer, "SYS_NC%05d$", ++hidden);
             columnName = buffer;
         }
-        column.bind(1, id)
-            .bind(2, ++position)
-            .bind(3, columnName)
-            .bind(4, item.descending ? "DESC" : "ASC")
-            .bind(5, item.expression.empty() ? std::optional<std::string>() : item.expression)
-            .run();
+        indexed.push_back({columnName, item.descending,
+                           item.expression.empty() ? std::optional<std::string>() : item.expression});
     }
+    indexes_.insert(index, indexed);
     if (!functionBased) {
         std::string list;
         for (const Item& item : items)
@@ -547,24 +493,29 @@ DdlResult DdlExecutor::createIndex(bool unique, bool bitmap) {
     return {"CREATE INDEX", std::nullopt};
 }
 
+IndexRow DdlExecutor::indexRowFor(const StorageSpec& storage) const {
+    IndexRow index;
+    index.iniTrans = storage.iniTrans.value_or(2);
+    index.maxTrans = storage.maxTrans.value_or(255);
+    index.initialExtent = storage.initialExtent.value_or(65536);
+    index.nextExtent = storage.nextExtent.value_or(1048576);
+    index.minExtents = storage.minExtents.value_or(1);
+    index.maxExtents = storage.maxExtents.value_or(2147483645);
+    index.pctIncrease = storage.pctIncrease;
+    index.pctFree = storage.pctFree.value_or(10);
+    index.logging = storage.logging.value_or("YES");
+    return index;
+}
+
 DdlResult DdlExecutor::dropIndex() {
     QualifiedName name = parseQualifiedName(953, "invalid index name");
     cursor_.acceptWord("ONLINE") || cursor_.acceptWord("FORCE");
     cursor_.expectEnd();
-    Statement query(
-        db_,
-        "SELECT o.OBJ_ID, i.PHYSICAL_NAME FROM \"SYS.OBJ$\" o JOIN \"SYS.IND$\" i ON i.OBJ_ID = o.OBJ_ID"
-        " WHERE o.OWNER = ?1 AND o.NAME = ?2 AND o.TYPE = 'INDEX'");
-    query.bind(1, name.owner).bind(2, name.name);
-    if (!query.step()) throw oracle::oraError(1418, {}, name.line);
-    long long id = query.integer(0);
-    std::optional<std::string> physical = query.optText(1);
-    query.finish();
-    Statement used(db_, "SELECT 1 FROM \"SYS.CON$\" WHERE INDEX_OBJ_ID = ?1");
-    used.bind(1, id);
-    if (used.step()) throw oracle::oraError(2429, {}, name.line);
-    if (physical) exec(db_, "DROP INDEX IF EXISTS " + quoteIdentifier(*physical));
-    catalog_internal::deleteObjectRows(catalog_, id);
+    std::optional<PhysicalIndex> index = indexes_.findByName(name.owner, name.name);
+    if (!index) throw oracle::oraError(1418, {}, name.line);
+    if (constraints_.enforcedByIndex(index->id)) throw oracle::oraError(2429, {}, name.line);
+    if (index->physicalName) exec(db_, "DROP INDEX IF EXISTS " + quoteIdentifier(*index->physicalName));
+    catalog_internal::deleteObjectRows(catalog_, index->id);
     return {"DROP INDEX", std::nullopt};
 }
 
@@ -620,12 +571,7 @@ DdlResult DdlExecutor::comment() {
             found = found || desc.name == column;
         if (!found) throw OracleError::ora(904, "\"" + column + "\": invalid identifier", line);
     }
-    Statement remove(db_, "DELETE FROM \"SYS.COM$\" WHERE OBJ_ID = ?1 AND COL_NAME = ?2");
-    remove.bind(1, object->objectId).bind(2, column).run();
-    if (!text.empty()) {
-        Statement insert(db_, "INSERT INTO \"SYS.COM$\" (OBJ_ID, COL_NAME, COMMENTS) VALUES (?1, ?2, ?3)");
-        insert.bind(1, object->objectId).bind(2, column).bind(3, text).run();
-    }
+    comments_.set(object->objectId, column, text);
     return {"COMMENT", std::nullopt};
 }
 
@@ -654,19 +600,12 @@ DdlResult DdlExecutor::createSynonym(bool orReplace, bool isPublic) {
         if (existing->objectType != "SYNONYM" || !orReplace) throw oracle::oraError(955, {}, name.line);
         catalog_internal::deleteObjectRows(catalog_, existing->objectId);
     }
-    catalog_internal::insertSynonym(catalog_, name.owner, name.name, target.owner, target.name);
-    if (dbLink) {
-        // A remote object keeps its owner only when one is named.
-        Statement link(
-            db_,
-            "UPDATE \"SYS.SYN$\" SET DB_LINK = ?1, TABLE_OWNER = ?2 WHERE OBJ_ID ="
-            " (SELECT OBJ_ID FROM \"SYS.OBJ$\" WHERE OWNER = ?3 AND NAME = ?4 AND TYPE = 'SYNONYM')");
-        link.bind(1, *dbLink)
-            .bind(2, explicitOwner ? std::optional<std::string>(target.owner) : std::nullopt)
-            .bind(3, name.owner)
-            .bind(4, name.name)
-            .run();
-    }
+    SynonymStore synonyms(catalog_);
+    long long id = synonyms.insert(name.owner, name.name, target.owner, target.name);
+    // A remote object keeps its owner only when one is named.
+    if (dbLink)
+        synonyms.setRemote(id, *dbLink,
+                           explicitOwner ? std::optional<std::string>(target.owner) : std::nullopt);
     return {"CREATE SYNONYM", std::nullopt};
 }
 
@@ -705,10 +644,7 @@ DdlResult DdlExecutor::renameObject() {
         DdlExecutor inner(tokens, text, context_);
         inner.run();
     } else if (object->objectType == "VIEW") {
-        Statement textQuery(db_, "SELECT TEXT FROM \"SYS.VIEW$\" WHERE OBJ_ID = ?1");
-        textQuery.bind(1, object->objectId);
-        if (!textQuery.step()) throw oracle::oraError(942, {}, line);
-        textQuery.finish();
+        if (!ViewStore(db_).text(object->objectId)) throw oracle::oraError(942, {}, line);
         auto physicalSql =
             catalog_sql::queryText(db_, "SELECT sql FROM sqlite_schema WHERE type = 'view' AND name = " +
                                             quoteLiteral(object->physicalName));
@@ -720,11 +656,9 @@ DdlResult DdlExecutor::renameObject() {
                 body = "CREATE VIEW " + quoteIdentifier(physicalName(owner, to)) + body.substr(prefix.size());
             exec(db_, body);
         }
-        Statement update(db_, "UPDATE \"SYS.OBJ$\" SET NAME = ?2, LAST_DDL_TIME = ?3 WHERE OBJ_ID = ?1");
-        update.bind(1, object->objectId).bind(2, to).bind(3, catalog_internal::nowText()).run();
+        objects_.rename(object->objectId, to, true);
     } else if (object->objectType == "SYNONYM" || object->objectType == "SEQUENCE") {
-        Statement update(db_, "UPDATE \"SYS.OBJ$\" SET NAME = ?2, LAST_DDL_TIME = ?3 WHERE OBJ_ID = ?1");
-        update.bind(1, object->objectId).bind(2, to).bind(3, catalog_internal::nowText()).run();
+        objects_.rename(object->objectId, to, true);
     } else {
         throw oracle::oraError(946, {}, line);
     }

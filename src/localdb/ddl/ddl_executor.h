@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "localdb/catalog/catalog.h"
+#include "localdb/catalog/comment_store.h"
+#include "localdb/catalog/constraint_store.h"
+#include "localdb/catalog/index_store.h"
+#include "localdb/catalog/object_store.h"
+#include "localdb/catalog/table_store.h"
 #include "localdb/ddl/ddl.h"
 #include "localdb/ddl/ddl_parser.h"
 #include "localdb/sql/resolver.h"
@@ -50,12 +55,14 @@ struct StorageSpec {
     std::optional<std::string> logging, cache, bufferPool, compression, rowMovement, onCommit, monitoring;
 };
 
+struct CreateTableStatement;
+
 class DdlExecutor {
   public:
     DdlExecutor(const std::vector<Token>& tokens, std::string_view sql, DdlContext& context);
     DdlResult run();
 
-    // Shared pieces (ddl_table.cpp).
+    // Shared pieces (ddl_table.cpp, ddl_alter_table.cpp).
     DdlResult createTable(bool temporary);
     DdlResult alterTable();
     DdlResult dropTable();
@@ -73,40 +80,58 @@ class DdlExecutor {
     DdlResult createSynonym(bool orReplace, bool isPublic);
     DdlResult dropSynonym(bool isPublic);
     DdlResult renameObject();
+    std::vector<ColumnDesc> columnsForQuery(const std::vector<Token>& queryTokens,
+                                            const std::vector<ResultColumn>& result);
 
     // ddl_sequence.cpp
     DdlResult createSequence();
     DdlResult alterSequence();
     DdlResult dropSequence();
 
-    // ddl_table.cpp
+    // ddl_table_clauses.cpp
     ColumnSpec parseColumn(const ObjectRef& table, std::vector<ConstraintDefinition>& constraints);
     ColumnDesc parseDataType();
     void parseDefault(ColumnSpec& column, const ObjectRef& table);
     bool parseInlineConstraint(const std::string& column, std::vector<ConstraintDefinition>& constraints);
     ConstraintDefinition parseOutOfLineConstraint();
+    std::string parseCheckCondition();
     void parseReferences(ConstraintDefinition& definition);
     void parseConstraintState(ConstraintDefinition& definition);
     std::vector<std::string> parseColumnList();
     bool parseStorageClause(StorageSpec& storage, bool forIndex);
+
+    // ddl_table_constraints.cpp
     void addConstraint(ObjectRef& table, ConstraintDefinition definition, bool validateRows);
+    long long referencedKey(const ObjectRef& table, ConstraintDefinition& definition,
+                            const std::vector<ConstraintDesc>& existing);
+    std::vector<std::string> checkedColumns(const ObjectRef& table, const ConstraintDefinition& definition);
     void validateConstraint(const ObjectRef& table, const ConstraintDesc& constraint, int line);
     void createKeyIndex(const ObjectRef& table, long long constraintId, const std::string& name,
                         bool generated, const std::vector<std::string>& columns);
+    void dropKeyIndex(long long constraintId);
     void dropConstraintRows(long long constraintId);
+    void alterConstraintState(ObjectRef& table, bool enable);
+    void setConstraintEnabled(ObjectRef& table, long long constraintId, bool enable, bool cascade, int line);
+
+    // ddl_table.cpp
+    CreateTableStatement parseCreateTable(bool temporary);
+    void parseCreateTableQuery(CreateTableStatement& statement);
+    void applyCreateTable(CreateTableStatement& statement);
     void rebuildPhysicalTable(const ObjectRef& table,
                               const std::vector<std::pair<std::string, std::string>>& copies);
     void recreateIndexes(long long tableId);
     void rebuildRelatedEnforcement(const ObjectRef& table);
     std::string physicalColumnDecl(const ColumnDesc& column, const std::string& defaultSql) const;
+
+    // ddl_alter_table.cpp
+    void alterAttributes(const ObjectRef& table);
     void alterAdd(ObjectRef& table);
     void alterModify(ObjectRef& table);
+    bool modifyColumn(ObjectRef& table, std::vector<ConstraintDefinition>& constraints);
+    void checkTypeChange(const ObjectRef& table, const ColumnDesc& current, const ColumnDesc& type, int line);
     void alterDrop(ObjectRef& table);
+    void dropColumns(ObjectRef& table, const std::vector<ConstraintDesc>& constraints, int line);
     void alterRename(ObjectRef& table);
-    void alterConstraintState(ObjectRef& table, bool enable);
-    void setConstraintEnabled(ObjectRef& table, long long constraintId, bool enable, bool cascade, int line);
-    std::vector<ColumnDesc> columnsForQuery(const std::vector<Token>& queryTokens,
-                                            const std::vector<ResultColumn>& result);
 
   public:
     // Helpers used by both files.
@@ -120,7 +145,9 @@ class DdlExecutor {
     ObjectRef requireTable(const QualifiedName& name);
     void requireUser(const std::string& owner, int line);
     void requireFreeName(const std::string& owner, const std::string& name, int nameSpace, int line);
-    std::string textBetween(std::size_t begin, std::size_t end) const;  // source text of tokens [begin, end)
+    std::string textBetween(std::size_t begin, std::size_t end) const;
+    // An index row with the storage clauses given and Oracle's defaults for the rest.
+    IndexRow indexRowFor(const StorageSpec& storage) const;  // source text of tokens [begin, end)
     std::vector<Token> subTokens(std::size_t begin, std::size_t end) const;
     std::optional<long long> constraintIdByName(const std::string& owner, const std::string& name);
 
@@ -129,6 +156,12 @@ class DdlExecutor {
     DdlContext& context_;
     sqlite3* db_;
     Catalog& catalog_;
+    // The stores DDL writes the dictionary through.
+    ObjectStore objects_;
+    TableStore tables_;
+    ConstraintStore constraints_;
+    IndexStore indexes_;
+    CommentStore comments_;
 };
 
 // DDL of the other object kinds, each family in a file of its own. A runner

@@ -6,6 +6,7 @@
 
 #include "localdb/catalog/catalog_internal.h"
 #include "localdb/catalog/catalog_sqlite.h"
+#include "localdb/catalog/materialized_view_store.h"
 #include "localdb/ddl/materialized_views.h"
 #include "localdb/ddl/stored_code_ddl.h"
 #include "localdb/session/session_state.h"
@@ -14,7 +15,6 @@
 namespace orv::localdb {
 
 using catalog_sql::exec;
-using catalog_sql::Statement;
 using oracle::OracleError;
 
 namespace {
@@ -28,12 +28,6 @@ void rejectInnerSemicolon(const DdlCursor& c) {
         if (tokens[i].isOp(";") && tokens[i + 1].kind != Token::Kind::End)
             throw oracle::oraError(911, {}, tokens[i].line);
     }
-}
-
-bool hasLog(sqlite3* db, const std::string& owner, const std::string& table) {
-    Statement query(db, "SELECT 1 FROM \"SYS.MLOG$\" WHERE MASTER_OWNER = ?1 AND MASTER = ?2");
-    query.bind(1, owner).bind(2, table);
-    return query.step();
 }
 
 std::string qualified(const std::string& owner, const std::string& name) {
@@ -61,23 +55,6 @@ std::vector<ObjectRef> masterTables(const std::vector<Token>& tokens, const Name
     return masters;
 }
 
-struct MaterializedViewRow {
-    long long objectId = 0;
-    long long tableId = 0;
-    std::string owner, name, query, refreshMethod;
-};
-
-std::optional<MaterializedViewRow> findMaterializedView(sqlite3* db, const std::string& owner,
-                                                        const std::string& name) {
-    Statement query(db,
-                    "SELECT o.OBJ_ID, m.TABLE_OBJ_ID, m.QUERY, m.REFRESH_METHOD FROM \"SYS.OBJ$\" o"
-                    " JOIN \"SYS.MVIEW$\" m ON m.OBJ_ID = o.OBJ_ID"
-                    " WHERE o.OWNER = ?1 AND o.NAME = ?2 AND o.TYPE = 'MATERIALIZED VIEW'");
-    query.bind(1, owner).bind(2, name);
-    if (!query.step()) return std::nullopt;
-    return MaterializedViewRow{query.integer(0), query.integer(1), owner, name, query.text(2), query.text(3)};
-}
-
 // The value of a date expression (START WITH), as the engine stores dates.
 std::optional<std::string> dateValue(DdlContext& context, const std::string& expression) {
     std::string text = "SELECT " + expression + " FROM DUAL";
@@ -85,6 +62,70 @@ std::optional<std::string> dateValue(DdlContext& context, const std::string& exp
     auto resolver = context.catalog->resolverFor(*context.session);
     Translation translation = translateStatement(tokens, *resolver);
     return catalog_sql::queryText(context.db, translation.sql);
+}
+
+// CREATE MATERIALIZED VIEW as parsed: the view's row, less what applying it
+// finds out (its id, container table, masters and start date).
+struct MaterializedViewStatement {
+    DdlExecutor::QualifiedName name;
+    std::vector<std::string> aliases;
+    StorageSpec storage;
+    MaterializedViewRow row;
+    std::optional<std::string> startWith;  // the expression as written
+    std::size_t queryBegin = 0, queryEnd = 0;
+};
+
+// Creates the container table from the query, then the view's rows.
+void applyMaterializedView(DdlExecutor& x, MaterializedViewStatement& statement) {
+    const DdlExecutor::QualifiedName& name = statement.name;
+    MaterializedViewRow& row = statement.row;
+    x.requireUser(name.owner, name.line);
+    x.requireFreeName(name.owner, name.name, catalog_internal::kTableNamespace, name.line);
+    MaterializedViewStore views(x.db_);
+    std::vector<Token> queryTokens = x.subTokens(statement.queryBegin, statement.queryEnd);
+    auto resolver = x.catalog_.resolverFor(*x.context_.session);
+    std::vector<ObjectRef> masters = masterTables(queryTokens, *resolver);
+    row.fastRefreshable = !masters.empty();
+    for (const ObjectRef& master : masters) {
+        if (views.hasLog(master.owner, master.name)) continue;
+        row.fastRefreshable = false;
+        if (row.refreshMethod == "FAST")
+            throw OracleError::ora(
+                23413,
+                "table " + qualified(master.owner, master.name) + " does not have a materialized view log",
+                name.line);
+    }
+    if (!masters.empty()) {
+        row.masterOwner = masters.front().owner;
+        row.master = masters.front().name;
+    }
+
+    // The container: a table of the query's rows.
+    std::string columnList;
+    for (const std::string& alias : statement.aliases)
+        columnList += (columnList.empty() ? "" : ", ") + quoteIdentifier(alias);
+    std::string create =
+        "CREATE TABLE " + quoteIdentifier(name.owner) + "." + quoteIdentifier(name.name) +
+        (columnList.empty() ? "" : " (" + columnList + ")") +
+        (statement.storage.tablespace ? " TABLESPACE " + quoteIdentifier(*statement.storage.tablespace)
+                                      : "") +
+        " AS " + row.query;
+    std::vector<Token> createTokens = tokenize(create);
+    try {
+        DdlExecutor container(createTokens, create, x.context_);
+        container.run();
+    } catch (const OracleError& e) {
+        // Errors of the query keep the line where the query has them.
+        int queryLine = queryTokens.empty() ? name.line : queryTokens.front().line;
+        throw e.withLine(e.line() > 0 ? e.line() - 1 + queryLine : name.line);
+    }
+    auto table = x.catalog_.findObject(name.owner, name.name);
+    if (!table) throw oracle::oraError(942, {}, name.line);
+    if (row.buildMode == "DEFERRED") exec(x.db_, "DELETE FROM " + quoteIdentifier(table->physicalName));
+    row.tableId = table->objectId;
+    if (statement.startWith) row.startWith = dateValue(x.context_, *statement.startWith);
+    row.id = x.objects_.insert(name.owner, name.name, "MATERIALIZED VIEW", kMaterializedViewNamespace);
+    views.insert(row);
 }
 
 bool isRefreshBoundary(const DdlCursor& c) {
@@ -98,14 +139,15 @@ bool isRefreshBoundary(const DdlCursor& c) {
 
 DdlResult StoredCodeDdl::createMaterializedView() {
     DdlCursor& c = c_;
-    DdlExecutor::QualifiedName name = x_.parseQualifiedName();
+    MaterializedViewStatement statement;
+    statement.name = x_.parseQualifiedName();
     rejectInnerSemicolon(c);
-    std::vector<std::string> aliases;
-    if (c.isOp("(")) aliases = x_.parseColumnList();
-    StorageSpec storage;
-    std::string buildMode = "IMMEDIATE", method = "FORCE", mode = "DEMAND";
-    bool updatable = false, rewrite = false, withRowid = false;
-    std::optional<std::string> startWith, next;
+    if (c.isOp("(")) statement.aliases = x_.parseColumnList();
+    StorageSpec& storage = statement.storage;
+    MaterializedViewRow& row = statement.row;
+    std::string& buildMode = row.buildMode;
+    std::string& method = row.refreshMethod;
+    std::string& mode = row.refreshMode;
     auto expression = [&]() {
         std::size_t begin = c.position();
         int depth = 0;
@@ -145,23 +187,23 @@ DdlResult StoredCodeDdl::createMaterializedView() {
                 } else if (c.acceptWords({"ON", "COMMIT"})) {
                     mode = "COMMIT";
                 } else if (c.acceptWords({"START", "WITH"})) {
-                    startWith = expression();
+                    statement.startWith = expression();
                 } else if (c.acceptWord("NEXT")) {
-                    next = expression();
+                    row.next = expression();
                 } else if (c.acceptWords({"WITH", "ROWID"})) {
-                    withRowid = true;
+                    row.withRowid = true;
                 } else if (c.acceptWords({"WITH", "PRIMARY", "KEY"})) {
-                    withRowid = false;
+                    row.withRowid = false;
                 } else {
                     break;
                 }
             }
         } else if (c.acceptWords({"FOR", "UPDATE"})) {
-            updatable = true;
+            row.updatable = true;
         } else if (c.acceptWords({"ENABLE", "QUERY", "REWRITE"})) {
-            rewrite = true;
+            row.rewrite = true;
         } else if (c.acceptWords({"DISABLE", "QUERY", "REWRITE"})) {
-            rewrite = false;
+            row.rewrite = false;
         } else if (c.acceptWords({"USING", "NO", "INDEX"})) {
         } else if (c.acceptWords({"USING", "INDEX"})) {
             StorageSpec indexStorage;
@@ -180,74 +222,10 @@ DdlResult StoredCodeDdl::createMaterializedView() {
     std::string query = x_.textBetween(queryBegin, queryEnd);
     while (!query.empty() && (std::isspace(static_cast<unsigned char>(query.back())) || query.back() == ';'))
         query.pop_back();
-    x_.requireUser(name.owner, name.line);
-    x_.requireFreeName(name.owner, name.name, catalog_internal::kTableNamespace, name.line);
-
-    sqlite3* db = x_.db_;
-    std::vector<Token> queryTokens = x_.subTokens(queryBegin, queryEnd);
-    auto resolver = x_.catalog_.resolverFor(*x_.context_.session);
-    std::vector<ObjectRef> masters = masterTables(queryTokens, *resolver);
-    bool fastPossible = !masters.empty();
-    for (const ObjectRef& master : masters) {
-        if (hasLog(db, master.owner, master.name)) continue;
-        fastPossible = false;
-        if (method == "FAST")
-            throw OracleError::ora(
-                23413,
-                "table " + qualified(master.owner, master.name) + " does not have a materialized view log",
-                name.line);
-    }
-
-    // The container: a table of the query's rows.
-    std::string columnList;
-    for (const std::string& alias : aliases)
-        columnList += (columnList.empty() ? "" : ", ") + quoteIdentifier(alias);
-    std::string create = "CREATE TABLE " + quoteIdentifier(name.owner) + "." + quoteIdentifier(name.name) +
-                         (columnList.empty() ? "" : " (" + columnList + ")") +
-                         (storage.tablespace ? " TABLESPACE " + quoteIdentifier(*storage.tablespace) : "") +
-                         " AS " + query;
-    std::vector<Token> createTokens = tokenize(create);
-    try {
-        DdlExecutor container(createTokens, create, x_.context_);
-        container.run();
-    } catch (const OracleError& e) {
-        // Errors of the query keep the line where the query has them.
-        int queryLine = queryTokens.empty() ? name.line : queryTokens.front().line;
-        throw e.withLine(e.line() > 0 ? e.line() - 1 + queryLine : name.line);
-    }
-    auto table = x_.catalog_.findObject(name.owner, name.name);
-    if (!table) throw oracle::oraError(942, {}, name.line);
-    if (buildMode == "DEFERRED") exec(db, "DELETE FROM " + quoteIdentifier(table->physicalName));
-
-    std::optional<std::string> start;
-    if (startWith) start = dateValue(x_.context_, *startWith);
-    long long id = catalog_internal::insertObject(x_.catalog_, name.owner, name.name, "MATERIALIZED VIEW",
-                                                  kMaterializedViewNamespace, false, false);
-    bool built = buildMode == "IMMEDIATE";
-    Statement insert(
-        db,
-        "INSERT INTO \"SYS.MVIEW$\" (OBJ_ID, TABLE_OBJ_ID, QUERY, MASTER_OWNER, MASTER, UPDATABLE,"
-        " REWRITE_ENABLED, REFRESH_MODE, REFRESH_METHOD, BUILD_MODE, FAST_REFRESHABLE, LAST_REFRESH_TYPE,"
-        " LAST_REFRESH_DATE, STALENESS, START_WITH, NEXT, WITH_ROWID) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7,"
-        " ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)");
-    insert.bind(1, id)
-        .bind(2, table->objectId)
-        .bind(3, query)
-        .bind(4, masters.empty() ? std::nullopt : std::optional<std::string>(masters.front().owner))
-        .bind(5, masters.empty() ? std::nullopt : std::optional<std::string>(masters.front().name))
-        .bind(6, updatable ? "Y" : "N")
-        .bind(7, rewrite ? "Y" : "N")
-        .bind(8, mode)
-        .bind(9, method)
-        .bind(10, buildMode)
-        .bind(11, fastPossible ? "DIRLOAD_DML" : "NO")
-        .bind(12, built ? "COMPLETE" : "NA")
-        .bind(13, built ? std::optional<std::string>(catalog_internal::nowText()) : std::nullopt)
-        .bind(14, built ? "UNKNOWN" : "UNUSABLE")
-        .bind(15, start)
-        .bind(16, next)
-        .bind(17, withRowid ? "Y" : "N")
-        .run();
+    statement.queryBegin = queryBegin;
+    statement.queryEnd = queryEnd;
+    row.query = query;
+    applyMaterializedView(x_, statement);
     return {"CREATE MATERIALIZED VIEW", std::nullopt};
 }
 
@@ -256,12 +234,11 @@ DdlResult StoredCodeDdl::dropMaterializedView() {
     DdlExecutor::QualifiedName name = x_.parseQualifiedName();
     bool preserve = c.acceptWords({"PRESERVE", "TABLE"});
     c.expectEnd();
-    sqlite3* db = x_.db_;
-    auto view = findMaterializedView(db, name.owner, name.name);
+    auto view = MaterializedViewStore(x_.db_).find(name.owner, name.name);
     if (!view)
         throw OracleError::ora(
             12003, "materialized view " + qualified(name.owner, name.name) + " does not exist", name.line);
-    catalog_internal::deleteObjectRows(x_.catalog_, view->objectId);
+    catalog_internal::deleteObjectRows(x_.catalog_, view->id);
     if (!preserve) {
         std::string text = "DROP TABLE " + quoteIdentifier(name.owner) + "." + quoteIdentifier(name.name) +
                            " CASCADE CONSTRAINTS";
@@ -314,8 +291,8 @@ DdlResult StoredCodeDdl::createMaterializedViewLog() {
     }
     if (!withGiven) primaryKey = true;
     ObjectRef table = x_.requireTable(name);
-    sqlite3* db = x_.db_;
-    if (hasLog(db, table.owner, table.name))
+    MaterializedViewStore views(x_.db_);
+    if (views.hasLog(table.owner, table.name))
         throw OracleError::ora(12000, "a materialized view log already exists on table '" + table.name + "'",
                                name.line);
     if (primaryKey) {
@@ -326,25 +303,18 @@ DdlResult StoredCodeDdl::createMaterializedViewLog() {
             throw OracleError::ora(
                 12014, "table '" + table.name + "' does not contain a primary key constraint", name.line);
     }
-    std::string logTable = ("MLOG$_" + table.name).substr(0, 30);
-    Statement insert(
-        db,
-        "INSERT INTO \"SYS.MLOG$\" (MASTER_OWNER, MASTER, LOG_TABLE, ROWIDS, PRIMARY_KEY, OBJECT_ID,"
-        " FILTER_COLUMNS, SEQUENCE, INCLUDE_NEW_VALUES) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-    auto yes = [](bool flag) { return flag ? "YES" : "NO"; };
-    insert.bind(1, table.owner)
-        .bind(2, table.name)
-        .bind(3, logTable)
-        .bind(4, yes(rowid))
-        .bind(5, yes(primaryKey))
-        .bind(6, yes(objectId))
-        .bind(7, yes(filter))
-        .bind(8, yes(sequence))
-        .bind(9, yes(newValues))
-        .run();
+    MaterializedViewLogRow log;
+    log.masterOwner = table.owner;
+    log.master = table.name;
+    log.logTable = ("MLOG$_" + table.name).substr(0, 30);
+    log.rowids = rowid;
+    log.primaryKey = primaryKey;
+    log.objectId = objectId;
+    log.filterColumns = filter;
+    log.sequence = sequence;
+    log.newValues = newValues;
     // Views of the table's rows can now be refreshed fast.
-    exec(db, "UPDATE \"SYS.MVIEW$\" SET FAST_REFRESHABLE = 'DIRLOAD_DML' WHERE MASTER_OWNER = " +
-                 quoteLiteral(table.owner) + " AND MASTER = " + quoteLiteral(table.name));
+    views.insertLog(log);
     return {"CREATE MATERIALIZED VIEW LOG", std::nullopt};
 }
 
@@ -353,13 +323,12 @@ DdlResult StoredCodeDdl::dropMaterializedViewLog() {
     c.expectWord("ON");
     DdlExecutor::QualifiedName name = x_.parseQualifiedName();
     c.expectEnd();
-    sqlite3* db = x_.db_;
-    if (!hasLog(db, name.owner, name.name))
+    MaterializedViewStore views(x_.db_);
+    if (!views.hasLog(name.owner, name.name))
         throw OracleError::ora(
             12002, "there is no materialized view log on table " + qualified(name.owner, name.name),
             name.line);
-    Statement remove(db, "DELETE FROM \"SYS.MLOG$\" WHERE MASTER_OWNER = ?1 AND MASTER = ?2");
-    remove.bind(1, name.owner).bind(2, name.name).run();
+    views.removeLog(name.owner, name.name);
     return {"DROP MATERIALIZED VIEW LOG", std::nullopt};
 }
 

@@ -6,6 +6,7 @@
 
 #include "localdb/catalog/catalog_internal.h"
 #include "localdb/catalog/catalog_sqlite.h"
+#include "localdb/catalog/trigger_store.h"
 #include "localdb/ddl/stored_code_ddl.h"
 #include "localdb/plsql/stored_code_unit.h"
 #include "localdb/session/session_state.h"
@@ -17,6 +18,8 @@ using catalog_sql::Statement;
 using oracle::OracleError;
 
 namespace {
+
+constexpr int kTriggerNamespace = 3;
 
 std::string trimmedLine(std::string text) {
     while (!text.empty() &&
@@ -31,6 +34,124 @@ const std::set<std::string>& eventWords() {
         "ALTER",   "DROP",   "DDL",     "GRANT",    "REVOKE",      "RENAME",         "TRUNCATE",
         "ANALYZE", "AUDIT",  "NOAUDIT", "COMMENT",  "ASSOCIATE",   "DB_ROLE_CHANGE", "DISASSOCIATE"};
     return words;
+}
+
+// Where the parts of a CREATE TRIGGER lie among its tokens.
+struct TriggerSpan {
+    std::size_t descriptionEnd;  // after the header: WHEN, then the body
+    std::size_t bodyStart;
+    std::size_t end;
+};
+
+struct DmlEvents {
+    bool insert = false, update = false, remove = false;
+};
+
+// REFERENCING OLD AS o NEW AS n (PARENT AS p is read and ignored).
+void parseReferencing(DdlCursor& c, std::string& newName, std::string& oldName) {
+    bool any = false;
+    for (;;) {
+        if (c.acceptWord("OLD")) {
+            c.acceptWord("AS");
+            oldName = c.identifier();
+        } else if (c.acceptWord("NEW")) {
+            c.acceptWord("AS");
+            newName = c.identifier();
+        } else if (c.acceptWord("PARENT")) {
+            c.acceptWord("AS");
+            c.identifier();
+        } else {
+            break;
+        }
+        any = true;
+    }
+    if (!any) throw c.error(905);
+}
+
+// TRIGGER_TYPE and TRIGGERING_EVENT as USER_TRIGGERS shows them.
+void describeTriggerType(TriggerRow& row, const std::string& timing, bool forEachRow,
+                         const DmlEvents& dmlEvents, const std::vector<std::string>& events) {
+    const bool insert = dmlEvents.insert, update = dmlEvents.update, remove = dmlEvents.remove;
+    const bool dml = insert || update || remove;
+    if (timing == "INSTEAD OF") {
+        row.triggerType = "INSTEAD OF";
+    } else if (!dml) {
+        row.triggerType = timing + " EVENT";
+    } else {
+        row.triggerType = timing + (forEachRow ? " EACH ROW" : " STATEMENT");
+    }
+    if (dml) {
+        std::vector<std::string> parts;
+        if (insert) parts.push_back("INSERT");
+        if (update) parts.push_back("UPDATE");
+        if (remove) parts.push_back("DELETE");
+        for (const std::string& part : parts)
+            row.triggeringEvent += (row.triggeringEvent.empty() ? "" : " OR ") + part;
+    } else {
+        for (const std::string& event : events)
+            row.triggeringEvent += (row.triggeringEvent.empty() ? "" : " OR ") + event;
+        row.triggeringEvent += " ";
+    }
+}
+
+// Columns: those of UPDATE OF, then those the WHEN clause and the body
+// read or assign through the NEW and OLD rows.
+void describeTriggerColumns(TriggerRow& row, const ObjectRef& table, const std::vector<Token>& tokens,
+                            const TriggerSpan& span,
+                            const std::vector<std::pair<std::string, int>>& listColumns,
+                            const std::string& newName, const std::string& oldName) {
+    auto hasColumn = [&](const std::string& name) {
+        return std::any_of(table.columns.begin(), table.columns.end(),
+                           [&](const ColumnDesc& column) { return column.name == name; });
+    };
+    struct Usage {
+        std::string name;
+        bool inList = false, oldIn = false, newIn = false, newOut = false;
+    };
+    std::vector<Usage> usages;
+    auto usageOf = [&](const std::string& name) -> Usage& {
+        for (Usage& u : usages)
+            if (u.name == name) return u;
+        usages.push_back({name});
+        return usages.back();
+    };
+    for (const auto& [name, line] : listColumns) {
+        if (!hasColumn(name)) throw OracleError::ora(904, "\"" + name + "\": invalid identifier", line);
+        usageOf(name).inList = true;
+    }
+    for (std::size_t i = span.descriptionEnd; i + 2 < span.end; ++i) {
+        const Token& t = tokens[i];
+        bool inBody = i >= span.bodyStart;
+        bool reference =
+            (t.kind == Token::Kind::BindVariable && inBody) || (t.kind == Token::Kind::Identifier && !inBody);
+        if (!reference || !tokens[i + 1].isOp(".")) continue;
+        bool isNew = t.value == newName, isOld = t.value == oldName;
+        if (!isNew && !isOld) continue;
+        const Token& column = tokens[i + 2];
+        if (column.kind != Token::Kind::Identifier && column.kind != Token::Kind::QuotedIdentifier) continue;
+        if (!hasColumn(column.value)) continue;
+        Usage& usage = usageOf(column.value);
+        bool assigned = i + 3 < tokens.size() && tokens[i + 3].isOp(":=");
+        if (isOld)
+            usage.oldIn = true;
+        else if (assigned)
+            usage.newOut = true;
+        else
+            usage.newIn = true;
+    }
+    for (const Usage& u : usages) {
+        TriggerColumn column;
+        column.name = u.name;
+        column.inList = u.inList;
+        std::string text;
+        if (u.oldIn) text = "OLD IN";
+        if (u.newIn || u.newOut) {
+            text += text.empty() ? "" : "  ";
+            text += std::string("NEW") + (u.newIn ? " IN" : "") + (u.newOut ? " OUT" : "");
+        }
+        column.usage = text.empty() ? "NONE" : text;
+        row.columns.push_back(column);
+    }
 }
 
 }  // namespace
@@ -115,23 +236,7 @@ void StoredCodeDdl::describeTrigger(Unit& unit) {
     bool forEachRow = false;
     for (;;) {
         if (c.acceptWord("REFERENCING")) {
-            bool any = false;
-            for (;;) {
-                if (c.acceptWord("OLD")) {
-                    c.acceptWord("AS");
-                    oldName = c.identifier();
-                } else if (c.acceptWord("NEW")) {
-                    c.acceptWord("AS");
-                    newName = c.identifier();
-                } else if (c.acceptWord("PARENT")) {
-                    c.acceptWord("AS");
-                    c.identifier();
-                } else {
-                    break;
-                }
-                any = true;
-            }
-            if (!any) throw c.error(905);
+            parseReferencing(c, newName, oldName);
             row.referencingNames = "REFERENCING NEW AS " + newName + " OLD AS " + oldName;
         } else if (c.acceptWords({"FOR", "EACH", "ROW"})) {
             forEachRow = true;
@@ -162,102 +267,27 @@ void StoredCodeDdl::describeTrigger(Unit& unit) {
     row.body = unitText(bodyStart, unit.end);
     row.description = trimmedLine(x_.textBetween(nameStart, descriptionEnd)) + "\n";
 
-    if (timing == "INSTEAD OF") {
-        row.triggerType = "INSTEAD OF";
-    } else if (!dml) {
-        row.triggerType = timing + " EVENT";
-    } else {
-        row.triggerType = timing + (forEachRow ? " EACH ROW" : " STATEMENT");
-    }
-    if (dml) {
-        std::vector<std::string> parts;
-        if (insert) parts.push_back("INSERT");
-        if (update) parts.push_back("UPDATE");
-        if (remove) parts.push_back("DELETE");
-        for (const std::string& part : parts)
-            row.triggeringEvent += (row.triggeringEvent.empty() ? "" : " OR ") + part;
-    } else {
-        for (const std::string& event : events)
-            row.triggeringEvent += (row.triggeringEvent.empty() ? "" : " OR ") + event;
-        row.triggeringEvent += " ";
-    }
-
-    // Columns: those of UPDATE OF, then those the WHEN clause and the body
-    // read or assign through the NEW and OLD rows.
-    if (!table) return;
-    auto hasColumn = [&](const std::string& name) {
-        return std::any_of(table->columns.begin(), table->columns.end(),
-                           [&](const ColumnDesc& column) { return column.name == name; });
-    };
-    struct Usage {
-        std::string name;
-        bool inList = false, oldIn = false, newIn = false, newOut = false;
-    };
-    std::vector<Usage> usages;
-    auto usageOf = [&](const std::string& name) -> Usage& {
-        for (Usage& u : usages)
-            if (u.name == name) return u;
-        usages.push_back({name});
-        return usages.back();
-    };
-    for (const auto& [name, line] : listColumns) {
-        if (!hasColumn(name)) throw OracleError::ora(904, "\"" + name + "\": invalid identifier", line);
-        usageOf(name).inList = true;
-    }
-    const auto& tokens = c.tokens();
-    for (std::size_t i = descriptionEnd; i + 2 < unit.end; ++i) {
-        const Token& t = tokens[i];
-        bool inBody = i >= bodyStart;
-        bool reference =
-            (t.kind == Token::Kind::BindVariable && inBody) || (t.kind == Token::Kind::Identifier && !inBody);
-        if (!reference || !tokens[i + 1].isOp(".")) continue;
-        bool isNew = t.value == newName, isOld = t.value == oldName;
-        if (!isNew && !isOld) continue;
-        const Token& column = tokens[i + 2];
-        if (column.kind != Token::Kind::Identifier && column.kind != Token::Kind::QuotedIdentifier) continue;
-        if (!hasColumn(column.value)) continue;
-        Usage& usage = usageOf(column.value);
-        bool assigned = i + 3 < tokens.size() && tokens[i + 3].isOp(":=");
-        if (isOld)
-            usage.oldIn = true;
-        else if (assigned)
-            usage.newOut = true;
-        else
-            usage.newIn = true;
-    }
-    for (const Usage& u : usages) {
-        TriggerColumn column;
-        column.name = u.name;
-        column.inList = u.inList;
-        std::string text;
-        if (u.oldIn) text = "OLD IN";
-        if (u.newIn || u.newOut) {
-            text += text.empty() ? "" : "  ";
-            text += std::string("NEW") + (u.newIn ? " IN" : "") + (u.newOut ? " OUT" : "");
-        }
-        column.usage = text.empty() ? "NONE" : text;
-        row.columns.push_back(column);
-    }
+    describeTriggerType(row, timing, forEachRow, {insert, update, remove}, events);
+    if (table)
+        describeTriggerColumns(row, *table, c.tokens(), {descriptionEnd, bodyStart, unit.end}, listColumns,
+                               newName, oldName);
 }
 
 DdlResult StoredCodeDdl::alterTrigger() {
     bool qualified = c_.isOp(".", 1);
     DdlExecutor::QualifiedName name = x_.parseQualifiedName(4070, "invalid trigger name");
     sqlite3* db = x_.db_;
-    Statement find(db, "SELECT OBJ_ID FROM \"SYS.OBJ$\" WHERE OWNER = ?1 AND NAME = ?2 AND TYPE = 'TRIGGER'");
-    find.bind(1, name.owner).bind(2, name.name);
-    if (!find.step())
+    std::optional<long long> found = x_.objects_.find(name.owner, name.name, "TRIGGER");
+    if (!found)
         throw OracleError::ora(
             4080, "trigger '" + (qualified ? name.owner + "." : "") + name.name + "' does not exist",
             name.line);
-    long long id = find.integer(0);
-    find.finish();
+    const long long id = *found;
     std::optional<OracleError> warning;
     if (c_.acceptWord("ENABLE") || c_.acceptWord("DISABLE")) {
         bool enable = c_.tokens()[c_.position() - 1].isWord("ENABLE");
         c_.expectEnd();
-        Statement update(db, "UPDATE \"SYS.TRIGGER$\" SET STATUS = ?2 WHERE OBJ_ID = ?1");
-        update.bind(1, id).bind(2, enable ? "ENABLED" : "DISABLED").run();
+        TriggerStore(db).setEnabled(id, enable);
     } else if (c_.acceptWord("COMPILE")) {
         c_.acceptWord("DEBUG");
         c_.acceptWords({"REUSE", "SETTINGS"});
@@ -272,15 +302,13 @@ DdlResult StoredCodeDdl::alterTrigger() {
         int line = c_.peek().line;
         std::string to = c_.identifier(4070, "invalid trigger name");
         c_.expectEnd();
-        Statement used(db, "SELECT 1 FROM \"SYS.OBJ$\" WHERE OWNER = ?1 AND NAME = ?2 AND NAMESPACE = 3");
-        used.bind(1, name.owner).bind(2, to);
-        if (used.step()) throw OracleError::ora(4081, "trigger '" + to + "' already exists", line);
-        Statement rename(db, "UPDATE \"SYS.OBJ$\" SET NAME = ?2 WHERE OBJ_ID = ?1");
-        rename.bind(1, id).bind(2, to).run();
+        if (x_.objects_.nameTaken(name.owner, to, kTriggerNamespace))
+            throw OracleError::ora(4081, "trigger '" + to + "' already exists", line);
+        x_.objects_.rename(id, to, false);
     } else {
         throw c_.error(922);
     }
-    catalog_internal::touchObject(x_.catalog_, id);
+    x_.objects_.touch(id);
     return {"ALTER TRIGGER", warning};
 }
 
