@@ -106,6 +106,71 @@ bool typeHasDependents(Catalog& catalog, long long id, const std::string& owner,
     return false;
 }
 
+// CREATE [OR REPLACE] LIBRARY name AS 'file' [AGENT 'agent'].
+struct LibraryStatement {
+    DdlExecutor::QualifiedName name;
+    std::string fileSpec;
+    bool orReplace = false;
+};
+
+// DROP PROCEDURE | FUNCTION | PACKAGE [BODY] | TYPE [BODY] [FORCE] |
+// TRIGGER | LIBRARY | JAVA SOURCE | CLASS | RESOURCE name.
+struct UnitDropStatement {
+    std::string kind;  // the object type: "PACKAGE BODY", "JAVA SOURCE", ...
+    DdlExecutor::QualifiedName name;
+    bool qualified = false;  // written with its schema
+    bool force = false;
+};
+
+// ALTER <kind> name COMPILE [DEBUG] [BODY | SPECIFICATION] [REUSE SETTINGS].
+struct UnitCompileStatement {
+    std::string kind;
+    DdlExecutor::QualifiedName name;
+    bool qualified = false;
+    std::vector<std::string> parts;  // the object types compiled; the first must exist
+};
+
+DdlResult applyLibrary(Catalog& catalog, const LibraryStatement& s) {
+    ObjectStore objects(catalog);
+    StoredCodeStore code(catalog.db());
+    if (auto existing = catalog.findObject(s.name.owner, s.name.name)) {
+        if (existing->objectType != "LIBRARY" || !s.orReplace) throw oracle::oraError(955, {}, s.name.line);
+        objects.touch(existing->objectId, true);
+        code.setLibraryFile(existing->objectId, s.fileSpec, false);
+    } else {
+        long long id =
+            objects.insert(s.name.owner, s.name.name, "LIBRARY", catalog_internal::kTableNamespace);
+        code.setLibraryFile(id, s.fileSpec, true);
+    }
+    return {"CREATE LIBRARY", std::nullopt};
+}
+
+DdlResult applyUnitDrop(Catalog& catalog, const UnitDropStatement& s) {
+    const DdlExecutor::QualifiedName& name = s.name;
+    auto id = objectIdOf(catalog, name.owner, name.name, s.kind);
+    if (!id) {
+        if (s.kind == "TRIGGER")
+            throw OracleError::ora(4080, "trigger '" + quotedName(name, s.qualified) + "' does not exist",
+                                   name.line);
+        throw OracleError::ora(4043, "object " + quotedName(name, s.qualified) + " does not exist",
+                               name.line);
+    }
+    if (s.kind == "TYPE" && !s.force && typeHasDependents(catalog, *id, name.owner, name.name))
+        throw oracle::oraError(2303, {}, name.line);
+    if (s.kind == "PACKAGE" || s.kind == "TYPE") {
+        if (auto body = objectIdOf(catalog, name.owner, name.name, s.kind + " BODY"))
+            dropObjectRows(catalog, *body);
+    }
+    // A Java source takes the classes it declares with it.
+    if (s.kind == "JAVA SOURCE") {
+        for (const std::string& className : javaClassNames(StoredCodeStore(catalog.db()).source(*id)))
+            if (auto classId = objectIdOf(catalog, name.owner, className, "JAVA CLASS"))
+                dropObjectRows(catalog, *classId);
+    }
+    dropObjectRows(catalog, *id);
+    return {s.kind.rfind("JAVA", 0) == 0 ? "DROP JAVA" : "DROP " + s.kind, std::nullopt};
+}
+
 }  // namespace
 
 std::optional<oracle::OracleError> recordCompilation(sqlite3* db, long long objectId,
@@ -385,28 +450,19 @@ void StoredCodeDdl::describeType(long long objectId, const std::string& source) 
 // Libraries and Java sources
 
 DdlResult StoredCodeDdl::createLibrary(bool orReplace) {
-    DdlExecutor::QualifiedName name =
-        x_.parseQualifiedName(4050, "invalid or missing procedure, function, or package name");
+    LibraryStatement s;
+    s.orReplace = orReplace;
+    s.name = x_.parseQualifiedName(4050, "invalid or missing procedure, function, or package name");
     if (!c_.acceptWord("AS")) c_.expectWord("IS");
     if (c_.peek().kind != Token::Kind::String) throw c_.error(1780);
-    std::string path = c_.next().value;
+    s.fileSpec = c_.next().value;
     if (c_.acceptWord("AGENT")) {
         if (c_.peek().kind != Token::Kind::String) throw c_.error(1780);
         c_.next();
     }
     c_.expectEnd();
-    x_.requireUser(name.owner, name.line);
-    ObjectStore objects(x_.catalog_);
-    StoredCodeStore code(x_.db_);
-    if (auto existing = x_.catalog_.findObject(name.owner, name.name)) {
-        if (existing->objectType != "LIBRARY" || !orReplace) throw oracle::oraError(955, {}, name.line);
-        objects.touch(existing->objectId, true);
-        code.setLibraryFile(existing->objectId, path, false);
-    } else {
-        long long id = objects.insert(name.owner, name.name, "LIBRARY", catalog_internal::kTableNamespace);
-        code.setLibraryFile(id, path, true);
-    }
-    return {"CREATE LIBRARY", std::nullopt};
+    x_.requireUser(s.name.owner, s.name.line);
+    return applyLibrary(x_.catalog_, s);
 }
 
 DdlResult StoredCodeDdl::createJava(bool orReplace, bool compile) {
@@ -464,100 +520,76 @@ DdlResult StoredCodeDdl::createJava(bool orReplace, bool compile) {
 }
 
 DdlResult StoredCodeDdl::dropJava() {
-    std::string kind;
+    UnitDropStatement s;
     if (c_.acceptWord("SOURCE"))
-        kind = "JAVA SOURCE";
+        s.kind = "JAVA SOURCE";
     else if (c_.acceptWord("CLASS"))
-        kind = "JAVA CLASS";
+        s.kind = "JAVA CLASS";
     else if (c_.acceptWord("RESOURCE"))
-        kind = "JAVA RESOURCE";
+        s.kind = "JAVA RESOURCE";
     else
         throw c_.error(950);
-    bool qualified = c_.isOp(".", 1);
-    DdlExecutor::QualifiedName name =
-        x_.parseQualifiedName(4050, "invalid or missing procedure, function, or package name");
+    s.qualified = c_.isOp(".", 1);
+    s.name = x_.parseQualifiedName(4050, "invalid or missing procedure, function, or package name");
     c_.expectEnd();
-    auto id = objectIdOf(x_.catalog_, name.owner, name.name, kind);
-    if (!id)
-        throw OracleError::ora(4043, "object " + quotedName(name, qualified) + " does not exist", name.line);
-    if (kind == "JAVA SOURCE") {
-        for (const std::string& className : javaClassNames(StoredCodeStore(x_.db_).source(*id)))
-            if (auto classId = objectIdOf(x_.catalog_, name.owner, className, "JAVA CLASS"))
-                dropObjectRows(x_.catalog_, *classId);
-    }
-    dropObjectRows(x_.catalog_, *id);
-    return {"DROP JAVA", std::nullopt};
+    return applyUnitDrop(x_.catalog_, s);
 }
 
 // ---------------------------------------------------------------------------
 // ALTER ... COMPILE and DROP
 
 DdlResult StoredCodeDdl::alterUnit(const std::string& kind) {
-    bool qualified = c_.isOp(".", 1);
-    DdlExecutor::QualifiedName name =
-        x_.parseQualifiedName(4050, "invalid or missing procedure, function, or package name");
-    if (!c_.acceptWord("COMPILE")) {
-        throw c_.error(922);
-    }
+    UnitCompileStatement s;
+    s.kind = kind;
+    s.qualified = c_.isOp(".", 1);
+    s.name = x_.parseQualifiedName(4050, "invalid or missing procedure, function, or package name");
+    if (!c_.acceptWord("COMPILE")) throw c_.error(922);
     c_.acceptWord("DEBUG");
-    std::vector<std::string> parts;
     if (c_.acceptWord("BODY")) {
         if (kind != "PACKAGE" && kind != "TYPE") throw c_.error(922);
-        parts = {kind + " BODY"};
+        s.parts = {kind + " BODY"};
     } else if (c_.acceptWord("SPECIFICATION")) {
-        parts = {kind};
+        s.parts = {kind};
     } else {
         c_.acceptWord("PACKAGE");
-        parts = {kind};
-        if (kind == "PACKAGE" || kind == "TYPE") parts.push_back(kind + " BODY");
+        s.parts = {kind};
+        if (kind == "PACKAGE" || kind == "TYPE") s.parts.push_back(kind + " BODY");
     }
     c_.acceptWords({"REUSE", "SETTINGS"});
     while (!c_.atEnd()) {
         // compiler settings: PLSQL_OPTIMIZE_LEVEL = 2 and the like
         c_.next();
     }
-    sqlite3* db = x_.db_;
+
     ObjectStore objects(x_.catalog_);
-    auto main = objects.find(name.owner, name.name, parts.front());
-    if (!main)
-        throw OracleError::ora(4043, "object " + quotedName(name, qualified) + " does not exist", name.line);
+    if (!objects.find(s.name.owner, s.name.name, s.parts.front()))
+        throw OracleError::ora(4043, "object " + quotedName(s.name, s.qualified) + " does not exist",
+                               s.name.line);
     std::optional<OracleError> warning;
-    for (const std::string& part : parts) {
-        auto id = objects.find(name.owner, name.name, part);
+    for (const std::string& part : s.parts) {
+        auto id = objects.find(s.name.owner, s.name.name, part);
         if (!id) continue;
         objects.touch(*id);
         if (part == "LIBRARY") continue;
-        std::string source = StoredCodeStore(db).source(*id);
-        auto result = recordCompilation(db, *id, compileUnit(*id, name.owner, name.name, part, source));
+        std::string source = StoredCodeStore(x_.db_).source(*id);
+        auto result =
+            recordCompilation(x_.db_, *id, compileUnit(*id, s.name.owner, s.name.name, part, source));
         if (result) warning = result;
     }
     return {"ALTER " + kind, warning};
 }
 
 DdlResult StoredCodeDdl::dropUnit(const std::string& kind) {
-    bool qualified = c_.isOp(".", 1);
-    DdlExecutor::QualifiedName name =
-        kind == "TRIGGER"
-            ? x_.parseQualifiedName(4070, "invalid trigger name")
-            : x_.parseQualifiedName(4050, "invalid or missing procedure, function, or package name");
-    bool force = kind == "TYPE" && c_.acceptWord("FORCE");
-    if (kind == "TYPE" && !force) c_.acceptWord("VALIDATE");
+    UnitDropStatement s;
+    s.kind = kind;
+    s.qualified = c_.isOp(".", 1);
+    s.name = kind == "TRIGGER"
+                 ? x_.parseQualifiedName(4070, "invalid trigger name")
+                 : x_.parseQualifiedName(4050, "invalid or missing procedure, function, or package name");
+    s.force = kind == "TYPE" && c_.acceptWord("FORCE");
+    if (kind == "TYPE" && !s.force) c_.acceptWord("VALIDATE");
     c_.expectEnd();
-    auto id = objectIdOf(x_.catalog_, name.owner, name.name, kind);
-    if (!id) {
-        if (kind == "TRIGGER")
-            throw OracleError::ora(4080, "trigger '" + quotedName(name, qualified) + "' does not exist",
-                                   name.line);
-        throw OracleError::ora(4043, "object " + quotedName(name, qualified) + " does not exist", name.line);
-    }
-    if (kind == "TYPE" && !force && typeHasDependents(x_.catalog_, *id, name.owner, name.name))
-        throw oracle::oraError(2303, {}, name.line);
-    if (kind == "PACKAGE" || kind == "TYPE") {
-        if (auto body = objectIdOf(x_.catalog_, name.owner, name.name, kind + " BODY"))
-            dropObjectRows(x_.catalog_, *body);
-    }
-    dropObjectRows(x_.catalog_, *id);
-    return {"DROP " + kind, std::nullopt};
+    return applyUnitDrop(x_.catalog_, s);
 }
 
 // ---------------------------------------------------------------------------
