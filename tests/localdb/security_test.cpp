@@ -441,6 +441,10 @@ TEST_F(SecurityTest, RolesAreCreatedGrantedAndDropped) {
         {"GRANT LECTOR TO LECTOR", 1934},
         {"ALTER ROLE NADA NOT IDENTIFIED", 1919},
         {"DROP ROLE NADA", 1919},
+        {"GRANT LECTOR TO NADIE", 1917},
+        // The whole statement is read before the names in it are looked up.
+        {"GRANT SELECT ON NADA TO NADIE WITH FOO", 905},
+        {"REVOKE SELECT ON NADA FROM SCOTT", 942},
     };
     for (const Case& c : errors) {
         SCOPED_TRACE(c.sql);

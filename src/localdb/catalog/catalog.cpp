@@ -9,8 +9,10 @@
 #include <set>
 #include <stdexcept>
 
+#include "localdb/catalog/account_store.h"
 #include "localdb/catalog/catalog_internal.h"
 #include "localdb/catalog/catalog_sqlite.h"
+#include "localdb/catalog/grant_store.h"
 #include "localdb/catalog/privileges.h"
 #include "localdb/lex/token.h"
 #include "localdb/session/session_state.h"
@@ -286,44 +288,19 @@ bool Catalog::userExists(const std::string& name) const {
 }
 
 std::optional<int> Catalog::userId(const std::string& name) const {
-    Statement query(db_, "SELECT USER_ID FROM \"SYS.USER$\" WHERE NAME = ?1 AND TYPE = 1");
-    query.bind(1, name);
-    if (!query.step()) return std::nullopt;
-    return static_cast<int>(query.integer(0));
+    return AccountStore(db_).userId(name);
 }
 
 int Catalog::createUser(const std::string& name, const std::string& password) {
-    Statement exists(db_, "SELECT 1 FROM \"SYS.USER$\" WHERE NAME = ?1");
-    exists.bind(1, name);
-    if (exists.step())
-        throw OracleError::ora(1920, "user name '" + name + "' conflicts with another user or role name");
-    auto next = catalog_sql::queryText(db_, "SELECT max(max(USER_ID) + 1, 84) FROM \"SYS.USER$\"");
-    int id = next ? std::stoi(*next) : 84;
-    std::string now = catalog_internal::nowText();
-    Statement insert(db_,
-                     "INSERT INTO \"SYS.USER$\" (USER_ID, NAME, TYPE, PASSWORD, CREATED, PASSWORD_CHANGED)"
-                     " VALUES (?1, ?2, 1, ?3, ?4, ?4)");
-    insert.bind(1, id).bind(2, name).bind(3, catalog_internal::passwordHash(password)).bind(4, now).run();
-    return id;
+    return AccountStore(db_).createUser(name, password);
 }
 
 void Catalog::setPassword(const std::string& name, const std::string& password) {
-    if (!userExists(name)) throw OracleError::ora(1918, "user '" + name + "' does not exist");
-    Statement update(db_, "UPDATE \"SYS.USER$\" SET PASSWORD = ?2, PASSWORD_CHANGED = ?3 WHERE NAME = ?1");
-    update.bind(1, name).bind(2, catalog_internal::passwordHash(password)).bind(3, catalog_internal::nowText()).run();
+    AccountStore(db_).setPassword(name, password);
 }
 
 bool Catalog::checkPassword(const std::string& name, const std::string& password) const {
-    if (sodium_init() < 0) return false;
-    Statement query(db_, "SELECT PASSWORD FROM \"SYS.USER$\" WHERE NAME = ?1 AND TYPE = 1");
-    query.bind(1, name);
-    bool known = query.step() && !query.isNull(0);
-    // An unknown user costs the same hash check as a known one, so the time a
-    // refused logon takes does not tell whether the account exists.
-    static const std::string unknownUserHash = catalog_internal::passwordHash("unknown user");
-    std::string hash = known ? query.text(0) : unknownUserHash;
-    bool matches = crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
-    return known && matches;
+    return AccountStore(db_).checkPassword(name, password);
 }
 
 void Catalog::dropUser(const std::string& name, bool cascade) {
@@ -375,11 +352,8 @@ void Catalog::dropUser(const std::string& name, bool cascade) {
     }
     for (const auto& [owner, table] : otherChildren)
         rebuildEnforcement(owner, table);
-    Statement remove(db_, "DELETE FROM \"SYS.USER$\" WHERE NAME = ?1");
-    remove.bind(1, name).run();
-    exec(db_, "DELETE FROM \"SYS.OBJAUTH$\" WHERE GRANTEE = " + quoteLiteral(name) +
-                  "; DELETE FROM \"SYS.SYSAUTH$\" WHERE GRANTEE = " + quoteLiteral(name) +
-                  "; DELETE FROM \"SYS.ROLEAUTH$\" WHERE GRANTEE = " + quoteLiteral(name));
+    AccountStore(db_).dropAccount(name);
+    GrantStore(db_).forgetGrantee(name);
 }
 
 std::optional<ObjectRef> Catalog::findObject(const std::string& owner, const std::string& name) const {

@@ -73,9 +73,40 @@ void ObjectStore::setStatus(long long id, const std::string& status) {
 }
 
 void ObjectStore::invalidate(const std::string& owner, const std::string& name, const std::string& type) {
-    Statement update(db_,
-                     "UPDATE \"SYS.OBJ$\" SET STATUS = 'INVALID' WHERE OWNER = ?1 AND NAME = ?2 AND TYPE = ?3");
+    Statement update(
+        db_, "UPDATE \"SYS.OBJ$\" SET STATUS = 'INVALID' WHERE OWNER = ?1 AND NAME = ?2 AND TYPE = ?3");
     update.bind(1, owner).bind(2, name).bind(3, type).run();
+}
+
+std::optional<ObjectRow> ObjectStore::findAnyKind(const std::string& owner, const std::string& name) const {
+    Statement query(
+        db_, "SELECT OBJ_ID FROM \"SYS.OBJ$\" WHERE OWNER = ?1 AND NAME = ?2 ORDER BY NAMESPACE LIMIT 1");
+    query.bind(1, owner).bind(2, name);
+    if (!query.step()) return std::nullopt;
+    return byId(query.integer(0));
+}
+
+std::optional<ObjectRow> ObjectStore::findInNamespace(const std::string& owner, const std::string& name,
+                                                      int nameSpace) const {
+    Statement query(db_, "SELECT OBJ_ID FROM \"SYS.OBJ$\" WHERE OWNER = ?1 AND NAME = ?2 AND NAMESPACE = ?3");
+    query.bind(1, owner).bind(2, name).bind(3, nameSpace);
+    if (!query.step()) return std::nullopt;
+    return byId(query.integer(0));
+}
+
+std::vector<ObjectRow> ObjectStore::allOfType(const std::string& type) const {
+    Statement query(db_, "SELECT OBJ_ID, OWNER, NAME FROM \"SYS.OBJ$\" WHERE TYPE = ?1 ORDER BY OBJ_ID");
+    query.bind(1, type);
+    std::vector<ObjectRow> rows;
+    while (query.step()) {
+        ObjectRow row;
+        row.id = query.integer(0);
+        row.owner = query.text(1);
+        row.name = query.text(2);
+        row.type = type;
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 }  // namespace orv::localdb

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -31,8 +32,8 @@ class ObjectStore {
     explicit ObjectStore(Catalog& catalog);
 
     // A new row with a fresh OBJ_ID; CREATED, LAST_DDL_TIME and SPEC_TIME now.
-    long long insert(const std::string& owner, const std::string& name, const std::string& type, int nameSpace,
-                     bool temporary = false, bool generated = false);
+    long long insert(const std::string& owner, const std::string& name, const std::string& type,
+                     int nameSpace, bool temporary = false, bool generated = false);
 
     std::optional<ObjectRow> byId(long long id) const;
     std::optional<long long> find(const std::string& owner, const std::string& name,
@@ -48,6 +49,14 @@ class ObjectStore {
     void setCreated(long long id, const std::string& created);
     void setStatus(long long id, const std::string& status);
     void invalidate(const std::string& owner, const std::string& name, const std::string& type);
+
+    // Any object of the owner with the name, the lowest namespace first.
+    std::optional<ObjectRow> findAnyKind(const std::string& owner, const std::string& name) const;
+    // The object of the owner's namespace that has the name.
+    std::optional<ObjectRow> findInNamespace(const std::string& owner, const std::string& name,
+                                             int nameSpace) const;
+    // Every object of a type, oldest first (id, owner and name).
+    std::vector<ObjectRow> allOfType(const std::string& type) const;
 
   private:
     Catalog& catalog_;

@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "localdb/catalog/catalog_sqlite.h"
+#include "localdb/catalog/grant_store.h"
+#include "localdb/catalog/object_store.h"
 #include "localdb/catalog/privileges.h"
 #include "localdb/ddl/ddl_executor.h"
 #include "localdb/session/session_state.h"
@@ -13,7 +14,6 @@
 
 namespace orv::localdb {
 
-using catalog_sql::Statement;
 using oracle::OracleError;
 
 namespace {
@@ -206,25 +206,17 @@ OracleError insufficient(const DdlTarget& t) {
 
 // Another schema's object that the user may not change: ORA-01031 when the
 // user sees it, its kind's "does not exist" otherwise.
-OracleError refusal(sqlite3* db, const PrivilegeSet& p, const DdlTarget& t) {
-    Statement query(
-        db,
-        "SELECT OBJ_ID, TYPE FROM \"SYS.OBJ$\" WHERE OWNER = ?1 AND NAME = ?2 ORDER BY NAMESPACE LIMIT 1");
-    query.bind(1, t.owner).bind(2, t.name);
-    if (query.step() && canSeeObject(p, t.owner, t.name, query.integer(0), query.text(1)))
-        return insufficient(t);
+OracleError refusal(Catalog& catalog, const PrivilegeSet& p, const DdlTarget& t) {
+    std::optional<ObjectRow> object = ObjectStore(catalog).findAnyKind(t.owner, t.name);
+    if (object && canSeeObject(p, t.owner, t.name, object->id, object->type)) return insufficient(t);
     return notFound(t);
 }
 
 bool holdsRoleWithAdmin(sqlite3* db, const PrivilegeSet& p, const std::string& role) {
-    Statement query(
-        db,
-        "SELECT 1 FROM \"SYS.ROLEAUTH$\" WHERE GRANTEE = ?1 AND GRANTED_ROLE = ?2 AND ADMIN_OPTION = 'YES'");
-    query.bind(1, p.user).bind(2, role);
-    return query.step();
+    return GrantStore(db).roleWithAdmin({p.user}, role);
 }
 
-void checkSchemaObject(sqlite3* db, const PrivilegeSet& p, const DdlTarget& t, const std::string& noun) {
+void checkSchemaObject(Catalog& catalog, const PrivilegeSet& p, const DdlTarget& t, const std::string& noun) {
     const bool own = t.owner == p.user;
     if (t.verb == "CREATE") {
         if (t.isPublic) {
@@ -250,7 +242,7 @@ void checkSchemaObject(sqlite3* db, const PrivilegeSet& p, const DdlTarget& t, c
         return;
     }
     if (own) return;
-    if (t.owner == "SYS") throw refusal(db, p, t);
+    if (t.owner == "SYS") throw refusal(catalog, p, t);
     if (t.verb == "ALTER") {
         std::string alterNoun = t.kind == "VIEW" ? "TABLE" : noun;
         if (p.has("ALTER ANY " + alterNoun)) return;
@@ -264,7 +256,7 @@ void checkSchemaObject(sqlite3* db, const PrivilegeSet& p, const DdlTarget& t, c
     } else if (t.verb == "COMMENT") {
         if (p.has("COMMENT ANY TABLE")) return;
     }
-    throw refusal(db, p, t);
+    throw refusal(catalog, p, t);
 }
 
 void checkOtherKind(sqlite3* db, const PrivilegeSet& p, const DdlTarget& t) {
@@ -316,7 +308,7 @@ void authorizeDdl(DdlExecutor& executor) {
     if (!target->owner.empty() && target->owner != "PUBLIC" && !executor.catalog_.userExists(target->owner))
         return;
     if (std::optional<std::string> noun = schemaNoun(target->kind))
-        checkSchemaObject(executor.db_, privileges, *target, *noun);
+        checkSchemaObject(executor.catalog_, privileges, *target, *noun);
     else
         checkOtherKind(executor.db_, privileges, *target);
 }

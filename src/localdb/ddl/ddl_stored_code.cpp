@@ -1,14 +1,16 @@
 // Stored program units (procedures, functions, packages, triggers, types and
 // their bodies), libraries and Java sources: CREATE [OR REPLACE], ALTER ...
 // COMPILE and DROP, with the source kept line by line and the compilation's
-// status and errors.
+// status and errors. The rows go to the StoredCodeStore, the units' object
+// rows to the ObjectStore.
 
 #include <sqlite3.h>
 
 #include <map>
 
 #include "localdb/catalog/catalog_internal.h"
-#include "localdb/catalog/catalog_sqlite.h"
+#include "localdb/catalog/object_store.h"
+#include "localdb/catalog/stored_code_store.h"
 #include "localdb/ddl/stored_code_ddl.h"
 #include "localdb/plsql/stored_code_unit.h"
 #include "localdb/session/session_state.h"
@@ -16,8 +18,6 @@
 
 namespace orv::localdb {
 
-using catalog_sql::exec;
-using catalog_sql::Statement;
 using oracle::OracleError;
 
 namespace {
@@ -62,40 +62,13 @@ int messageNumber(const std::string& text) {
     return 0;
 }
 
-void touchUnit(sqlite3* db, long long id, bool specChanged) {
-    std::string now = catalog_internal::nowText();
-    Statement update(db, specChanged
-                             ? "UPDATE \"SYS.OBJ$\" SET LAST_DDL_TIME = ?2, SPEC_TIME = ?2 WHERE OBJ_ID = ?1"
-                             : "UPDATE \"SYS.OBJ$\" SET LAST_DDL_TIME = ?2 WHERE OBJ_ID = ?1");
-    update.bind(1, id).bind(2, now).run();
-}
-
-std::optional<long long> objectIdOf(sqlite3* db, const std::string& owner, const std::string& name,
+std::optional<long long> objectIdOf(Catalog& catalog, const std::string& owner, const std::string& name,
                                     const std::string& type) {
-    Statement query(db, "SELECT OBJ_ID FROM \"SYS.OBJ$\" WHERE OWNER = ?1 AND NAME = ?2 AND TYPE = ?3");
-    query.bind(1, owner).bind(2, name).bind(3, type);
-    if (!query.step()) return std::nullopt;
-    return query.integer(0);
-}
-
-std::string sourceOf(sqlite3* db, long long id) {
-    Statement query(db, "SELECT TEXT FROM \"SYS.SOURCE$\" WHERE OBJ_ID = ?1 ORDER BY LINE");
-    query.bind(1, id);
-    std::string text;
-    while (query.step())
-        text += query.text(0);
-    return text;
+    return ObjectStore(catalog).find(owner, name, type);
 }
 
 void storeSource(sqlite3* db, long long id, const std::string& text) {
-    Statement remove(db, "DELETE FROM \"SYS.SOURCE$\" WHERE OBJ_ID = ?1");
-    remove.bind(1, id).run();
-    Statement insert(db, "INSERT INTO \"SYS.SOURCE$\" (OBJ_ID, LINE, TEXT) VALUES (?1, ?2, ?3)");
-    int line = 0;
-    for (const std::string& row : sourceLines(text)) {
-        insert.bind(1, id).bind(2, ++line).bind(3, row).run();
-        insert.reset();
-    }
+    StoredCodeStore(db).setSource(id, sourceLines(text));
 }
 
 void dropObjectRows(Catalog& catalog, long long id) {
@@ -108,16 +81,14 @@ namespace {
 
 // Another type that names this one (an attribute, a collection of it, a
 // subtype): DROP TYPE without FORCE leaves it alone.
-bool typeHasDependents(sqlite3* db, long long id, const std::string& owner, const std::string& name) {
-    Statement types(db, "SELECT OBJ_ID, OWNER FROM \"SYS.OBJ$\" WHERE TYPE = 'TYPE' AND OBJ_ID <> ?1");
-    types.bind(1, id);
-    std::vector<std::pair<long long, std::string>> others;
-    while (types.step())
-        others.emplace_back(types.integer(0), types.text(1));
-    for (const auto& [other, otherOwner] : others) {
+bool typeHasDependents(Catalog& catalog, long long id, const std::string& owner, const std::string& name) {
+    StoredCodeStore code(catalog.db());
+    for (const ObjectRow& other : ObjectStore(catalog).allOfType("TYPE")) {
+        if (other.id == id) continue;
+        const std::string& otherOwner = other.owner;
         std::vector<Token> tokens;
         try {
-            tokens = tokenize(sourceOf(db, other));
+            tokens = tokenize(code.source(other.id));
         } catch (const OracleError&) {
             continue;
         }
@@ -135,30 +106,82 @@ bool typeHasDependents(sqlite3* db, long long id, const std::string& owner, cons
     return false;
 }
 
+// CREATE [OR REPLACE] LIBRARY name AS 'file' [AGENT 'agent'].
+struct LibraryStatement {
+    DdlExecutor::QualifiedName name;
+    std::string fileSpec;
+    bool orReplace = false;
+};
+
+// DROP PROCEDURE | FUNCTION | PACKAGE [BODY] | TYPE [BODY] [FORCE] |
+// TRIGGER | LIBRARY | JAVA SOURCE | CLASS | RESOURCE name.
+struct UnitDropStatement {
+    std::string kind;  // the object type: "PACKAGE BODY", "JAVA SOURCE", ...
+    DdlExecutor::QualifiedName name;
+    bool qualified = false;  // written with its schema
+    bool force = false;
+};
+
+// ALTER <kind> name COMPILE [DEBUG] [BODY | SPECIFICATION] [REUSE SETTINGS].
+struct UnitCompileStatement {
+    std::string kind;
+    DdlExecutor::QualifiedName name;
+    bool qualified = false;
+    std::vector<std::string> parts;  // the object types compiled; the first must exist
+};
+
+DdlResult applyLibrary(Catalog& catalog, const LibraryStatement& s) {
+    ObjectStore objects(catalog);
+    StoredCodeStore code(catalog.db());
+    if (auto existing = catalog.findObject(s.name.owner, s.name.name)) {
+        if (existing->objectType != "LIBRARY" || !s.orReplace) throw oracle::oraError(955, {}, s.name.line);
+        objects.touch(existing->objectId, true);
+        code.setLibraryFile(existing->objectId, s.fileSpec, false);
+    } else {
+        long long id =
+            objects.insert(s.name.owner, s.name.name, "LIBRARY", catalog_internal::kTableNamespace);
+        code.setLibraryFile(id, s.fileSpec, true);
+    }
+    return {"CREATE LIBRARY", std::nullopt};
+}
+
+DdlResult applyUnitDrop(Catalog& catalog, const UnitDropStatement& s) {
+    const DdlExecutor::QualifiedName& name = s.name;
+    auto id = objectIdOf(catalog, name.owner, name.name, s.kind);
+    if (!id) {
+        if (s.kind == "TRIGGER")
+            throw OracleError::ora(4080, "trigger '" + quotedName(name, s.qualified) + "' does not exist",
+                                   name.line);
+        throw OracleError::ora(4043, "object " + quotedName(name, s.qualified) + " does not exist",
+                               name.line);
+    }
+    if (s.kind == "TYPE" && !s.force && typeHasDependents(catalog, *id, name.owner, name.name))
+        throw oracle::oraError(2303, {}, name.line);
+    if (s.kind == "PACKAGE" || s.kind == "TYPE") {
+        if (auto body = objectIdOf(catalog, name.owner, name.name, s.kind + " BODY"))
+            dropObjectRows(catalog, *body);
+    }
+    // A Java source takes the classes it declares with it.
+    if (s.kind == "JAVA SOURCE") {
+        for (const std::string& className : javaClassNames(StoredCodeStore(catalog.db()).source(*id)))
+            if (auto classId = objectIdOf(catalog, name.owner, className, "JAVA CLASS"))
+                dropObjectRows(catalog, *classId);
+    }
+    dropObjectRows(catalog, *id);
+    return {s.kind.rfind("JAVA", 0) == 0 ? "DROP JAVA" : "DROP " + s.kind, std::nullopt};
+}
+
 }  // namespace
 
 std::optional<oracle::OracleError> recordCompilation(sqlite3* db, long long objectId,
                                                      const std::vector<PlsqlUnitError>& errors) {
-    Statement remove(db, "DELETE FROM \"SYS.ERROR$\" WHERE OBJ_ID = ?1");
-    remove.bind(1, objectId).run();
-    Statement status(db, "UPDATE \"SYS.OBJ$\" SET STATUS = ?2 WHERE OBJ_ID = ?1");
-    status.bind(1, objectId).bind(2, errors.empty() ? "VALID" : "INVALID").run();
+    std::vector<SourceErrorRow> rows;
+    for (const PlsqlUnitError& error : errors)
+        rows.push_back({error.line, error.position, error.text, messageNumber(error.text)});
+    StoredCodeStore(db).setErrors(objectId, rows);
+    Catalog catalog(db);
+    ObjectStore(catalog).setStatus(objectId, errors.empty() ? "VALID" : "INVALID");
     if (errors.empty()) return std::nullopt;
-    Statement insert(
-        db,
-        "INSERT INTO \"SYS.ERROR$\" (OBJ_ID, SEQUENCE, LINE, POSITION, TEXT, ATTRIBUTE, MESSAGE_NUMBER)"
-        " VALUES (?1, ?2, ?3, ?4, ?5, 'ERROR', ?6)");
-    int sequence = 0;
-    for (const PlsqlUnitError& error : errors) {
-        insert.bind(1, objectId)
-            .bind(2, ++sequence)
-            .bind(3, error.line)
-            .bind(4, error.position)
-            .bind(5, error.text)
-            .bind(6, messageNumber(error.text))
-            .run();
-        insert.reset();
-    }
     return oracle::oraError(24344);
 }
 
@@ -305,20 +328,13 @@ DdlResult StoredCodeDdl::createUnit(bool orReplace, std::size_t keyword) {
     unit.source = unitText(keyword, unit.end);
     x_.requireUser(unit.name.owner, unit.name.line);
 
-    sqlite3* db = x_.db_;
-    {
-        Statement existing(db,
-                           "SELECT OBJ_ID, TYPE, CREATED FROM \"SYS.OBJ$\" WHERE OWNER = ?1 AND NAME = ?2"
-                           " AND NAMESPACE = ?3");
-        existing.bind(1, unit.name.owner).bind(2, unit.name.name).bind(3, unit.nameSpace);
-        if (existing.step()) {
-            bool sameKind = existing.text(1) == kind;
-            if (kind == "TRIGGER" && sameKind && !orReplace)
-                throw OracleError::ora(4081, "trigger '" + unit.name.name + "' already exists",
-                                       unit.name.line);
-            if (!sameKind || !orReplace) throw oracle::oraError(955, {}, unit.name.line);
-            unit.objectId = existing.integer(0);
-        }
+    if (auto existing =
+            ObjectStore(x_.catalog_).findInNamespace(unit.name.owner, unit.name.name, unit.nameSpace)) {
+        bool sameKind = existing->type == kind;
+        if (kind == "TRIGGER" && sameKind && !orReplace)
+            throw OracleError::ora(4081, "trigger '" + unit.name.name + "' already exists", unit.name.line);
+        if (!sameKind || !orReplace) throw oracle::oraError(955, {}, unit.name.line);
+        unit.objectId = existing->id;
     }
     if (kind == "TRIGGER") describeTrigger(unit);
     storeUnit(unit);
@@ -329,18 +345,15 @@ DdlResult StoredCodeDdl::createUnit(bool orReplace, std::size_t keyword) {
 
 void StoredCodeDdl::storeUnit(Unit& unit) {
     sqlite3* db = x_.db_;
-    Catalog& catalog = x_.catalog_;
+    ObjectStore objects(x_.catalog_);
+    StoredCodeStore code(db);
     bool specChanged = true;
     if (unit.objectId) {
-        specChanged = sourceOf(db, unit.objectId) != unit.source;
-        touchUnit(db, unit.objectId, specChanged);
-        exec(db, "DELETE FROM \"SYS.PROCEDURE$\" WHERE OBJ_ID = " + std::to_string(unit.objectId) +
-                     "; DELETE FROM \"SYS.TYPE$\" WHERE OBJ_ID = " + std::to_string(unit.objectId) +
-                     "; DELETE FROM \"SYS.TRIGGER$\" WHERE OBJ_ID = " + std::to_string(unit.objectId) +
-                     "; DELETE FROM \"SYS.TRIGGERCOL$\" WHERE OBJ_ID = " + std::to_string(unit.objectId));
+        specChanged = code.source(unit.objectId) != unit.source;
+        objects.touch(unit.objectId, specChanged);
+        code.forgetDescription(unit.objectId);
     } else {
-        unit.objectId = catalog_internal::insertObject(catalog, unit.name.owner, unit.name.name, unit.type,
-                                                       unit.nameSpace, false, false);
+        unit.objectId = objects.insert(unit.name.owner, unit.name.name, unit.type, unit.nameSpace);
     }
     storeSource(db, unit.objectId, unit.source);
     unit.warning = recordCompilation(
@@ -349,18 +362,14 @@ void StoredCodeDdl::storeUnit(Unit& unit) {
     if (unit.type == "TRIGGER") {
         unit.trigger.objectId = unit.objectId;
         storeTrigger(db, unit.trigger);
-        Statement procedure(db, "INSERT INTO \"SYS.PROCEDURE$\" (OBJ_ID, SUBPROGRAM_ID) VALUES (?1, 1)");
-        procedure.bind(1, unit.objectId).run();
+        code.addTriggerSubprogram(unit.objectId);
     } else {
         describeSubprograms(unit.objectId, unit.type, unit.source);
         if (unit.type == "TYPE") describeType(unit.objectId, unit.source);
     }
     // A new specification leaves the body to be compiled again.
-    if (specChanged && (unit.type == "PACKAGE" || unit.type == "TYPE")) {
-        Statement body(
-            db, "UPDATE \"SYS.OBJ$\" SET STATUS = 'INVALID' WHERE OWNER = ?1 AND NAME = ?2 AND TYPE = ?3");
-        body.bind(1, unit.name.owner).bind(2, unit.name.name).bind(3, unit.type + " BODY").run();
-    }
+    if (specChanged && (unit.type == "PACKAGE" || unit.type == "TYPE"))
+        objects.invalidate(unit.name.owner, unit.name.name, unit.type + " BODY");
 }
 
 std::vector<PlsqlUnitError> StoredCodeDdl::compileUnit(long long objectId, const std::string& owner,
@@ -369,7 +378,7 @@ std::vector<PlsqlUnitError> StoredCodeDdl::compileUnit(long long objectId, const
     (void)objectId;
     if (type == "PACKAGE BODY" || type == "TYPE BODY") {
         std::string spec = type.substr(0, type.size() - 5);
-        if (!objectIdOf(x_.db_, owner, name, spec)) {
+        if (!objectIdOf(x_.catalog_, owner, name, spec)) {
             PlsqlUnitError missing;
             UnitPosition at = namePosition(source, name);
             missing.line = at.line;
@@ -388,112 +397,72 @@ void StoredCodeDdl::describeSubprograms(long long objectId, const std::string& t
                                         const std::string& source) {
     if (type == "PACKAGE BODY" || type == "TYPE BODY") return;
     UnitHeader header = readUnitHeader(source);
-    Statement insert(
-        x_.db_,
-        "INSERT INTO \"SYS.PROCEDURE$\" (OBJ_ID, SUBPROGRAM_ID, PROCEDURE_NAME, OVERLOAD, AGGREGATE,"
-        " PIPELINED, PARALLEL, DETERMINISTIC, AUTHID) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    std::vector<SubprogramRow> rows;
     auto add = [&](int id, const std::optional<std::string>& name, const std::optional<std::string>& overload,
                    const SubprogramFlags& flags) {
-        insert.bind(1, objectId)
-            .bind(2, id)
-            .bind(3, name)
-            .bind(4, overload)
-            .bind(5, flags.aggregate ? "YES" : "NO")
-            .bind(6, flags.pipelined ? "YES" : "NO")
-            .bind(7, flags.parallel ? "YES" : "NO")
-            .bind(8, flags.deterministic ? "YES" : "NO")
-            .bind(9, header.authid)
-            .run();
-        insert.reset();
+        rows.push_back(
+            {id, name, overload, flags.aggregate, flags.pipelined, flags.parallel, flags.deterministic});
     };
     if (type == "PROCEDURE" || type == "FUNCTION") {
         add(1, std::nullopt, std::nullopt, header.flags);
-        return;
+    } else {
+        add(0, std::nullopt, std::nullopt, SubprogramFlags{});
+        if (type == "PACKAGE") {
+            std::map<std::string, int> count, seen;
+            for (const Subprogram& s : header.subprograms)
+                ++count[s.name];
+            int id = 0;
+            for (const Subprogram& s : header.subprograms) {
+                std::optional<std::string> overload;
+                if (count[s.name] > 1) overload = std::to_string(++seen[s.name]);
+                add(++id, s.name, overload, s.flags);
+            }
+        }
     }
-    add(0, std::nullopt, std::nullopt, SubprogramFlags{});
-    if (type != "PACKAGE") return;
-    std::map<std::string, int> count, seen;
-    for (const Subprogram& s : header.subprograms)
-        ++count[s.name];
-    int id = 0;
-    for (const Subprogram& s : header.subprograms) {
-        std::optional<std::string> overload;
-        if (count[s.name] > 1) overload = std::to_string(++seen[s.name]);
-        add(++id, s.name, overload, s.flags);
-    }
+    StoredCodeStore(x_.db_).addSubprograms(objectId, header.authid, rows);
 }
 
 void StoredCodeDdl::describeType(long long objectId, const std::string& source) {
     TypeShape shape = readTypeShape(source);
-    Statement insert(
-        x_.db_,
-        "INSERT INTO \"SYS.TYPE$\" (OBJ_ID, TYPE_OID, TYPECODE, ATTRIBUTES, METHODS, INCOMPLETE, FINAL,"
-        " INSTANTIABLE, SUPERTYPE_OWNER, SUPERTYPE_NAME, LOCAL_ATTRIBUTES, LOCAL_METHODS)"
-        " VALUES (?1, upper(hex(randomblob(16))), ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
-    std::optional<std::string> superOwner, superName;
-    std::optional<int> localAttributes, localMethods;
-    int attributes = shape.attributes, methods = shape.methods;
+    StoredCodeStore code(x_.db_);
+    TypeRow row;
+    row.collection = shape.collection;
+    row.attributes = shape.attributes;
+    row.methods = shape.methods;
+    row.incomplete = shape.incomplete;
+    row.final = shape.final;
+    row.instantiable = shape.instantiable;
     if (!shape.supertype.empty()) {
-        superName = shape.supertype;
-        superOwner = shape.supertypeOwner.empty() ? x_.context_.session->currentSchema : shape.supertypeOwner;
-        localAttributes = shape.attributes;
-        localMethods = shape.methods;
-        Statement parent(
-            x_.db_,
-            "SELECT t.ATTRIBUTES, t.METHODS FROM \"SYS.TYPE$\" t JOIN \"SYS.OBJ$\" o ON o.OBJ_ID = t.OBJ_ID"
-            " WHERE o.OWNER = ?1 AND o.NAME = ?2 AND o.TYPE = 'TYPE'");
-        parent.bind(1, *superOwner).bind(2, *superName);
-        if (parent.step()) {
-            attributes += static_cast<int>(parent.integer(0));
-            methods += static_cast<int>(parent.integer(1));
+        row.supertypeName = shape.supertype;
+        row.supertypeOwner =
+            shape.supertypeOwner.empty() ? x_.context_.session->currentSchema : shape.supertypeOwner;
+        row.localAttributes = shape.attributes;
+        row.localMethods = shape.methods;
+        if (auto parent = code.typeSize(*row.supertypeOwner, *row.supertypeName)) {
+            row.attributes += parent->first;
+            row.methods += parent->second;
         }
     }
-    insert.bind(1, objectId)
-        .bind(2, shape.collection ? "COLLECTION" : "OBJECT")
-        .bind(3, attributes)
-        .bind(4, methods)
-        .bind(5, shape.incomplete ? "YES" : "NO")
-        .bind(6, shape.final ? "YES" : "NO")
-        .bind(7, shape.instantiable ? "YES" : "NO")
-        .bind(8, superOwner)
-        .bind(9, superName)
-        .bind(10, localAttributes)
-        .bind(11, localMethods)
-        .run();
+    code.addType(objectId, row);
 }
 
 // ---------------------------------------------------------------------------
 // Libraries and Java sources
 
 DdlResult StoredCodeDdl::createLibrary(bool orReplace) {
-    DdlExecutor::QualifiedName name =
-        x_.parseQualifiedName(4050, "invalid or missing procedure, function, or package name");
+    LibraryStatement s;
+    s.orReplace = orReplace;
+    s.name = x_.parseQualifiedName(4050, "invalid or missing procedure, function, or package name");
     if (!c_.acceptWord("AS")) c_.expectWord("IS");
     if (c_.peek().kind != Token::Kind::String) throw c_.error(1780);
-    std::string path = c_.next().value;
+    s.fileSpec = c_.next().value;
     if (c_.acceptWord("AGENT")) {
         if (c_.peek().kind != Token::Kind::String) throw c_.error(1780);
         c_.next();
     }
     c_.expectEnd();
-    x_.requireUser(name.owner, name.line);
-    sqlite3* db = x_.db_;
-    auto existing = x_.catalog_.findObject(name.owner, name.name);
-    long long id = 0;
-    if (existing) {
-        if (existing->objectType != "LIBRARY" || !orReplace) throw oracle::oraError(955, {}, name.line);
-        id = existing->objectId;
-        touchUnit(db, id, true);
-        Statement update(db, "UPDATE \"SYS.LIBRARY$\" SET FILE_SPEC = ?2 WHERE OBJ_ID = ?1");
-        update.bind(1, id).bind(2, path).run();
-    } else {
-        id = catalog_internal::insertObject(x_.catalog_, name.owner, name.name, "LIBRARY",
-                                            catalog_internal::kTableNamespace, false, false);
-        Statement insert(db,
-                         "INSERT INTO \"SYS.LIBRARY$\" (OBJ_ID, FILE_SPEC, DYNAMIC) VALUES (?1, ?2, 'Y')");
-        insert.bind(1, id).bind(2, path).run();
-    }
-    return {"CREATE LIBRARY", std::nullopt};
+    x_.requireUser(s.name.owner, s.name.line);
+    return applyLibrary(x_.catalog_, s);
 }
 
 DdlResult StoredCodeDdl::createJava(bool orReplace, bool compile) {
@@ -516,37 +485,33 @@ DdlResult StoredCodeDdl::createJava(bool orReplace, bool compile) {
     const std::string& source = java.source;
     x_.requireUser(name.owner, name.line);
     sqlite3* db = x_.db_;
+    ObjectStore objects(x_.catalog_);
     std::vector<std::string> oldClasses;
     long long id = 0;
-    if (auto existing = objectIdOf(db, name.owner, name.name, "JAVA SOURCE")) {
+    if (auto existing = objects.find(name.owner, name.name, "JAVA SOURCE")) {
         if (!orReplace) throw oracle::oraError(955, {}, name.line);
         id = *existing;
-        oldClasses = javaClassNames(sourceOf(db, id));
-        touchUnit(db, id, true);
+        oldClasses = javaClassNames(StoredCodeStore(db).source(id));
+        objects.touch(id, true);
     }
     std::vector<std::string> classes = javaClassNames(source);
     for (const std::string& className : oldClasses)
-        if (auto old = objectIdOf(db, name.owner, className, "JAVA CLASS")) dropObjectRows(x_.catalog_, *old);
+        if (auto old = objects.find(name.owner, className, "JAVA CLASS")) dropObjectRows(x_.catalog_, *old);
     if (compile) {
         for (const std::string& className : classes) {
-            Statement used(db, "SELECT 1 FROM \"SYS.OBJ$\" WHERE OWNER = ?1 AND NAME = ?2 AND NAMESPACE = 1");
-            used.bind(1, name.owner).bind(2, className);
-            if (used.step()) throw oracle::oraError(955, {}, name.line);
+            if (objects.nameTaken(name.owner, className, catalog_internal::kTableNamespace))
+                throw oracle::oraError(955, {}, name.line);
         }
     }
-    if (!id)
-        id = catalog_internal::insertObject(x_.catalog_, name.owner, name.name, "JAVA SOURCE",
-                                            kJavaSourceNamespace, false, false);
+    if (!id) id = objects.insert(name.owner, name.name, "JAVA SOURCE", kJavaSourceNamespace);
     storeSource(db, id, source);
     std::vector<PlsqlUnitError> errors = checkJavaBraces(source, name.name);
     std::optional<OracleError> warning = recordCompilation(db, id, errors);
     if (compile) {
         for (const std::string& className : classes) {
             long long classId =
-                catalog_internal::insertObject(x_.catalog_, name.owner, className, "JAVA CLASS",
-                                               catalog_internal::kTableNamespace, false, false);
-            Statement status(db, "UPDATE \"SYS.OBJ$\" SET STATUS = ?2 WHERE OBJ_ID = ?1");
-            status.bind(1, classId).bind(2, errors.empty() ? "VALID" : "INVALID").run();
+                objects.insert(name.owner, className, "JAVA CLASS", catalog_internal::kTableNamespace);
+            objects.setStatus(classId, errors.empty() ? "VALID" : "INVALID");
         }
     }
     DdlResult result{"CREATE JAVA", warning};
@@ -555,100 +520,76 @@ DdlResult StoredCodeDdl::createJava(bool orReplace, bool compile) {
 }
 
 DdlResult StoredCodeDdl::dropJava() {
-    std::string kind;
+    UnitDropStatement s;
     if (c_.acceptWord("SOURCE"))
-        kind = "JAVA SOURCE";
+        s.kind = "JAVA SOURCE";
     else if (c_.acceptWord("CLASS"))
-        kind = "JAVA CLASS";
+        s.kind = "JAVA CLASS";
     else if (c_.acceptWord("RESOURCE"))
-        kind = "JAVA RESOURCE";
+        s.kind = "JAVA RESOURCE";
     else
         throw c_.error(950);
-    bool qualified = c_.isOp(".", 1);
-    DdlExecutor::QualifiedName name =
-        x_.parseQualifiedName(4050, "invalid or missing procedure, function, or package name");
+    s.qualified = c_.isOp(".", 1);
+    s.name = x_.parseQualifiedName(4050, "invalid or missing procedure, function, or package name");
     c_.expectEnd();
-    auto id = objectIdOf(x_.db_, name.owner, name.name, kind);
-    if (!id)
-        throw OracleError::ora(4043, "object " + quotedName(name, qualified) + " does not exist", name.line);
-    if (kind == "JAVA SOURCE") {
-        for (const std::string& className : javaClassNames(sourceOf(x_.db_, *id)))
-            if (auto classId = objectIdOf(x_.db_, name.owner, className, "JAVA CLASS"))
-                dropObjectRows(x_.catalog_, *classId);
-    }
-    dropObjectRows(x_.catalog_, *id);
-    return {"DROP JAVA", std::nullopt};
+    return applyUnitDrop(x_.catalog_, s);
 }
 
 // ---------------------------------------------------------------------------
 // ALTER ... COMPILE and DROP
 
 DdlResult StoredCodeDdl::alterUnit(const std::string& kind) {
-    bool qualified = c_.isOp(".", 1);
-    DdlExecutor::QualifiedName name =
-        x_.parseQualifiedName(4050, "invalid or missing procedure, function, or package name");
-    if (!c_.acceptWord("COMPILE")) {
-        throw c_.error(922);
-    }
+    UnitCompileStatement s;
+    s.kind = kind;
+    s.qualified = c_.isOp(".", 1);
+    s.name = x_.parseQualifiedName(4050, "invalid or missing procedure, function, or package name");
+    if (!c_.acceptWord("COMPILE")) throw c_.error(922);
     c_.acceptWord("DEBUG");
-    std::vector<std::string> parts;
     if (c_.acceptWord("BODY")) {
         if (kind != "PACKAGE" && kind != "TYPE") throw c_.error(922);
-        parts = {kind + " BODY"};
+        s.parts = {kind + " BODY"};
     } else if (c_.acceptWord("SPECIFICATION")) {
-        parts = {kind};
+        s.parts = {kind};
     } else {
         c_.acceptWord("PACKAGE");
-        parts = {kind};
-        if (kind == "PACKAGE" || kind == "TYPE") parts.push_back(kind + " BODY");
+        s.parts = {kind};
+        if (kind == "PACKAGE" || kind == "TYPE") s.parts.push_back(kind + " BODY");
     }
     c_.acceptWords({"REUSE", "SETTINGS"});
     while (!c_.atEnd()) {
         // compiler settings: PLSQL_OPTIMIZE_LEVEL = 2 and the like
         c_.next();
     }
-    sqlite3* db = x_.db_;
-    auto main = objectIdOf(db, name.owner, name.name, parts.front());
-    if (!main)
-        throw OracleError::ora(4043, "object " + quotedName(name, qualified) + " does not exist", name.line);
+
+    ObjectStore objects(x_.catalog_);
+    if (!objects.find(s.name.owner, s.name.name, s.parts.front()))
+        throw OracleError::ora(4043, "object " + quotedName(s.name, s.qualified) + " does not exist",
+                               s.name.line);
     std::optional<OracleError> warning;
-    for (const std::string& part : parts) {
-        auto id = objectIdOf(db, name.owner, name.name, part);
+    for (const std::string& part : s.parts) {
+        auto id = objects.find(s.name.owner, s.name.name, part);
         if (!id) continue;
-        touchUnit(db, *id, false);
+        objects.touch(*id);
         if (part == "LIBRARY") continue;
-        std::string source = sourceOf(db, *id);
-        auto result = recordCompilation(db, *id, compileUnit(*id, name.owner, name.name, part, source));
+        std::string source = StoredCodeStore(x_.db_).source(*id);
+        auto result =
+            recordCompilation(x_.db_, *id, compileUnit(*id, s.name.owner, s.name.name, part, source));
         if (result) warning = result;
     }
     return {"ALTER " + kind, warning};
 }
 
 DdlResult StoredCodeDdl::dropUnit(const std::string& kind) {
-    bool qualified = c_.isOp(".", 1);
-    DdlExecutor::QualifiedName name =
-        kind == "TRIGGER"
-            ? x_.parseQualifiedName(4070, "invalid trigger name")
-            : x_.parseQualifiedName(4050, "invalid or missing procedure, function, or package name");
-    bool force = kind == "TYPE" && c_.acceptWord("FORCE");
-    if (kind == "TYPE" && !force) c_.acceptWord("VALIDATE");
+    UnitDropStatement s;
+    s.kind = kind;
+    s.qualified = c_.isOp(".", 1);
+    s.name = kind == "TRIGGER"
+                 ? x_.parseQualifiedName(4070, "invalid trigger name")
+                 : x_.parseQualifiedName(4050, "invalid or missing procedure, function, or package name");
+    s.force = kind == "TYPE" && c_.acceptWord("FORCE");
+    if (kind == "TYPE" && !s.force) c_.acceptWord("VALIDATE");
     c_.expectEnd();
-    sqlite3* db = x_.db_;
-    auto id = objectIdOf(db, name.owner, name.name, kind);
-    if (!id) {
-        if (kind == "TRIGGER")
-            throw OracleError::ora(4080, "trigger '" + quotedName(name, qualified) + "' does not exist",
-                                   name.line);
-        throw OracleError::ora(4043, "object " + quotedName(name, qualified) + " does not exist", name.line);
-    }
-    if (kind == "TYPE" && !force && typeHasDependents(db, *id, name.owner, name.name))
-        throw oracle::oraError(2303, {}, name.line);
-    if (kind == "PACKAGE" || kind == "TYPE") {
-        if (auto body = objectIdOf(db, name.owner, name.name, kind + " BODY"))
-            dropObjectRows(x_.catalog_, *body);
-    }
-    dropObjectRows(x_.catalog_, *id);
-    return {"DROP " + kind, std::nullopt};
+    return applyUnitDrop(x_.catalog_, s);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,15 +1,16 @@
-// CREATE, ALTER and DROP TABLESPACE, with their data and temporary files.
+// CREATE, ALTER and DROP TABLESPACE, with their data and temporary files:
+// the statement is parsed into a TablespaceStatement, which is then applied
+// to the TablespaceStore.
 
 #include <algorithm>
 #include <map>
 
-#include "localdb/catalog/catalog_internal.h"
+#include "localdb/catalog/tablespace_store.h"
 #include "localdb/ddl/security_ddl.h"
 #include "oracle/error_texts.h"
 
 namespace orv::localdb {
 
-using catalog_sql::exec;
 using oracle::OracleError;
 
 namespace {
@@ -43,116 +44,341 @@ struct TablespaceSpec {
     bool bigfile = false;
     std::optional<std::string> retention;
 };
-class TablespaceDdl : public SecurityDdl {
-  public:
-    using SecurityDdl::SecurityDdl;
 
-    // ---- tablespaces ----
+// One change of ALTER TABLESPACE, in the order written.
+struct TablespaceChange {
+    enum class Kind { AddFiles, DropFile, Online, Offline, ReadOnly, ReadWrite, Rename, Attributes, Nothing };
+    Kind kind = Kind::Nothing;
+    bool tempfile = false;                             // ADD TEMPFILE
+    int line = 0;                                      // where the files of ADD start
+    std::vector<FileSpec> files;                       // ADD
+    std::string name;                                  // the file dropped, the new name
+    TablespaceSpec spec;                               // the attributes set
+    std::optional<TablespaceAttribute> loggingColumn;  // LOGGING or FORCE_LOGGING, when one was named
+};
 
-    std::vector<FileSpec> fileSpecs() {
-        std::vector<FileSpec> files;
-        do {
-            FileSpec file;
-            file.line = c_.peek().line;
-            if (c_.peek().kind != Token::Kind::String) throw c_.error(2236);
-            file.name = c_.next().value;
-            if (file.name.empty()) throw oracle::oraError(2236, {}, file.line);
-            if (c_.acceptWord("SIZE")) file.bytes = c_.sizeValue();
-            c_.acceptWord("REUSE");
-            if (c_.acceptWord("AUTOEXTEND")) {
-                if (c_.acceptWord("OFF")) {
-                    file.autoextend = false;
-                } else {
-                    c_.expectWord("ON");
-                    file.autoextend = true;
-                    file.maxBytes = kUnlimitedFileBytes;
-                    if (c_.acceptWord("NEXT")) file.next = c_.sizeValue();
-                    if (c_.acceptWord("MAXSIZE")) {
-                        if (!c_.acceptWord("UNLIMITED")) file.maxBytes = c_.sizeValue();
-                    }
+struct TablespaceStatement {
+    enum class Verb { Create, Alter, Drop };
+    Verb verb = Verb::Create;
+    std::string name;
+    int line = 0;
+    // CREATE
+    TablespaceSpec spec;
+    bool tempfiles = false;  // CREATE TEMPORARY TABLESPACE ... TEMPFILE
+    std::vector<FileSpec> files;
+    // ALTER
+    std::vector<TablespaceChange> changes;
+    // DROP
+    bool includingContents = false;
+    bool cascadeConstraints = false;
+};
+
+// ---- parsing ----
+
+std::vector<FileSpec> parseFileSpecs(DdlCursor& c) {
+    std::vector<FileSpec> files;
+    do {
+        FileSpec file;
+        file.line = c.peek().line;
+        if (c.peek().kind != Token::Kind::String) throw c.error(2236);
+        file.name = c.next().value;
+        if (file.name.empty()) throw oracle::oraError(2236, {}, file.line);
+        if (c.acceptWord("SIZE")) file.bytes = c.sizeValue();
+        c.acceptWord("REUSE");
+        if (c.acceptWord("AUTOEXTEND")) {
+            if (c.acceptWord("OFF")) {
+                file.autoextend = false;
+            } else {
+                c.expectWord("ON");
+                file.autoextend = true;
+                file.maxBytes = kUnlimitedFileBytes;
+                if (c.acceptWord("NEXT")) file.next = c.sizeValue();
+                if (c.acceptWord("MAXSIZE")) {
+                    if (!c.acceptWord("UNLIMITED")) file.maxBytes = c.sizeValue();
                 }
             }
-            files.push_back(file);
-        } while (c_.acceptOp(","));
-        return files;
-    }
-
-    void storageClause(TablespaceSpec& spec) {
-        c_.expectOp("(");
-        while (!c_.acceptOp(")")) {
-            if (c_.acceptWord("INITIAL"))
-                spec.initial = c_.sizeValue();
-            else if (c_.acceptWord("NEXT"))
-                spec.next = c_.sizeValue();
-            else if (c_.acceptWord("MINEXTENTS"))
-                spec.minExtents = c_.integer();
-            else if (c_.acceptWord("MAXEXTENTS"))
-                spec.maxExtents = c_.acceptWord("UNLIMITED") ? 2147483645LL : c_.integer();
-            else if (c_.acceptWord("PCTINCREASE"))
-                spec.pctIncrease = c_.integer();
-            else if (c_.acceptWord("FREELISTS") || c_.acceptWords({"FREELIST", "GROUPS"}) ||
-                     c_.acceptWord("OPTIMAL"))
-                c_.sizeValue();
-            else if (c_.acceptWord("BUFFER_POOL"))
-                word(c_);
-            else
-                throw c_.error(2143);
         }
-    }
+        files.push_back(file);
+    } while (c.acceptOp(","));
+    return files;
+}
 
-    // The clauses of CREATE TABLESPACE after the files, and the ones ALTER
-    // TABLESPACE shares with it. False when the next words are none of them.
-    bool tablespaceClause(TablespaceSpec& spec) {
-        if (c_.acceptWord("LOGGING")) {
-            spec.logging = "LOGGING";
-        } else if (c_.acceptWord("NOLOGGING")) {
-            spec.logging = "NOLOGGING";
-        } else if (c_.acceptWords({"FORCE", "LOGGING"})) {
-            spec.forceLogging = "YES";
-        } else if (c_.acceptWords({"NO", "FORCE", "LOGGING"})) {
-            spec.forceLogging = "NO";
-        } else if (c_.acceptWord("DEFAULT")) {
-            c_.acceptWord("COMPRESS") || c_.acceptWord("NOCOMPRESS");
-            c_.expectWord("STORAGE");
-            storageClause(spec);
-        } else if (c_.acceptWords({"MINIMUM", "EXTENT"})) {
-            spec.minimumExtent = c_.sizeValue();
-        } else if (c_.acceptWord("MINEXTENTS")) {
-            spec.minExtents = c_.integer();
-        } else if (c_.acceptWord("MAXEXTENTS")) {
-            spec.maxExtents = c_.acceptWord("UNLIMITED") ? 2147483645LL : c_.integer();
-        } else if (c_.acceptWord("PCTINCREASE")) {
-            spec.pctIncrease = c_.integer();
-        } else if (c_.acceptWord("BLOCKSIZE")) {
-            long long size = c_.sizeValue();
-            if (size != kBlockSize)
-                throw c_.error(29339, "tablespace block size " + std::to_string(size) +
-                                          " does not match configured block sizes");
-        } else if (c_.acceptWord("RETENTION")) {
-            if (c_.acceptWord("GUARANTEE"))
-                spec.retention = "GUARANTEE";
-            else if (c_.acceptWord("NOGUARANTEE"))
-                spec.retention = "NOGUARANTEE";
+void parseStorage(DdlCursor& c, TablespaceSpec& spec) {
+    c.expectOp("(");
+    while (!c.acceptOp(")")) {
+        if (c.acceptWord("INITIAL"))
+            spec.initial = c.sizeValue();
+        else if (c.acceptWord("NEXT"))
+            spec.next = c.sizeValue();
+        else if (c.acceptWord("MINEXTENTS"))
+            spec.minExtents = c.integer();
+        else if (c.acceptWord("MAXEXTENTS"))
+            spec.maxExtents = c.acceptWord("UNLIMITED") ? 2147483645LL : c.integer();
+        else if (c.acceptWord("PCTINCREASE"))
+            spec.pctIncrease = c.integer();
+        else if (c.acceptWord("FREELISTS") || c.acceptWords({"FREELIST", "GROUPS"}) ||
+                 c.acceptWord("OPTIMAL"))
+            c.sizeValue();
+        else if (c.acceptWord("BUFFER_POOL"))
+            SecurityDdl::word(c);
+        else
+            throw c.error(2143);
+    }
+}
+
+// The clauses of CREATE TABLESPACE after the files, and the ones ALTER
+// TABLESPACE shares with it. False when the next words are none of them.
+bool parseTablespaceClause(DdlCursor& c, TablespaceSpec& spec) {
+    if (c.acceptWord("LOGGING")) {
+        spec.logging = "LOGGING";
+    } else if (c.acceptWord("NOLOGGING")) {
+        spec.logging = "NOLOGGING";
+    } else if (c.acceptWords({"FORCE", "LOGGING"})) {
+        spec.forceLogging = "YES";
+    } else if (c.acceptWords({"NO", "FORCE", "LOGGING"})) {
+        spec.forceLogging = "NO";
+    } else if (c.acceptWord("DEFAULT")) {
+        c.acceptWord("COMPRESS") || c.acceptWord("NOCOMPRESS");
+        c.expectWord("STORAGE");
+        parseStorage(c, spec);
+    } else if (c.acceptWords({"MINIMUM", "EXTENT"})) {
+        spec.minimumExtent = c.sizeValue();
+    } else if (c.acceptWord("MINEXTENTS")) {
+        spec.minExtents = c.integer();
+    } else if (c.acceptWord("MAXEXTENTS")) {
+        spec.maxExtents = c.acceptWord("UNLIMITED") ? 2147483645LL : c.integer();
+    } else if (c.acceptWord("PCTINCREASE")) {
+        spec.pctIncrease = c.integer();
+    } else if (c.acceptWord("BLOCKSIZE")) {
+        long long size = c.sizeValue();
+        if (size != kBlockSize)
+            throw c.error(29339, "tablespace block size " + std::to_string(size) +
+                                     " does not match configured block sizes");
+    } else if (c.acceptWord("RETENTION")) {
+        if (c.acceptWord("GUARANTEE"))
+            spec.retention = "GUARANTEE";
+        else if (c.acceptWord("NOGUARANTEE"))
+            spec.retention = "NOGUARANTEE";
+        else
+            throw c.error(922);
+    } else if (c.acceptWord("FLASHBACK")) {
+        if (!c.acceptWord("ON") && !c.acceptWord("OFF")) throw c.error(922);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// EXTENT MANAGEMENT DICTIONARY | LOCAL [AUTOALLOCATE | UNIFORM [SIZE n]].
+void parseExtentManagement(DdlCursor& c, TablespaceSpec& spec) {
+    spec.extentManagementGiven = true;
+    if (c.acceptWord("DICTIONARY")) {
+        spec.extentManagement = "DICTIONARY";
+        spec.allocation = "USER";
+        return;
+    }
+    c.expectWord("LOCAL");
+    spec.extentManagement = "LOCAL";
+    if (c.acceptWord("AUTOALLOCATE")) {
+        spec.allocation = "SYSTEM";
+    } else if (c.acceptWord("UNIFORM")) {
+        spec.allocation = "UNIFORM";
+        spec.uniformSize = c.acceptWord("SIZE") ? c.sizeValue() : 1048576LL;
+    }
+}
+
+// CREATE [BIGFILE|SMALLFILE] [TEMPORARY|UNDO] TABLESPACE, after TABLESPACE.
+void parseCreate(DdlCursor& c, TablespaceStatement& s) {
+    TablespaceSpec& spec = s.spec;
+    const bool temporary = spec.contents == "TEMPORARY";
+    s.tempfiles = temporary;
+    if (temporary ? c.acceptWord("TEMPFILE") : c.acceptWord("DATAFILE")) {
+        s.files = parseFileSpecs(c);
+    } else if (c.isWord("DATAFILE") || c.isWord("TEMPFILE")) {
+        throw c.error(temporary ? 905 : 2180,
+                      temporary ? "missing keyword" : "invalid option for CREATE TABLESPACE");
+    }
+    while (!c.atEnd()) {
+        if (parseTablespaceClause(c, spec)) continue;
+        if (c.acceptWord("ONLINE")) {
+            spec.status = "ONLINE";
+        } else if (c.acceptWord("OFFLINE")) {
+            spec.status = "OFFLINE";
+        } else if (c.acceptWord("PERMANENT")) {
+            if (temporary) throw c.error(2180);
+        } else if (c.acceptWord("TEMPORARY")) {
+            // The dictionary-managed form of a temporary tablespace.
+            spec.contents = "TEMPORARY";
+        } else if (c.acceptWords({"EXTENT", "MANAGEMENT"})) {
+            parseExtentManagement(c, spec);
+        } else if (c.acceptWords({"SEGMENT", "SPACE", "MANAGEMENT"})) {
+            if (c.acceptWord("AUTO"))
+                spec.segmentSpace = "AUTO";
+            else if (c.acceptWord("MANUAL"))
+                spec.segmentSpace = "MANUAL";
             else
-                throw c_.error(922);
-        } else if (c_.acceptWord("FLASHBACK")) {
-            if (!c_.acceptWord("ON") && !c_.acceptWord("OFF")) throw c_.error(922);
+                throw c.error(922);
         } else {
-            return false;
+            throw c.error(2180);
         }
-        return true;
+    }
+}
+
+TablespaceChange parseChange(DdlCursor& c) {
+    TablespaceChange change;
+    using Kind = TablespaceChange::Kind;
+    if (c.acceptWord("ADD")) {
+        change.kind = Kind::AddFiles;
+        change.tempfile = c.acceptWord("TEMPFILE");
+        if (!change.tempfile) c.expectWord("DATAFILE");
+        change.line = c.peek().line;
+        change.files = parseFileSpecs(c);
+    } else if (c.acceptWord("DROP")) {
+        change.kind = Kind::DropFile;
+        if (!c.acceptWord("DATAFILE") && !c.acceptWord("TEMPFILE")) throw c.error(2142);
+        if (c.peek().kind != Token::Kind::String) throw c.error(2236);
+        change.name = c.next().value;
+    } else if (c.acceptWord("ONLINE")) {
+        change.kind = Kind::Online;
+    } else if (c.acceptWord("OFFLINE")) {
+        change.kind = Kind::Offline;
+        c.acceptWord("NORMAL") || c.acceptWord("TEMPORARY") || c.acceptWord("IMMEDIATE");
+    } else if (c.acceptWords({"READ", "ONLY"})) {
+        change.kind = Kind::ReadOnly;
+    } else if (c.acceptWords({"READ", "WRITE"})) {
+        change.kind = Kind::ReadWrite;
+    } else if (c.acceptWord("RENAME")) {
+        change.kind = Kind::Rename;
+        c.expectWord("TO");
+        change.name = SecurityDdl::word(c);
+    } else if (c.acceptWord("COALESCE") || c.acceptWords({"BEGIN", "BACKUP"}) ||
+               c.acceptWords({"END", "BACKUP"})) {
+        change.kind = Kind::Nothing;
+    } else if (parseTablespaceClause(c, change.spec)) {
+        change.kind = Kind::Attributes;
+        const Token& previous = c.tokens()[c.position() - 1];
+        if (previous.isWord("NOLOGGING") ||
+            (previous.isWord("LOGGING") && !c.tokens()[c.position() - 2].isWord("FORCE")))
+            change.loggingColumn = TablespaceAttribute::Logging;
+        else if (previous.isWord("LOGGING"))
+            change.loggingColumn = TablespaceAttribute::ForceLogging;
+    } else {
+        throw c.error(2142);
+    }
+    return change;
+}
+
+// After the verb; nothing when the statement is not about a tablespace.
+std::optional<TablespaceStatement> parseTablespace(DdlCursor& c, const std::string& verb) {
+    TablespaceStatement s;
+    if (verb == "CREATE") {
+        bool bigfile = c.acceptWord("BIGFILE");
+        if (!bigfile) c.acceptWord("SMALLFILE");
+        if (c.acceptWord("TEMPORARY"))
+            s.spec.contents = "TEMPORARY";
+        else if (c.acceptWord("UNDO"))
+            s.spec.contents = "UNDO";
+        s.spec.bigfile = bigfile;
+    }
+    if (!c.acceptWord("TABLESPACE")) return std::nullopt;
+    s.verb = verb == "CREATE"  ? TablespaceStatement::Verb::Create
+             : verb == "ALTER" ? TablespaceStatement::Verb::Alter
+                               : TablespaceStatement::Verb::Drop;
+    s.line = c.peek().line;
+    s.name = SecurityDdl::word(c);
+    switch (s.verb) {
+        case TablespaceStatement::Verb::Create:
+            parseCreate(c, s);
+            break;
+        case TablespaceStatement::Verb::Alter:
+            while (!c.atEnd())
+                s.changes.push_back(parseChange(c));
+            if (s.changes.empty()) throw c.error(2142);
+            break;
+        case TablespaceStatement::Verb::Drop:
+            if (c.acceptWords({"INCLUDING", "CONTENTS"})) {
+                s.includingContents = true;
+                if (c.acceptWord("AND") || c.acceptWord("KEEP")) c.expectWord("DATAFILES");
+            }
+            s.cascadeConstraints = c.acceptWords({"CASCADE", "CONSTRAINTS"});
+            c.expectEnd();
+            break;
+    }
+    return s;
+}
+
+// ---- applying ----
+
+// The row CREATE TABLESPACE makes: extent sizes as the dictionary shows them.
+TablespaceRow tablespaceRow(const TablespaceStatement& s) {
+    TablespaceSpec spec = s.spec;
+    const bool temporary = s.tempfiles;
+    if (temporary) {
+        spec.allocation = "UNIFORM";
+        if (!spec.uniformSize) spec.uniformSize = 1048576LL;
+        spec.logging = "NOLOGGING";
+    } else if (!spec.extentManagementGiven && spec.initial && spec.next && *spec.initial == *spec.next &&
+               spec.pctIncrease.value_or(0) == 0) {
+        spec.allocation = "UNIFORM";
+        spec.uniformSize = *spec.initial;
+    }
+    TablespaceRow row;
+    row.name = s.name;
+    row.status = spec.status;
+    row.contents = spec.contents;
+    row.logging = spec.logging;
+    row.initialExtent = spec.initial;
+    row.nextExtent = spec.next;
+    row.pctIncrease = spec.pctIncrease;
+    row.maxExtents = spec.maxExtents;
+    row.minExtents = spec.minExtents.value_or(1);
+    row.minExtlen = spec.minimumExtent.value_or(65536);
+    if (spec.allocation == "UNIFORM") {
+        row.initialExtent = *spec.uniformSize;
+        row.nextExtent = *spec.uniformSize;
+        row.pctIncrease = 0;
+        row.minExtlen = *spec.uniformSize;
+    } else if (spec.extentManagement == "DICTIONARY") {
+        if (!row.initialExtent) row.initialExtent = 40960;
+        if (!row.nextExtent) row.nextExtent = 40960;
+        if (!row.pctIncrease) row.pctIncrease = 50;
+        if (!row.maxExtents) row.maxExtents = 505;
+    } else if (!row.initialExtent) {
+        row.initialExtent = 65536;
+    }
+    if (!row.maxExtents && !temporary) row.maxExtents = 2147483645;
+    row.extentManagement = spec.extentManagement;
+    row.allocation = spec.allocation;
+    row.segmentSpace = spec.segmentSpace.value_or(
+        spec.contents == "PERMANENT" && spec.extentManagement == "LOCAL" ? "AUTO" : "MANUAL");
+    row.forceLogging = spec.forceLogging;
+    row.bigfile = spec.bigfile;
+    row.retention = spec.retention;
+    if (spec.contents == "UNDO" && !row.retention) row.retention = "NOGUARANTEE";
+    return row;
+}
+
+class TablespaceDdl : public SecurityDdl {
+  public:
+    explicit TablespaceDdl(DdlExecutor& executor) : SecurityDdl(executor), store_(db_) {}
+
+    DdlResult apply(const TablespaceStatement& s) {
+        switch (s.verb) {
+            case TablespaceStatement::Verb::Create:
+                return create(s);
+            case TablespaceStatement::Verb::Alter:
+                return alter(s);
+            case TablespaceStatement::Verb::Drop:
+                break;
+        }
+        return drop(s);
     }
 
-    bool fileNameTaken(const std::string& name) const {
-        Statement query(db_, "SELECT 1 FROM \"SYS.FILE$\" WHERE FILE_NAME = ?1");
-        query.bind(1, name);
-        return query.step();
-    }
-
+  private:
     void addFiles(const std::string& tablespace, const std::vector<FileSpec>& files, bool temporary) {
         std::set<std::string> seen;
         for (const FileSpec& file : files) {
-            if (fileNameTaken(file.name) || !seen.insert(file.name).second)
+            if (store_.fileNameTaken(file.name) || !seen.insert(file.name).second)
                 throw OracleError::ora(
                     1537, "cannot add file '" + file.name + "' - file already part of database", file.line);
             if (file.autoextend && file.maxBytes < file.bytes)
@@ -160,309 +386,138 @@ class TablespaceDdl : public SecurityDdl {
                                        "maximum file size of (" + std::to_string(file.maxBytes / kBlockSize) +
                                            ") blocks in AUTOEXTEND clause is out of range",
                                        file.line);
-            Statement insert(
-                db_,
-                "INSERT INTO \"SYS.FILE$\" (FILE_ID, FILE_NAME, TS_NAME, BYTES, AUTOEXTENSIBLE, MAXBYTES,"
-                " INCREMENT_BY, TEMPORARY) VALUES ((SELECT coalesce(max(FILE_ID), 0) + 1 FROM \"SYS.FILE$\"),"
-                " ?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-            insert.bind(1, file.name)
-                .bind(2, tablespace)
-                .bind(3, file.bytes)
-                .bind(4, file.autoextend ? "YES" : "NO")
-                .bind(5, file.autoextend ? file.maxBytes : 0LL)
-                .bind(6, file.autoextend ? std::max(1LL, file.next / kBlockSize) : 0LL)
-                .bind(7, temporary ? "Y" : "N")
-                .run();
+            DataFileRow row;
+            row.name = file.name;
+            row.bytes = file.bytes;
+            row.autoextend = file.autoextend;
+            row.maxBytes = file.autoextend ? file.maxBytes : 0LL;
+            row.incrementBlocks = file.autoextend ? std::max(1LL, file.next / kBlockSize) : 0LL;
+            row.temporary = temporary;
+            store_.addFile(tablespace, row);
         }
     }
 
-    bool tablespaceExists(const std::string& name) const {
-        Statement query(db_, "SELECT 1 FROM \"SYS.TS$\" WHERE NAME = ?1");
-        query.bind(1, name);
-        return query.step();
-    }
-
-    DdlResult createTablespace(TablespaceSpec spec) {
-        const int line = c_.peek().line;
-        std::string name = word(c_);
-        const bool temporary = spec.contents == "TEMPORARY";
-        std::vector<FileSpec> files;
-        if (temporary ? c_.acceptWord("TEMPFILE") : c_.acceptWord("DATAFILE")) {
-            files = fileSpecs();
-        } else if (c_.isWord("DATAFILE") || c_.isWord("TEMPFILE")) {
-            throw c_.error(temporary ? 905 : 2180,
-                           temporary ? "missing keyword" : "invalid option for CREATE TABLESPACE");
-        }
-        while (!c_.atEnd()) {
-            if (tablespaceClause(spec)) continue;
-            if (c_.acceptWord("ONLINE")) {
-                spec.status = "ONLINE";
-            } else if (c_.acceptWord("OFFLINE")) {
-                spec.status = "OFFLINE";
-            } else if (c_.acceptWord("PERMANENT")) {
-                if (temporary) throw c_.error(2180);
-            } else if (c_.acceptWord("TEMPORARY")) {
-                // The dictionary-managed form of a temporary tablespace.
-                spec.contents = "TEMPORARY";
-            } else if (c_.acceptWords({"EXTENT", "MANAGEMENT"})) {
-                spec.extentManagementGiven = true;
-                if (c_.acceptWord("DICTIONARY")) {
-                    spec.extentManagement = "DICTIONARY";
-                    spec.allocation = "USER";
-                } else {
-                    c_.expectWord("LOCAL");
-                    spec.extentManagement = "LOCAL";
-                    if (c_.acceptWord("AUTOALLOCATE")) {
-                        spec.allocation = "SYSTEM";
-                    } else if (c_.acceptWord("UNIFORM")) {
-                        spec.allocation = "UNIFORM";
-                        spec.uniformSize = c_.acceptWord("SIZE") ? c_.sizeValue() : 1048576LL;
-                    }
-                }
-            } else if (c_.acceptWords({"SEGMENT", "SPACE", "MANAGEMENT"})) {
-                if (c_.acceptWord("AUTO"))
-                    spec.segmentSpace = "AUTO";
-                else if (c_.acceptWord("MANUAL"))
-                    spec.segmentSpace = "MANUAL";
-                else
-                    throw c_.error(922);
-            } else {
-                throw c_.error(2180);
-            }
-        }
-        if (files.empty()) throw oracle::oraError(2199, {}, line);
-        if (tablespaceExists(name))
-            throw OracleError::ora(1543, "tablespace '" + name + "' already exists", line);
-        if (spec.contents == "TEMPORARY" && !temporary && spec.extentManagement == "LOCAL" &&
-            spec.extentManagementGiven)
-            throw oracle::oraError(25144, {}, line);
-
-        // Extent sizes as the dictionary shows them.
-        if (temporary) {
-            spec.allocation = "UNIFORM";
-            if (!spec.uniformSize) spec.uniformSize = 1048576LL;
-            spec.logging = "NOLOGGING";
-        } else if (!spec.extentManagementGiven && spec.initial && spec.next && *spec.initial == *spec.next &&
-                   spec.pctIncrease.value_or(0) == 0) {
-            spec.allocation = "UNIFORM";
-            spec.uniformSize = *spec.initial;
-        }
-        std::optional<long long> initial = spec.initial, next = spec.next, pct = spec.pctIncrease,
-                                 maxExtents = spec.maxExtents;
-        long long minExtLen = spec.minimumExtent.value_or(65536);
-        if (spec.allocation == "UNIFORM") {
-            initial = *spec.uniformSize;
-            next = *spec.uniformSize;
-            pct = 0;
-            minExtLen = *spec.uniformSize;
-        } else if (spec.extentManagement == "DICTIONARY") {
-            if (!initial) initial = 40960;
-            if (!next) next = 40960;
-            if (!pct) pct = 50;
-            if (!maxExtents) maxExtents = 505;
-        } else if (!initial) {
-            initial = 65536;
-        }
-        if (!maxExtents && !temporary) maxExtents = 2147483645;
-        std::string segmentSpace = spec.segmentSpace.value_or(
-            spec.contents == "PERMANENT" && spec.extentManagement == "LOCAL" ? "AUTO" : "MANUAL");
-        if (spec.contents == "UNDO" && !spec.retention) spec.retention = "NOGUARANTEE";
-        Statement insert(
-            db_,
-            "INSERT INTO \"SYS.TS$\" (TS_ID, NAME, BLOCK_SIZE, STATUS, CONTENTS, LOGGING, INITIAL_EXTENT,"
-            " NEXT_EXTENT, MIN_EXTENTS, MAX_EXTENTS, PCT_INCREASE, MIN_EXTLEN, EXTENT_MANAGEMENT,"
-            " ALLOCATION_TYPE, SEGMENT_SPACE_MANAGEMENT, FORCE_LOGGING, BIGFILE, RETENTION)"
-            " VALUES ((SELECT coalesce(max(TS_ID), -1) + 1 FROM \"SYS.TS$\"), ?1, 8192, ?2, ?3, ?4, ?5,"
-            " ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)");
-        auto optional = [](const std::optional<long long>& v) {
-            return v ? std::optional<std::string>(std::to_string(*v)) : std::optional<std::string>();
-        };
-        insert.bind(1, name)
-            .bind(2, spec.status)
-            .bind(3, spec.contents)
-            .bind(4, spec.logging)
-            .bind(5, optional(initial))
-            .bind(6, optional(next))
-            .bind(7, spec.minExtents.value_or(1))
-            .bind(8, optional(maxExtents))
-            .bind(9, optional(pct))
-            .bind(10, minExtLen)
-            .bind(11, spec.extentManagement)
-            .bind(12, spec.allocation)
-            .bind(13, segmentSpace)
-            .bind(14, spec.forceLogging)
-            .bind(15, spec.bigfile ? "YES" : "NO")
-            .bind(16, spec.retention)
-            .run();
-        addFiles(name, files, temporary);
+    DdlResult create(const TablespaceStatement& s) {
+        if (s.files.empty()) throw oracle::oraError(2199, {}, s.line);
+        if (store_.exists(s.name))
+            throw OracleError::ora(1543, "tablespace '" + s.name + "' already exists", s.line);
+        if (s.spec.contents == "TEMPORARY" && !s.tempfiles && s.spec.extentManagement == "LOCAL" &&
+            s.spec.extentManagementGiven)
+            throw oracle::oraError(25144, {}, s.line);
+        store_.create(tablespaceRow(s));
+        addFiles(s.name, s.files, s.tempfiles);
         return {"CREATE TABLESPACE", std::nullopt};
     }
 
-    DdlResult alterTablespace() {
-        const int line = c_.peek().line;
-        std::string name = word(c_);
-        std::string contents = tablespaceContents(name, line);
+    DdlResult alter(const TablespaceStatement& s) {
+        std::string name = s.name;
+        const std::string contents = tablespaceContents(name, s.line);
         const bool temporary = contents == "TEMPORARY";
-        auto setColumn = [&](const char* column, const std::string& value) {
-            exec(db_, std::string("UPDATE \"SYS.TS$\" SET ") + column + " = " + quoteLiteral(value) +
-                          " WHERE NAME = " + quoteLiteral(name));
-        };
-        bool any = false;
-        while (!c_.atEnd()) {
-            any = true;
-            TablespaceSpec spec;
-            if (c_.acceptWord("ADD")) {
-                bool tempfile = c_.acceptWord("TEMPFILE");
-                if (!tempfile) c_.expectWord("DATAFILE");
-                if (tempfile != temporary) throw c_.error(3217);
-                addFiles(name, fileSpecs(), temporary);
-            } else if (c_.acceptWord("DROP")) {
-                if (!c_.acceptWord("DATAFILE") && !c_.acceptWord("TEMPFILE")) throw c_.error(2142);
-                if (c_.peek().kind != Token::Kind::String) throw c_.error(2236);
-                std::string file = c_.next().value;
-                Statement count(db_, "SELECT count(*) FROM \"SYS.FILE$\" WHERE TS_NAME = ?1");
-                count.bind(1, name);
-                long long files = count.step() ? count.integer(0) : 0;
-                count.finish();
-                Statement remove(db_, "DELETE FROM \"SYS.FILE$\" WHERE TS_NAME = ?1 AND FILE_NAME = ?2");
-                remove.bind(1, name).bind(2, file).run();
-                if (sqlite3_changes(db_) == 0)
-                    throw OracleError::ora(
-                        1516, "nonexistent log file, data file, or temporary file \"" + file + "\"", line);
-                if (files <= 1)
-                    throw OracleError::ora(3261, "the tablespace " + name + " has only one file", line);
-            } else if (c_.acceptWord("ONLINE")) {
-                setColumn("STATUS", "ONLINE");
-            } else if (c_.acceptWord("OFFLINE")) {
-                c_.acceptWord("NORMAL") || c_.acceptWord("TEMPORARY") || c_.acceptWord("IMMEDIATE");
-                if (name == "SYSTEM")
-                    throw OracleError::ora(
-                        1541, "system tablespace cannot be brought offline; shut down if necessary", line);
-                if (temporary) throw oracle::oraError(3217, {}, line);
-                setColumn("STATUS", "OFFLINE");
-            } else if (c_.acceptWords({"READ", "ONLY"})) {
-                if (temporary || contents == "UNDO" || name == "SYSTEM" || name == "SYSAUX")
-                    throw oracle::oraError(1643, {}, line);
-                setColumn("STATUS", "READ ONLY");
-            } else if (c_.acceptWords({"READ", "WRITE"})) {
-                setColumn("STATUS", "ONLINE");
-            } else if (c_.acceptWord("RENAME")) {
-                c_.expectWord("TO");
-                std::string target = word(c_);
-                if (name == "SYSTEM") throw oracle::oraError(712, {}, line);
-                if (name == "SYSAUX") throw oracle::oraError(13502, {}, line);
-                if (tablespaceExists(target))
-                    throw OracleError::ora(2154, "a tablespace with the name '" + target + "' is found",
-                                           line);
-                renameTablespace(name, target);
-                name = target;
-            } else if (c_.acceptWord("COALESCE") || c_.acceptWords({"BEGIN", "BACKUP"}) ||
-                       c_.acceptWords({"END", "BACKUP"})) {
-                // Nothing to record.
-            } else if (tablespaceClause(spec)) {
-                if (spec.minimumExtent) setColumn("MIN_EXTLEN", std::to_string(*spec.minimumExtent));
-                if (spec.retention) setColumn("RETENTION", *spec.retention);
-                if (spec.initial) setColumn("INITIAL_EXTENT", std::to_string(*spec.initial));
-                if (spec.next) setColumn("NEXT_EXTENT", std::to_string(*spec.next));
-                if (spec.pctIncrease) setColumn("PCT_INCREASE", std::to_string(*spec.pctIncrease));
-                if (spec.minExtents) setColumn("MIN_EXTENTS", std::to_string(*spec.minExtents));
-                if (spec.maxExtents) setColumn("MAX_EXTENTS", std::to_string(*spec.maxExtents));
-                const Token& previous = c_.tokens()[c_.position() - 1];
-                if (previous.isWord("LOGGING") && !c_.tokens()[c_.position() - 2].isWord("FORCE")) {
-                    setColumn("LOGGING", spec.logging);
-                } else if (previous.isWord("NOLOGGING")) {
-                    setColumn("LOGGING", spec.logging);
-                } else if (previous.isWord("LOGGING")) {
-                    setColumn("FORCE_LOGGING", spec.forceLogging);
+        const int line = s.line;
+        using Kind = TablespaceChange::Kind;
+        for (const TablespaceChange& change : s.changes) {
+            switch (change.kind) {
+                case Kind::AddFiles:
+                    if (change.tempfile != temporary) throw oracle::oraError(3217, {}, change.line);
+                    addFiles(name, change.files, temporary);
+                    break;
+                case Kind::DropFile: {
+                    const long long files = store_.fileCount(name);
+                    if (!store_.dropFile(name, change.name))
+                        throw OracleError::ora(
+                            1516,
+                            "nonexistent log file, data file, or temporary file \"" + change.name + "\"",
+                            line);
+                    if (files <= 1)
+                        throw OracleError::ora(3261, "the tablespace " + name + " has only one file", line);
+                    break;
                 }
-            } else {
-                throw c_.error(2142);
+                case Kind::Online:
+                case Kind::ReadWrite:
+                    store_.set(name, TablespaceAttribute::Status, "ONLINE");
+                    break;
+                case Kind::Offline:
+                    if (name == "SYSTEM")
+                        throw OracleError::ora(
+                            1541, "system tablespace cannot be brought offline; shut down if necessary",
+                            line);
+                    if (temporary) throw oracle::oraError(3217, {}, line);
+                    store_.set(name, TablespaceAttribute::Status, "OFFLINE");
+                    break;
+                case Kind::ReadOnly:
+                    if (temporary || contents == "UNDO" || name == "SYSTEM" || name == "SYSAUX")
+                        throw oracle::oraError(1643, {}, line);
+                    store_.set(name, TablespaceAttribute::Status, "READ ONLY");
+                    break;
+                case Kind::Rename:
+                    if (name == "SYSTEM") throw oracle::oraError(712, {}, line);
+                    if (name == "SYSAUX") throw oracle::oraError(13502, {}, line);
+                    if (store_.exists(change.name))
+                        throw OracleError::ora(
+                            2154, "a tablespace with the name '" + change.name + "' is found", line);
+                    store_.rename(name, change.name);
+                    name = change.name;
+                    break;
+                case Kind::Attributes:
+                    setAttributes(name, change);
+                    break;
+                case Kind::Nothing:
+                    break;
             }
         }
-        if (!any) throw c_.error(2142);
         return {"ALTER TABLESPACE", std::nullopt};
     }
 
-    void renameTablespace(const std::string& from, const std::string& to) {
-        const std::string f = quoteLiteral(from), t = quoteLiteral(to);
-        exec(db_,
-             "UPDATE \"SYS.TS$\" SET NAME = " + t + " WHERE NAME = " + f +
-                 "; UPDATE \"SYS.FILE$\" SET TS_NAME = " + t + " WHERE TS_NAME = " + f +
-                 "; UPDATE \"SYS.TSQ$\" SET TS_NAME = " + t + " WHERE TS_NAME = " + f +
-                 "; UPDATE \"SYS.USER$\" SET DEFAULT_TABLESPACE = " + t + " WHERE DEFAULT_TABLESPACE = " + f +
-                 "; UPDATE \"SYS.USER$\" SET TEMPORARY_TABLESPACE = " + t + " WHERE TEMPORARY_TABLESPACE = " +
-                 f + "; UPDATE \"SYS.TAB$\" SET TABLESPACE_NAME = " + t + " WHERE TABLESPACE_NAME = " + f +
-                 "; UPDATE \"SYS.IND$\" SET TABLESPACE_NAME = " + t + " WHERE TABLESPACE_NAME = " + f);
+    void setAttributes(const std::string& name, const TablespaceChange& change) {
+        const TablespaceSpec& spec = change.spec;
+        auto set = [&](TablespaceAttribute attribute, const std::optional<long long>& value) {
+            if (value) store_.set(name, attribute, std::to_string(*value));
+        };
+        set(TablespaceAttribute::MinExtlen, spec.minimumExtent);
+        if (spec.retention) store_.set(name, TablespaceAttribute::Retention, *spec.retention);
+        set(TablespaceAttribute::InitialExtent, spec.initial);
+        set(TablespaceAttribute::NextExtent, spec.next);
+        set(TablespaceAttribute::PctIncrease, spec.pctIncrease);
+        set(TablespaceAttribute::MinExtents, spec.minExtents);
+        set(TablespaceAttribute::MaxExtents, spec.maxExtents);
+        if (change.loggingColumn == TablespaceAttribute::Logging)
+            store_.set(name, TablespaceAttribute::Logging, spec.logging);
+        else if (change.loggingColumn == TablespaceAttribute::ForceLogging)
+            store_.set(name, TablespaceAttribute::ForceLogging, spec.forceLogging);
     }
 
-    DdlResult dropTablespace() {
-        const int line = c_.peek().line;
-        std::string name = word(c_);
-        bool contents = false, constraints = false;
-        if (c_.acceptWords({"INCLUDING", "CONTENTS"})) {
-            contents = true;
-            if (c_.acceptWord("AND") || c_.acceptWord("KEEP")) c_.expectWord("DATAFILES");
-        }
-        if (c_.acceptWords({"CASCADE", "CONSTRAINTS"})) constraints = true;
-        c_.expectEnd();
-        tablespaceContents(name, line);
-        if (name == "SYSTEM") throw oracle::oraError(1550, {}, line);
-        if (name == "SYSAUX") throw oracle::oraError(13501, {}, line);
-        std::vector<std::pair<std::string, std::string>> tables;
-        {
-            Statement query(
-                db_,
-                "SELECT o.OWNER, o.NAME FROM \"SYS.TAB$\" t JOIN \"SYS.OBJ$\" o ON o.OBJ_ID = t.OBJ_ID"
-                " WHERE t.TABLESPACE_NAME = ?1 AND o.TYPE = 'TABLE' ORDER BY o.OBJ_ID");
-            query.bind(1, name);
-            while (query.step())
-                tables.emplace_back(query.text(0), query.text(1));
-        }
-        bool indexes = false;
-        {
-            Statement query(db_, "SELECT 1 FROM \"SYS.IND$\" WHERE TABLESPACE_NAME = ?1");
-            query.bind(1, name);
-            indexes = query.step();
-        }
-        if ((!tables.empty() || indexes) && !contents) throw oracle::oraError(1549, {}, line);
+    DdlResult drop(const TablespaceStatement& s) {
+        tablespaceContents(s.name, s.line);
+        if (s.name == "SYSTEM") throw oracle::oraError(1550, {}, s.line);
+        if (s.name == "SYSAUX") throw oracle::oraError(13501, {}, s.line);
+        const std::vector<std::pair<std::string, std::string>> tables = store_.tablesIn(s.name);
+        if ((!tables.empty() || store_.hasIndexes(s.name)) && !s.includingContents)
+            throw oracle::oraError(1549, {}, s.line);
         for (const auto& [owner, table] : tables) {
             if (!catalog_.findObject(owner, table)) continue;
             std::string sql = "DROP TABLE " + quoteIdentifier(owner) + "." + quoteIdentifier(table) +
-                              (constraints ? " CASCADE CONSTRAINTS" : "");
+                              (s.cascadeConstraints ? " CASCADE CONSTRAINTS" : "");
             std::vector<Token> tokens = tokenize(sql);
             try {
                 executeDdl(tokens, sql, e_.context_);
             } catch (const OracleError& error) {
-                if (error.code() == 2449) throw oracle::oraError(2449, {}, line);
-                throw error.withLine(line);
+                if (error.code() == 2449) throw oracle::oraError(2449, {}, s.line);
+                throw error.withLine(s.line);
             }
         }
-        exec(db_, "DELETE FROM \"SYS.FILE$\" WHERE TS_NAME = " + quoteLiteral(name) +
-                      "; DELETE FROM \"SYS.TSQ$\" WHERE TS_NAME = " + quoteLiteral(name) +
-                      "; DELETE FROM \"SYS.TS$\" WHERE NAME = " + quoteLiteral(name));
+        store_.drop(s.name);
         return {"DROP TABLESPACE", std::nullopt};
     }
+
+    TablespaceStore store_;
 };
 
 }  // namespace
 
 std::optional<DdlResult> runTablespaceDdl(DdlExecutor& executor, const std::string& verb) {
-    DdlCursor& c = executor.cursor_;
-    TablespaceDdl ddl(executor);
-    if (verb == "CREATE") {
-        TablespaceSpec spec;
-        bool bigfile = c.acceptWord("BIGFILE");
-        if (!bigfile) c.acceptWord("SMALLFILE");
-        if (c.acceptWord("TEMPORARY"))
-            spec.contents = "TEMPORARY";
-        else if (c.acceptWord("UNDO"))
-            spec.contents = "UNDO";
-        spec.bigfile = bigfile;
-        if (c.acceptWord("TABLESPACE")) return ddl.createTablespace(spec);
-        return std::nullopt;
-    }
-    if (!c.acceptWord("TABLESPACE")) return std::nullopt;
-    return verb == "ALTER" ? ddl.alterTablespace() : ddl.dropTablespace();
+    std::optional<TablespaceStatement> statement = parseTablespace(executor.cursor_, verb);
+    if (!statement) return std::nullopt;
+    return TablespaceDdl(executor).apply(*statement);
 }
 
 }  // namespace orv::localdb

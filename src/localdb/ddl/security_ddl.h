@@ -12,8 +12,10 @@
 #include <string>
 
 #include "localdb/catalog/catalog_sqlite.h"
+#include "localdb/catalog/grant_store.h"
 #include "localdb/catalog/privileges.h"
 #include "localdb/catalog/profile_store.h"
+#include "localdb/catalog/tablespace_store.h"
 #include "localdb/ddl/ddl_executor.h"
 #include "localdb/lex/reserved_words.h"
 #include "localdb/session/session_state.h"
@@ -38,40 +40,17 @@ class SecurityDdl {
     using OracleError = oracle::OracleError;
 
     // The next statement of any session reads privileges again.
-    void privilegesChanged() {
-        catalog_sql::exec(db_,
-                          "DROP VIEW IF EXISTS \"SYS.PRIVILEGE_EPOCH$\";"
-                          " CREATE VIEW \"SYS.PRIVILEGE_EPOCH$\" AS SELECT " +
-                              std::to_string(++epoch_) + " AS EPOCH");
-    }
+    void privilegesChanged() { GrantStore(db_).privilegesChanged(); }
 
     PrivilegeSet privileges() const { return loadPrivileges(db_, session_.user, session_.connectAs); }
 
     bool isUser(const std::string& name) const { return catalog_.userExists(name); }
 
-    bool isRole(const std::string& name) const {
-        Statement query(db_, "SELECT 1 FROM \"SYS.USER$\" WHERE NAME = ?1 AND TYPE = 0 AND NAME <> 'PUBLIC'");
-        query.bind(1, name);
-        return query.step();
-    }
-
-    bool nameTaken(const std::string& name) const {
-        Statement query(db_, "SELECT 1 FROM \"SYS.USER$\" WHERE NAME = ?1");
-        query.bind(1, name);
-        return query.step();
-    }
-
-    int nextUserId() const {
-        auto next = catalog_sql::queryText(db_, "SELECT max(max(USER_ID) + 1, 84) FROM \"SYS.USER$\"");
-        return next ? std::stoi(*next) : 84;
-    }
-
     // The tablespace's CONTENTS, ORA-00959 when it does not exist.
     std::string tablespaceContents(const std::string& name, int line) const {
-        Statement query(db_, "SELECT CONTENTS FROM \"SYS.TS$\" WHERE NAME = ?1");
-        query.bind(1, name);
-        if (!query.step()) throw OracleError::ora(959, "tablespace '" + name + "' does not exist", line);
-        return query.text(0);
+        std::optional<std::string> contents = TablespaceStore(db_).contents(name);
+        if (!contents) throw OracleError::ora(959, "tablespace '" + name + "' does not exist", line);
+        return *contents;
     }
 
     void requireProfile(const std::string& name, int line) const {
@@ -79,24 +58,27 @@ class SecurityDdl {
             throw OracleError::ora(2380, "profile " + name + " does not exist", line);
     }
 
-    std::string password() {
-        const Token& token = c_.peek();
+  public:
+    // A password after IDENTIFIED BY: a quoted name (not empty), a name that
+    // is not a reserved word, or a number.
+    static std::string password(DdlCursor& c) {
+        const Token& token = c.peek();
         if (token.kind == Token::Kind::QuotedIdentifier) {
-            if (token.value.empty()) throw c_.error(988);
-            return c_.next().value;
+            if (token.value.empty()) throw c.error(988);
+            return c.next().value;
         }
         if ((token.kind == Token::Kind::Identifier && !isReservedWord(token.value, ReservedIn::Ddl)) ||
             token.kind == Token::Kind::Number)
-            return std::string(c_.next().text);
-        throw c_.error(988);
+            return std::string(c.next().text);
+        throw c.error(988);
     }
 
+  protected:
     DdlExecutor& e_;
     DdlCursor& c_;
     sqlite3* db_;
     Catalog& catalog_;
     SessionState& session_;
-    static inline long long epoch_ = 0;
 };
 
 // The statements of each family; verb is CREATE, ALTER or DROP, the cursor

@@ -77,7 +77,7 @@ class StoredCodeDdl {
 };
 
 // Writes the rows of a compilation: status VALID or INVALID and the messages
-// in SYS.ERROR$; gives the ORA-24344 warning when there are errors.
+// USER_ERRORS shows; gives the ORA-24344 warning when there are errors.
 std::optional<oracle::OracleError> recordCompilation(sqlite3* db, long long objectId,
                                                      const std::vector<PlsqlUnitError>& errors);
 

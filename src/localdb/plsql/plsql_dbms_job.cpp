@@ -1,6 +1,6 @@
 // DBMS_JOB in the local database.
 //
-// Jobs are kept in SYS.JOB$ and shown by USER_/ALL_/DBA_JOBS with Oracle's
+// Jobs are kept in the JobStore and shown by USER_/ALL_/DBA_JOBS with Oracle's
 // columns. The local database has no job queue processes: a submitted job
 // does not run on its own schedule; DBMS_JOB.RUN runs it now in the calling
 // session and moves its NEXT_DATE on by its INTERVAL, as a job queue run
@@ -10,7 +10,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "localdb/catalog/catalog_sqlite.h"
+#include "localdb/catalog/job_store.h"
 #include "localdb/functions/date_format.h"
 #include "localdb/functions/number_format.h"
 #include "localdb/lex/token.h"
@@ -21,7 +21,6 @@
 
 namespace orv::localdb::plsql {
 
-using catalog_sql::Statement;
 using oracle::BindVariable;
 using oracle::OracleError;
 
@@ -30,18 +29,11 @@ namespace {
 using P = BuiltinParam;
 using D = BuiltinParam::Default;
 
-// NEXT_DATE of a broken job.
-constexpr const char* kNeverDate = "4000-01-01 00:00:00";
-
 long long jobNumber(const Value& v) {
     if (v.isNull()) throw oracle::oraError(23421);
     std::optional<double> d = parseNumberText(v.text);
     if (!d) throw oracle::oraError(6502);
     return std::llround(*d);
-}
-
-sqlite3* database(BuiltinCall& c) {
-    return c.host->ddlContext().db;
 }
 
 std::optional<std::string> dateArg(const Value& v) {
@@ -67,57 +59,32 @@ void parseWhat(BuiltinCall& c, const std::string& what) {
     c.compileBlock(jobBlock(what));
 }
 
-struct JobRow {
-    std::string privUser;
-    std::string schemaUser;
-    std::string interval;
-    std::string what;
-    std::optional<long long> failures;
-    long long totalTime = 0;
-};
+JobStore jobs(BuiltinCall& c) {
+    return JobStore(c.host->ddlContext().db);
+}
 
 // The job, when the session's user may change it; ORA-23421 otherwise.
 JobRow ownJob(BuiltinCall& c, long long job) {
-    Statement find(database(c),
-                   "SELECT PRIV_USER, SCHEMA_USER, INTERVAL, WHAT, FAILURES, TOTAL_TIME FROM \"SYS.JOB$\" "
-                   "WHERE JOB = ?1");
-    find.bind(1, job);
+    std::optional<JobRow> row = jobs(c).find(job);
     const std::string& user = c.host->session().user;
-    if (!find.step() || (find.text(0) != user && find.optText(1).value_or("") != user)) {
+    if (!row || (row->privUser != user && row->schemaUser != user))
         throw oracle::oraError(23421, {std::to_string(job)});
-    }
+    return *row;
+}
+
+JobRow newJob(long long job, const std::string& logUser, const std::string& privUser,
+              const std::string& schemaUser, const std::optional<std::string>& nextDate,
+              const std::string& interval, const std::string& what, const std::string& nlsEnv) {
     JobRow row;
-    row.privUser = find.text(0);
-    row.schemaUser = find.text(1);
-    row.interval = find.optText(2).value_or("null");
-    row.what = find.optText(3).value_or("");
-    if (!find.isNull(4)) row.failures = find.integer(4);
-    row.totalTime = find.isNull(5) ? 0 : find.integer(5);
+    row.job = job;
+    row.logUser = logUser;
+    row.privUser = privUser;
+    row.schemaUser = schemaUser;
+    row.nextDate = nextDate;
+    row.interval = interval;
+    row.what = what;
+    row.nlsEnv = nlsEnv;
     return row;
-}
-
-long long nextJobNumber(sqlite3* db) {
-    catalog_sql::exec(db, "UPDATE \"SYS.JOBSEQ$\" SET LAST_NUMBER = LAST_NUMBER + 1");
-    Statement read(db, "SELECT LAST_NUMBER FROM \"SYS.JOBSEQ$\"");
-    read.step();
-    return read.integer(0);
-}
-
-void insertJob(BuiltinCall& c, long long job, const std::string& logUser, const std::string& privUser,
-               const std::string& schemaUser, const std::optional<std::string>& nextDate,
-               const std::string& interval, bool broken, const std::string& what, const std::string& nlsEnv) {
-    Statement exists(database(c), "SELECT 1 FROM \"SYS.JOB$\" WHERE JOB = ?1");
-    exists.bind(1, job);
-    if (exists.step()) throw OracleError::ora(1, "unique constraint (SYS.I_JOB_JOB) violated");
-    Statement insert(
-        database(c),
-        "INSERT INTO \"SYS.JOB$\" (JOB, LOG_USER, PRIV_USER, SCHEMA_USER, LAST_DATE, THIS_DATE, NEXT_DATE,"
-        " TOTAL_TIME, BROKEN, INTERVAL, FAILURES, WHAT, NLS_ENV, INSTANCE)"
-        " VALUES (?1, ?2, ?3, ?4, NULL, NULL, ?5, 0, ?6, ?7, NULL, ?8, ?9, 0)");
-    insert.bind(1, job).bind(2, logUser).bind(3, privUser).bind(4, schemaUser);
-    insert.bind(5, broken ? std::optional<std::string>(kNeverDate) : nextDate);
-    insert.bind(6, broken ? "Y" : "N").bind(7, interval).bind(8, what).bind(9, nlsEnv);
-    insert.run();
 }
 
 std::optional<std::string> nextDateOrNow(const Value& v) {
@@ -130,11 +97,11 @@ void submit(BuiltinCall& c) {
     const std::string interval = c.args[3].isNull() ? "null" : c.textOf(c.args[3]);
     if (!c.args[4].boolean) parseWhat(c, what);
     c.host->beginWrite();
-    sqlite3* db = database(c);
-    const long long job = nextJobNumber(db);
+    JobStore store = jobs(c);
+    const long long job = store.nextNumber();
     SessionState& session = c.host->session();
-    insertJob(c, job, session.user, session.user, session.currentSchema, nextDateOrNow(c.args[2]), interval,
-              false, what, nlsEnvironment(session.nls));
+    store.insert(newJob(job, session.user, session.user, session.currentSchema, nextDateOrNow(c.args[2]),
+                        interval, what, nlsEnvironment(session.nls)));
     c.args[0] = Value::number(std::to_string(job));
 }
 
@@ -145,8 +112,8 @@ void isubmit(BuiltinCall& c) {
     if (!c.args[4].boolean) parseWhat(c, what);
     c.host->beginWrite();
     SessionState& session = c.host->session();
-    insertJob(c, job, session.user, session.user, session.currentSchema, nextDateOrNow(c.args[2]), interval,
-              false, what, nlsEnvironment(session.nls));
+    jobs(c).insert(newJob(job, session.user, session.user, session.currentSchema, nextDateOrNow(c.args[2]),
+                          interval, what, nlsEnvironment(session.nls)));
 }
 
 // DBMS_IJOB.SUBMIT: a job submitted by SYS on behalf of other users.
@@ -161,25 +128,24 @@ void ijobSubmit(BuiltinCall& c) {
     };
     const std::string nlsEnv =
         c.args[8].isNull() ? nlsEnvironment(c.host->session().nls) : c.textOf(c.args[8]);
-    insertJob(c, job, user(c.args[1]), user(c.args[2]), user(c.args[3]), nextDateOrNow(c.args[4]),
-              c.args[5].isNull() ? "null" : c.textOf(c.args[5]), c.args[6].boolean, c.textOf(c.args[7]),
-              nlsEnv);
-    catalog_sql::exec(database(c), "UPDATE \"SYS.JOBSEQ$\" SET LAST_NUMBER = MAX(LAST_NUMBER, " +
-                                       std::to_string(job) + ")");
+    JobRow row = newJob(job, user(c.args[1]), user(c.args[2]), user(c.args[3]), nextDateOrNow(c.args[4]),
+                        c.args[5].isNull() ? "null" : c.textOf(c.args[5]), c.textOf(c.args[7]), nlsEnv);
+    row.broken = c.args[6].boolean;
+    JobStore store = jobs(c);
+    store.insert(row);
+    store.numberUsed(job);
 }
 
 void removeJob(BuiltinCall& c) {
     const long long job = jobNumber(c.args[0]);
     ownJob(c, job);
     c.host->beginWrite();
-    Statement remove(database(c), "DELETE FROM \"SYS.JOB$\" WHERE JOB = ?1");
-    remove.bind(1, job).run();
+    jobs(c).remove(job);
 }
 
-void setColumn(BuiltinCall& c, long long job, const char* column, const std::optional<std::string>& value) {
+void setColumn(BuiltinCall& c, long long job, JobColumn column, const std::optional<std::string>& value) {
     c.host->beginWrite();
-    Statement update(database(c), std::string("UPDATE \"SYS.JOB$\" SET ") + column + " = ?1 WHERE JOB = ?2");
-    update.bind(1, value).bind(2, job).run();
+    jobs(c).set(job, column, value);
 }
 
 void change(BuiltinCall& c) {
@@ -188,10 +154,10 @@ void change(BuiltinCall& c) {
     if (!c.args[1].isNull()) {
         const std::string what = c.textOf(c.args[1]);
         parseWhat(c, what);
-        setColumn(c, job, "WHAT", what);
+        setColumn(c, job, JobColumn::What, what);
     }
-    if (!c.args[2].isNull()) setColumn(c, job, "NEXT_DATE", dateArg(c.args[2]));
-    if (!c.args[3].isNull()) setColumn(c, job, "INTERVAL", c.textOf(c.args[3]));
+    if (!c.args[2].isNull()) setColumn(c, job, JobColumn::NextDate, dateArg(c.args[2]));
+    if (!c.args[3].isNull()) setColumn(c, job, JobColumn::Interval, c.textOf(c.args[3]));
 }
 
 void setWhat(BuiltinCall& c) {
@@ -199,30 +165,30 @@ void setWhat(BuiltinCall& c) {
     ownJob(c, job);
     const std::string what = c.textOf(c.args[1]);
     parseWhat(c, what);
-    setColumn(c, job, "WHAT", what);
+    setColumn(c, job, JobColumn::What, what);
 }
 
 void setNextDate(BuiltinCall& c) {
     const long long job = jobNumber(c.args[0]);
     ownJob(c, job);
-    setColumn(c, job, "NEXT_DATE", dateArg(c.args[1]));
+    setColumn(c, job, JobColumn::NextDate, dateArg(c.args[1]));
 }
 
 void setInterval(BuiltinCall& c) {
     const long long job = jobNumber(c.args[0]);
     ownJob(c, job);
-    setColumn(c, job, "INTERVAL", c.args[1].isNull() ? std::string("null") : c.textOf(c.args[1]));
+    setColumn(c, job, JobColumn::Interval, c.args[1].isNull() ? std::string("null") : c.textOf(c.args[1]));
 }
 
 void setBroken(BuiltinCall& c) {
     const long long job = jobNumber(c.args[0]);
     ownJob(c, job);
     if (c.args[1].boolean) {
-        setColumn(c, job, "BROKEN", std::string("Y"));
-        setColumn(c, job, "NEXT_DATE", std::string(kNeverDate));
+        setColumn(c, job, JobColumn::Broken, std::string("Y"));
+        setColumn(c, job, JobColumn::NextDate, std::string(kBrokenJobNextDate));
     } else {
-        setColumn(c, job, "BROKEN", std::string("N"));
-        setColumn(c, job, "NEXT_DATE", nextDateOrNow(c.args[2]));
+        setColumn(c, job, JobColumn::Broken, std::string("N"));
+        setColumn(c, job, JobColumn::NextDate, nextDateOrNow(c.args[2]));
     }
 }
 
@@ -254,7 +220,7 @@ void runJob(BuiltinCall& c) {
     std::optional<std::string> nextDate;
     bool broken = false;
     try {
-        setColumn(c, job, "THIS_DATE", startDate);
+        setColumn(c, job, JobColumn::ThisDate, startDate);
         nextDate = evaluateInterval(c, row.interval);
         std::vector<BindVariable> binds = {
             {"JOB", BindVariable::Type::Integer, std::to_string(job)},
@@ -271,28 +237,17 @@ void runJob(BuiltinCall& c) {
         c.host->rollback();
         const long long failures = row.failures.value_or(0) + 1;
         c.host->beginWrite();
-        Statement update(database(c),
-                         "UPDATE \"SYS.JOB$\" SET FAILURES = ?1, THIS_DATE = NULL,"
-                         " BROKEN = CASE WHEN ?1 >= 16 THEN 'Y' ELSE BROKEN END,"
-                         " NEXT_DATE = CASE WHEN ?1 >= 16 THEN ?2 ELSE NEXT_DATE END WHERE JOB = ?3");
-        update.bind(1, failures).bind(2, kNeverDate).bind(3, job).run();
+        jobs(c).recordFailure(job, failures);
         c.host->commit();
         throw OracleError(12011, "ORA-12011: execution of 1 jobs failed\n" + e.message(), e.line());
     }
     const long long seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
     c.host->beginWrite();
-    if (!nextDate && !broken) {
-        Statement remove(database(c), "DELETE FROM \"SYS.JOB$\" WHERE JOB = ?1");
-        remove.bind(1, job).run();
-    } else {
-        Statement update(
-            database(c),
-            "UPDATE \"SYS.JOB$\" SET LAST_DATE = ?1, THIS_DATE = NULL, NEXT_DATE = ?2, FAILURES = 0,"
-            " BROKEN = ?3, TOTAL_TIME = COALESCE(TOTAL_TIME, 0) + ?4 WHERE JOB = ?5");
-        update.bind(1, startDate).bind(2, broken ? std::optional<std::string>(kNeverDate) : nextDate);
-        update.bind(3, broken ? "Y" : "N").bind(4, seconds).bind(5, job).run();
-    }
+    if (!nextDate && !broken)
+        jobs(c).remove(job);
+    else
+        jobs(c).recordRun(job, startDate, nextDate, broken, seconds);
     c.host->commit();
 }
 
