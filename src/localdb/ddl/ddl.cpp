@@ -6,6 +6,7 @@
 
 #include "localdb/catalog/catalog_internal.h"
 #include "localdb/catalog/catalog_sqlite.h"
+#include "localdb/catalog/stored_code_store.h"
 #include "localdb/catalog/synonym_store.h"
 #include "localdb/catalog/view_store.h"
 #include "localdb/ddl/ddl_authorization.h"
@@ -284,10 +285,7 @@ DdlResult DdlExecutor::createView(bool orReplace, bool force) {
     DdlResult result{"CREATE VIEW", std::nullopt};
     if (!translation) {
         objects_.setStatus(id, "INVALID");
-        Statement error(db_,
-                        "INSERT INTO \"SYS.ERROR$\" (OBJ_ID, SEQUENCE, LINE, POSITION, TEXT, ATTRIBUTE,"
-                        " MESSAGE_NUMBER) VALUES (?1, 1, 0, 0, ?2, 'ERROR', ?3)");
-        error.bind(1, id).bind(2, failure->message()).bind(3, failure->code()).run();
+        StoredCodeStore(db_).setErrors(id, {{0, 0, failure->message(), failure->code()}});
         result.warning = oracle::oraError(24344);
         return result;
     }

@@ -8,6 +8,7 @@
 
 #include <map>
 
+#include "localdb/catalog/trigger_store.h"
 #include "localdb/catalog/catalog_internal.h"
 #include "localdb/catalog/object_store.h"
 #include "localdb/catalog/stored_code_store.h"
@@ -361,7 +362,7 @@ void StoredCodeDdl::storeUnit(Unit& unit) {
         compileUnit(unit.objectId, unit.name.owner, unit.name.name, unit.type, unit.source));
     if (unit.type == "TRIGGER") {
         unit.trigger.objectId = unit.objectId;
-        storeTrigger(db, unit.trigger);
+        TriggerStore(db).insert(unit.trigger);
         code.addTriggerSubprogram(unit.objectId);
     } else {
         describeSubprograms(unit.objectId, unit.type, unit.source);

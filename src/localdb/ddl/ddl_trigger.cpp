@@ -6,6 +6,7 @@
 
 #include "localdb/catalog/catalog_internal.h"
 #include "localdb/catalog/catalog_sqlite.h"
+#include "localdb/catalog/stored_code_store.h"
 #include "localdb/catalog/trigger_store.h"
 #include "localdb/ddl/stored_code_ddl.h"
 #include "localdb/plsql/stored_code_unit.h"
@@ -292,11 +293,7 @@ DdlResult StoredCodeDdl::alterTrigger() {
         c_.acceptWord("DEBUG");
         c_.acceptWords({"REUSE", "SETTINGS"});
         c_.expectEnd();
-        Statement source(db, "SELECT TEXT FROM \"SYS.SOURCE$\" WHERE OBJ_ID = ?1 ORDER BY LINE");
-        source.bind(1, id);
-        std::string text;
-        while (source.step())
-            text += source.text(0);
+        const std::string text = StoredCodeStore(db).source(id);
         warning = recordCompilation(db, id, checkPlsqlUnit(withoutCorrelationColons(text)));
     } else if (c_.acceptWords({"RENAME", "TO"})) {
         int line = c_.peek().line;

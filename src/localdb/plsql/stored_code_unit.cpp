@@ -3,11 +3,7 @@
 #include <cctype>
 #include <set>
 
-#include "localdb/catalog/catalog_sqlite.h"
-
 namespace orv::localdb {
-
-using catalog_sql::Statement;
 
 namespace {
 
@@ -315,38 +311,6 @@ std::vector<PlsqlUnitError> checkJavaBraces(const std::string& source, const std
         return {{lines, 1, name + ":" + std::to_string(lines) + ": reached end of file while parsing"}};
     if (negative) return {{1, 1, name + ": class, interface, or enum expected"}};
     return {};
-}
-
-void storeTrigger(sqlite3* db, const TriggerRow& row) {
-    Statement insert(
-        db,
-        "INSERT INTO \"SYS.TRIGGER$\" (OBJ_ID, TABLE_OBJ_ID, TRIGGER_TYPE, TRIGGERING_EVENT, TABLE_OWNER,"
-        " BASE_OBJECT_TYPE, TABLE_NAME, COLUMN_NAME, REFERENCING_NAMES, WHEN_CLAUSE, STATUS, DESCRIPTION,"
-        " ACTION_TYPE, TRIGGER_BODY) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, NULL, ?8, ?9, ?10, ?11, ?12, ?13)");
-    insert.bind(1, row.objectId);
-    if (row.tableObjectId)
-        insert.bind(2, *row.tableObjectId);
-    else
-        insert.bindNull(2);
-    insert.bind(3, row.triggerType)
-        .bind(4, row.triggeringEvent)
-        .bind(5, row.tableOwner)
-        .bind(6, row.baseObjectType)
-        .bind(7, row.tableName)
-        .bind(8, row.referencingNames)
-        .bind(9, row.whenClause)
-        .bind(10, row.enabled ? "ENABLED" : "DISABLED")
-        .bind(11, row.description)
-        .bind(12, row.actionType)
-        .bind(13, row.body)
-        .run();
-    Statement column(db,
-                     "INSERT INTO \"SYS.TRIGGERCOL$\" (OBJ_ID, COLUMN_NAME, COLUMN_LIST, COLUMN_USAGE)"
-                     " VALUES (?1, ?2, ?3, ?4)");
-    for (const TriggerColumn& c : row.columns) {
-        column.bind(1, row.objectId).bind(2, c.name).bind(3, c.inList ? "YES" : "NO").bind(4, c.usage).run();
-        column.reset();
-    }
 }
 
 }  // namespace orv::localdb

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "localdb/catalog/trigger_store.h"
 #include "localdb/ddl/stored_code_ddl.h"
 #include "localdb/lex/token.h"
 
@@ -82,28 +83,6 @@ std::vector<std::string> javaClassNames(const std::string& source);
 std::vector<PlsqlUnitError> checkJavaBraces(const std::string& source, const std::string& name);
 
 // A trigger's row of USER_TRIGGERS and its USER_TRIGGER_COLS.
-struct TriggerColumn {
-    std::string name;
-    bool inList = false;
-    std::string usage = "NONE";
-};
-struct TriggerRow {
-    long long objectId = 0;
-    std::optional<long long> tableObjectId;
-    std::string triggerType;      // "BEFORE EACH ROW", ...
-    std::string triggeringEvent;  // "INSERT OR UPDATE", ...
-    std::optional<std::string> tableOwner;
-    std::string baseObjectType;  // "TABLE", "VIEW", "SCHEMA", "DATABASE"
-    std::optional<std::string> tableName;
-    std::string referencingNames = "REFERENCING NEW AS NEW OLD AS OLD";
-    std::optional<std::string> whenClause;
-    bool enabled = true;
-    std::string description;
-    std::string actionType = "PL/SQL     ";
-    std::string body;
-    std::vector<TriggerColumn> columns;
-};
-void storeTrigger(sqlite3* db, const TriggerRow& row);
 
 struct StoredCodeDdl::Unit {
     std::string type;  // "PROCEDURE", "PACKAGE BODY", "TRIGGER", ...
