@@ -267,7 +267,7 @@ DdlResult StoredCodeDdl::alterTrigger() {
         std::string text;
         while (source.step())
             text += source.text(0);
-        warning = recordCompilation(db, id, checkPlsqlUnit(withoutCorrelationColons(text)));
+        warning = recordCompilation(db, id, checkTriggerUnit(text));
     } else if (c_.acceptWords({"RENAME", "TO"})) {
         int line = c_.peek().line;
         std::string to = c_.identifier(4070, "invalid trigger name");
