@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -53,6 +54,54 @@ QString TFrmAyuda::contentsPage() {
 
 void TFrmAyuda::showContents() {
     browser_->setSource(QUrl::fromLocalFile(contentsPage()));
+}
+
+QString TFrmAyuda::topicAnchor(const QString& keyword) {
+    QString anchor;
+    bool pendingDash = false;
+    for (const QChar c : keyword.normalized(QString::NormalizationForm_D).toLower()) {
+        if (c.category() == QChar::Mark_NonSpacing) continue;
+        if (c.isLetterOrNumber() && c.unicode() < 128) {
+            if (pendingDash && !anchor.isEmpty()) anchor += QLatin1Char('-');
+            pendingDash = false;
+            anchor += c;
+        } else {
+            pendingDash = true;
+        }
+    }
+    return anchor;
+}
+
+void TFrmAyuda::showTopic(const QString& keyword) {
+    QUrl page = QUrl::fromLocalFile(contentsPage());
+    page.setFragment(topicAnchor(keyword));
+    browser_->setSource(page);
+}
+
+TFrmAyuda& TFrmAyuda::shownFor(QWidget* owner) {
+    // A modal window blocks the windows under it, so the guide opened from
+    // one belongs to it.
+    QWidget* top = owner ? owner->window() : nullptr;
+    while (top && top->parentWidget() && top->windowModality() == Qt::NonModal)
+        top = top->parentWidget()->window();
+    auto* help = top ? top->findChild<TFrmAyuda*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!help) {
+        help = new TFrmAyuda(top);
+        help->setAttribute(Qt::WA_DeleteOnClose);
+        help->showContents();
+    }
+    help->show();
+    help->raise();
+    help->activateWindow();
+    return *help;
+}
+
+void TFrmAyuda::installHelpKey(QWidget& window) {
+    auto* key = new QShortcut(QKeySequence(Qt::Key_F1), &window);
+    key->setObjectName(QStringLiteral("ShortcutAyuda"));
+    key->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(key, &QShortcut::activated, &window,
+            [&window] { shownFor(&window).showTopic(window.whatsThis()); });
 }
 
 }  // namespace orv::shell

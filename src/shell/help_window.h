@@ -18,6 +18,20 @@ class TFrmAyuda : public QDialog {
     // The first page of the guide.
     static QString contentsPage();
     void showContents();
+
+    // The anchor of a help keyword's topic on the first page: the keyword
+    // in lower case without accents, each run of other characters a "-"
+    // ("Construcción de vistas" -> "construccion-de-vistas").
+    static QString topicAnchor(const QString& keyword);
+    // Shows the topic of a help keyword.
+    void showTopic(const QString& keyword);
+    // The guide window of the main window that owns a widget (of the modal
+    // window, when one owns it), made (freed when closed) when there is
+    // none, shown and brought to front.
+    static TFrmAyuda& shownFor(QWidget* owner);
+    // Gives a window the help of its keyword (its whatsThis): F1 anywhere in
+    // the window opens the guide at that topic.
+    static void installHelpKey(QWidget& window);
     QTextBrowser* browser() const { return browser_; }
 
   private:

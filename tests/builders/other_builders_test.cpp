@@ -49,7 +49,7 @@ TEST(OtherBuildersText, LibraryPathIsQuotedData) {
 }
 
 TEST(OtherBuildersText, JobIntervalPerUnitAndChecks) {
-    using U = JobIntervalUnit;
+    using U = RefreshUnit;
     struct Case {
         const char* count;
         U unit;

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
+#include <memory>
 
 #include "browser/logic/context_menu.h"
 #include "browser/ui/object_tree.h"
@@ -41,8 +42,27 @@ using namespace orv::builders;
 
 namespace {
 
+// Scripted dialogs that call a hook as each message is shown, for what the
+// windows look like at that moment.
+class WatchingDialogs : public shell::ScriptedDialogs {
+  public:
+    std::function<void()> onInformation;
+    void information(const QString& title, const QString& text) override {
+        if (onInformation) onInformation();
+        ScriptedDialogs::information(title, text);
+    }
+};
+
 class SchemaBuilderWindows : public BuilderWindowTest {
   protected:
+    std::unique_ptr<shell::ScriptedDialogs> makeDialogs() override {
+        auto made = std::make_unique<WatchingDialogs>();
+        watching_ = made.get();
+        return made;
+    }
+
+    WatchingDialogs* watching_ = nullptr;
+
     void install(shell::TFrmPrincipal& main) override {
         BuilderWindowTest::install(main);
         installSchemaBuilders(main);
@@ -226,6 +246,31 @@ TEST_F(SchemaBuilderWindows, AcceptCreatesTheSecurityAndStorageObjects) {
     createAll(cases);
 }
 
+// A fast-refreshed materialized view runs as generated: first the log on its
+// query's table, then the view.
+TEST_F(SchemaBuilderWindows, FastMaterializedViewIsCreatedWithItsLog) {
+    newWindow();
+    runOnSession("CREATE TABLE VB_BASE (ID NUMBER PRIMARY KEY, NOMBRE VARCHAR2(20))");
+    runOnSession("INSERT INTO VB_BASE VALUES (1, 'uno')");
+    runOnSession("COMMIT");
+    BuilderWindow* builder = openFromMenu("ActOracleCrearVista", "TFrmVisualViews");
+    ASSERT_NE(builder, nullptr);
+    type(builder, "EdtNombre", "VB_RAPIDA");
+    type(builder, "SynEdtConsulta", "SELECT ID, NOMBRE\nFROM VB_BASE");
+    press(builder, "RdGrpTipoVista_1");
+    press(builder, "RdGrpTipoRefresco_1");
+    type(builder, "EdtRefresco", "1");
+    EXPECT_TRUE(accepted(builder));
+    EXPECT_EQ(dialogs_->count("information"), 0);
+    EXPECT_EQ(rows("SELECT MASTER FROM USER_MVIEW_LOGS WHERE MASTER = 'VB_BASE'"), QStringList{"VB_BASE"});
+    EXPECT_EQ(rows("SELECT REFRESH_METHOD FROM USER_MVIEWS WHERE MVIEW_NAME = 'VB_RAPIDA'"),
+              QStringList{"FAST"});
+    EXPECT_EQ(rows("SELECT NOMBRE FROM VB_RAPIDA"), QStringList{"uno"});
+    runOnSession("DROP MATERIALIZED VIEW VB_RAPIDA");
+    runOnSession("DROP MATERIALIZED VIEW LOG ON VB_BASE");
+    runOnSession("DROP TABLE VB_BASE");
+}
+
 TEST_F(SchemaBuilderWindows, AFailingStatementLeavesTheBuilderOpenWithItsErrorMarked) {
     session::TFrmEditor* session = newWindow();
     auto* builder = dynamic_cast<TFrmVisualViews*>(openFromMenu("ActOracleCrearVista", "TFrmVisualViews"));
@@ -233,14 +278,22 @@ TEST_F(SchemaBuilderWindows, AFailingStatementLeavesTheBuilderOpenWithItsErrorMa
     type(builder, "EdtNombre", "VB_ROTA");
     type(builder, "MmoComentario", "Sobre una tabla que no existe");
     type(builder, "SynEdtConsulta", "SELECT *\nFROM NO_EXISTE");
+    // The builder's own message comes after the "Errores" line, before the mark.
+    QStringList errorsAtMessage;
+    std::vector<int> marksAtMessage{-1};
+    watching_->onInformation = [&] {
+        errorsAtMessage = paneLines(session, "RchEdtErrores");
+        marksAtMessage = builder->errorLines();
+    };
     EXPECT_FALSE(accepted(builder));
+    EXPECT_EQ(errorsAtMessage.size(), 1);
+    EXPECT_EQ(marksAtMessage, std::vector<int>{});
 
     // Lines: the comment, an empty line, CREATE, AS, SELECT, FROM: the error is on 6.
     const QStringList errors = paneLines(session, "RchEdtErrores");
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith("L:     6 -> ORA-00942")) << qPrintable(errors[0]);
     EXPECT_EQ(builder->errorLines(), std::vector<int>{6});
-    QApplication::processEvents();
     EXPECT_EQ(dialogs_->texts("information"), QStringList{viewErrorMessage()});
 
     // The SQL view shows the statement that ran, with its mark.

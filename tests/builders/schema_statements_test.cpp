@@ -63,12 +63,31 @@ TEST(ViewStatement, PlainViewWithCommentsAndTabWidthFour) {
                      "CREATE OR REPLACE VIEW EMPLEADOS", "    AS", "    SELECT ENAME", "    FROM EMP;"}));
 }
 
-TEST(ViewStatement, FastRefreshStartsWithTheLogSkeleton) {
-    EXPECT_EQ(viewStatement(materializedView(RefreshKind::Fast, "7", RefreshUnit::Days), 2),
-              (Lines{"", "-- Vista materializada LOG para refresco RÁPIDO",
-                     "CREATE MATERIALIZED VIEW <LOG> ON <Tabla>", "INCLUDING NEW VALUES;", "",
-                     "CREATE MATERIALIZED VIEW V", "  REFRESH FAST", "  START WITH SYSDATE",
-                     "  NEXT SYSDATE + 7", "  AS", "  SELECT *", "  FROM EMP;"}));
+TEST(ViewStatement, FastRefreshStartsWithTheLogOfTheQuerysTable) {
+    EXPECT_EQ(
+        viewStatement(materializedView(RefreshKind::Fast, "7", RefreshUnit::Days), 2),
+        (Lines{"", "-- Vista materializada LOG para refresco RÁPIDO", "CREATE MATERIALIZED VIEW LOG ON EMP",
+               "INCLUDING NEW VALUES;", "", "CREATE MATERIALIZED VIEW V", "  REFRESH FAST",
+               "  START WITH SYSDATE", "  NEXT SYSDATE + 7", "  AS", "  SELECT *", "  FROM EMP;"}));
+    struct Case {
+        QStringList query;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {{"select e.ename, d.dname", "  from scott . emp e, dept d"},
+         "CREATE MATERIALIZED VIEW LOG ON scott.emp"},
+        {{"SELECT * FROM \"Mi Tabla\""}, "CREATE MATERIALIZED VIEW LOG ON \"Mi Tabla\""},
+        {{"SELECT 1"}, "CREATE MATERIALIZED VIEW LOG ON <Tabla>"},
+    };
+    for (const Case& c : cases) {
+        ViewForm form = materializedView(RefreshKind::Fast, "1", RefreshUnit::Days);
+        form.query = c.query;
+        EXPECT_EQ(viewStatement(form, 2).value(2), QString::fromUtf8(c.logLine));
+    }
+    // A view that is not materialized has no log.
+    ViewForm plain = materializedView(RefreshKind::Fast, "1", RefreshUnit::Days);
+    plain.materialized = false;
+    EXPECT_EQ(viewStatement(plain, 2).value(1), QStringLiteral("CREATE OR REPLACE VIEW V"));
 }
 
 TEST(ViewStatement, TheQueryKeepsOneClosingSemicolon) {

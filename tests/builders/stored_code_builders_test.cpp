@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 
 #include "builder_window_fixture.h"
@@ -78,6 +79,29 @@ TEST_F(StoredCodeBuildersTest, TriggerIsCreatedOrItsErrorMarked) {
     EXPECT_TRUE(alive.isNull());
     EXPECT_EQ(objectCount("BLD_TRG", "TRIGGER"), 1);
     runOnSession("drop trigger BLD_TRG");
+}
+
+// The generated body is empty, so the trigger compiles with errors: the first
+// one is shown and marked on its line of the builder's text (Oracle counts a
+// trigger's lines from its BEGIN).
+TEST_F(StoredCodeBuildersTest, TriggerCompilationErrorIsOnItsLineOfTheText) {
+    session::TFrmEditor* session = newWindow();
+    create("ActOracleCrearDisparador");
+    TFrmVisualTriggers* w = builder<TFrmVisualTriggers>();
+    setText(w, "EdtNombre", "BLD_TRG_VACIO");
+    setText(w, "EdtTabla", "EMP");
+    child<QPlainTextEdit>(w, "MmoComentario")->setPlainText(QStringLiteral("Uno\nDos"));
+    box(w, "ChkBxInsert")->setChecked(true);
+    accept(w);
+    ASSERT_TRUE(w->isVisible());
+    const QStringList errors = paneLines(session, "RchEdtErrores");
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("PLS-00103"))) << errors[0].toStdString();
+    const int line = errors[0].mid(3, 5).trimmed().toInt();
+    EXPECT_EQ(w->errorLines(), std::vector<int>({line}));
+    click(w, "btVerSQL");
+    EXPECT_TRUE(w->sqlEditor()->text(line - 1).startsWith(QStringLiteral("END"))) << line;
+    runOnSession("drop trigger BLD_TRG_VACIO");
 }
 
 TEST_F(StoredCodeBuildersTest, PackageViewWidthAndItsTwoUnitsRunInTurn) {

@@ -272,6 +272,14 @@ TEST(PartsToRun, StoredCodeRunsOneUnitPerSlashLine) {
          S::StoredCode,
          {{0, {"BEGIN NULL; END;", " / "}}, {2, {"  ", "BEGIN NULL; END;"}}}},
         {{"CREATE SEQUENCE S", "/"}, S::PlainStatement, {{0, {"CREATE SEQUENCE S", "/"}}}},
+        // Plain statements end at a line ending with ";", which goes; lines
+        // of comments alone make no part.
+        {{"-- Log", "CREATE MATERIALIZED VIEW LOG ON EMP", "INCLUDING NEW VALUES; ", "",
+          "CREATE MATERIALIZED VIEW V", "  AS SELECT * FROM EMP"},
+         S::PlainStatements,
+         {{0, {"-- Log", "CREATE MATERIALIZED VIEW LOG ON EMP", "INCLUDING NEW VALUES "}},
+          {3, {"", "CREATE MATERIALIZED VIEW V", "  AS SELECT * FROM EMP"}}}},
+        {{"SELECT ';'", "FROM DUAL;", "-- fin;", ""}, S::PlainStatements, {{0, {"SELECT ';'", "FROM DUAL"}}}},
     };
     for (const Case& c : cases) {
         const std::vector<TextPart> parts = partsToRun(c.lines, c.shape);

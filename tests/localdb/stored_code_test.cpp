@@ -176,6 +176,32 @@ TEST_F(StoredCodeTest, BrokenUnitIsInvalidWithItsErrorsAndAWarning) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM USER_ERRORS WHERE NAME = 'BAD1'"), "0");
 }
 
+// A trigger's errors count lines from its DECLARE or BEGIN, as Oracle's do,
+// at creation and at ALTER TRIGGER ... COMPILE.
+TEST_F(StoredCodeTest, TriggerErrorLinesCountFromItsBlock) {
+    struct Case {
+        const char* block;  // after three lines of header
+        const char* line;
+    };
+    const Case cases[] = {
+        {"DECLARE\n  x NUMBER;\nBEGIN\n  x := ;\nEND;", "4"},
+        {"\nBEGIN\n  NULL;\n  x := ;\nEND;", "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        auto result =
+            run(std::string("CREATE OR REPLACE TRIGGER badtr\n  BEFORE INSERT ON emp\n  FOR EACH ROW\n") +
+                c.block);
+        ASSERT_TRUE(result.warning.has_value());
+        const Rows expected{{c.line, "PLS-00103"}};
+        const std::string errors = "SELECT LINE, SUBSTR(TEXT, 1, 9) FROM USER_ERRORS WHERE NAME = 'BADTR'";
+        EXPECT_EQ(rows(errors), expected);
+        run("ALTER TRIGGER badtr COMPILE");
+        EXPECT_EQ(rows(errors), expected);
+    }
+    run("DROP TRIGGER badtr");
+}
+
 TEST_F(StoredCodeTest, BodyWithoutSpecificationCompilesWithErrors) {
     auto result = run("CREATE PACKAGE BODY lonely IS END lonely;");
     ASSERT_TRUE(result.warning.has_value());
@@ -578,7 +604,7 @@ TEST_F(StoredCodeTest, DemoDatabaseHasEveryKindOfObject) {
                        " 'DEPARTAMENTOS'"),
               "1");
     EXPECT_EQ(scalarOf(*demo, "SELECT COUNT(*) FROM RESUMEN_DEPT"), "3");
-    EXPECT_EQ(scalarOf(*demo, "SELECT COUNT(*) FROM EMPLEADOS"), "14");
+    EXPECT_EQ(scalarOf(*demo, "SELECT COUNT(*) FROM TRABAJADORES"), "14");
     EXPECT_EQ(scalarOf(*demo, "SELECT CLUSTER_NAME FROM USER_CLU_COLUMNS WHERE TABLE_NAME = 'PROYECTOS'"),
               "DEPT_CLUSTER");
 

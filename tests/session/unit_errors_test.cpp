@@ -26,7 +26,18 @@ TEST(CreatedUnit, KindNameAndFirstLine) {
         {{"CREATE PACKAGE K AS"}, "PACKAGE", "", "K", 0},
         {{"CREATE OR REPLACE TYPE T AS OBJECT (A NUMBER)"}, "TYPE", "", "T", 0},
         {{"CREATE TABLE T (A NUMBER)"}, nullptr, "", "", 0},
-        {{"CREATE OR REPLACE TRIGGER TRG", "  BEFORE INSERT ON EMP"}, nullptr, "", "", 0},
+        // A trigger's lines count from its block.
+        {{"CREATE OR REPLACE TRIGGER TRG", "  BEFORE INSERT ON EMP", "  FOR EACH ROW", "DECLARE",
+          "  X NUMBER;", "BEGIN"},
+         "TRIGGER",
+         "",
+         "TRG",
+         3},
+        {{"-- trigger", "CREATE TRIGGER scott.trg BEFORE DELETE ON EMP", "", "begin NULL; END;"},
+         "TRIGGER",
+         "SCOTT",
+         "TRG",
+         3},
     };
     for (const Case& c : cases) {
         const std::optional<CreatedUnit> unit = createdUnit(c.lines);

@@ -26,6 +26,13 @@ TEST(InsertRowsScript, TwoRowsOfThreeColumns) {
     EXPECT_TRUE(insertRowsScript("T", columns, 0).empty());
 }
 
+TEST(DataFilterQuery, TheColumnIsQuotedAndTheValueBound) {
+    EXPECT_EQ(
+        filteredQuery(modifyDataQuery("SCOTT.EMP"), {"A\"B", "x' OR 1=1 --"}),
+        (std::vector<std::string>{"Select SCOTT.EMP.rowid, SCOTT.EMP.*", "FROM SCOTT.EMP",
+                                  "WHERE INSTR(UPPER(TO_CHAR(\"A\"\"B\")), UPPER(:VALOR_FILTRO)) > 0"}));
+}
+
 TEST(InsertRowsScript, ValueByType) {
     struct Case {
         ColumnType column;

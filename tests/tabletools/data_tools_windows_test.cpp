@@ -477,6 +477,47 @@ TEST_F(ModifyDataWindowTest, AViolationIsReportedAndTheRowStaysEditable) {
     EXPECT_EQ(committedRows(), (std::vector<std::string>{"2=DOS", "3=UNO"}));
 }
 
+// "Filtrar": the rows whose column holds the text; the text is data, so a
+// quote in it finds nothing rather than changing the query; an edit of a
+// filtered row is still written.
+TEST_F(ModifyDataWindowTest, FilterShowsTheRowsHoldingTheText) {
+    ASSERT_NE(openGrid(), nullptr);
+    run("INSERT INTO GRT_WMOD VALUES (3, 'TRES')");
+    run("COMMIT");
+    auto* bar = child<QWidget>(grid_, "PnlFiltro");
+    EXPECT_FALSE(bar->isVisibleTo(grid_));
+    grid_->findChild<QAction*>(QStringLiteral("NavFiltrar"))->trigger();
+    EXPECT_TRUE(bar->isVisibleTo(grid_));
+    auto* columns = child<QComboBox>(grid_, "CmBxColumnaFiltro");
+    EXPECT_EQ(columns->count(), 2);  // ID and NOMBRE, not the ROWID
+    columns->setCurrentText(QStringLiteral("NOMBRE"));
+    auto* value = child<QLineEdit>(grid_, "EdtValorFiltro");
+    QAbstractItemModel* model = grid_->grid()->model();
+    struct Case {
+        const char* text;
+        int rows;
+    };
+    const Case cases[] = {{"os", 1}, {"t", 1}, {"", 3}, {"' OR 'A' = 'A", 0}, {"%", 0}};
+    for (const Case& c : cases) {
+        value->setText(QString::fromUtf8(c.text));
+        child<QPushButton>(grid_, "BtnAplicarFiltro")->click();
+        EXPECT_EQ(model->rowCount(), c.rows) << c.text;
+    }
+    EXPECT_TRUE(shown("error").isEmpty()) << shown("error").join(QLatin1Char('\n')).toStdString();
+
+    value->setText(QStringLiteral("dos"));
+    child<QPushButton>(grid_, "BtnAplicarFiltro")->click();
+    ASSERT_EQ(model->rowCount(), 1);
+    edit(0, 2, "DOS BIS");
+    post();
+    EXPECT_EQ(committedRows(), (std::vector<std::string>{"1=UNO", "2=DOS BIS", "3=TRES"}));
+
+    child<QPushButton>(grid_, "BtnQuitarFiltro")->click();
+    EXPECT_EQ(model->rowCount(), 3);
+    EXPECT_FALSE(bar->isVisibleTo(grid_));
+    EXPECT_FALSE(grid_->filter().has_value());
+}
+
 TEST_F(ModifyDataWindowTest, RowsAreAddedAndDeleted) {
     ASSERT_NE(openGrid(), nullptr);
     QAbstractItemModel* model = grid_->grid()->model();

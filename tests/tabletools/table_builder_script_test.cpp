@@ -180,6 +180,19 @@ TEST(TableBuilderScript, FirstProblemOfTheDesignInCheckingOrder) {
 
 class TableBuilderScriptRun : public DemoDatabaseTest {};
 
+// The worked example on the demo database: the table EMPLEADOS is made (no
+// object of the demo has that name); its key keeps the example's name PK_EMP,
+// which the demo's EMP already uses, as in Oracle's own SCOTT schema.
+TEST_F(TableBuilderScriptRun, WorkedExampleOnTheDemoDatabase) {
+    const Lines lines = tableScriptLines(exampleDesign());
+    const session::ScriptRun script = session::SessionRunner(scott_).runScript(lines);
+    ASSERT_EQ(script.errors.size(), 1u);
+    EXPECT_EQ(script.errors[0].message.rfind("ORA-02264", 0), 0u) << script.errors[0].message;
+    EXPECT_EQ(lines[static_cast<std::size_t>(script.errors[0].line)],
+              "  add constraint PK_EMP PRIMARY KEY(ID);");
+    run(scott_, {"SELECT ID, NOMBRE, ALTA FROM SCOTT.EMPLEADOS", "DROP TABLE EMPLEADOS"});
+}
+
 // What the builder writes runs on the local database; a failing statement
 // is reported at its first line of SQL and the later ones still run.
 TEST_F(TableBuilderScriptRun, GeneratedStatementsRunAndAFailureIsReportedAtItsLine) {

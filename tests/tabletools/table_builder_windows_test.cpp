@@ -233,6 +233,16 @@ TEST_F(TableBuilderWindowsTest, ChecksBeforeARunAndTheBuilderControls) {
     EXPECT_FALSE(builder->showsSql());
     EXPECT_EQ(dialogs_->count("confirm"), 2);
     EXPECT_EQ(child<QPushButton>(builder, "btVerSQL")->text(), QStringLiteral("Ver SQL"));
+
+    // With no session window left, "Aceptar" says so, runs nothing and stays.
+    window->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(main_->activeSession(), nullptr);
+    click(builder, "BitBtnOk");
+    EXPECT_EQ(dialogs_->texts("information").constLast(),
+              QStringLiteral("No hay ninguna ventana de sesi\u00F3n activa: abra una sesi\u00F3n antes de "
+                             "crear el objeto."));
+    EXPECT_FALSE(closed<TFrmVisualTabla>());
 }
 
 TEST_F(TableBuilderWindowsTest, ReconstructionWritesTheStatementIntoANewSessionWindow) {

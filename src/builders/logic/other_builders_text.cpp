@@ -37,21 +37,7 @@ QString libraryStatement(const LibraryForm& form) {
 }
 
 QString jobInterval(const JobForm& form) {
-    QString unitTerm;
-    switch (form.unit) {
-        case JobIntervalUnit::Minutes:
-            unitTerm = QStringLiteral(" / (24 * 60)");
-            break;
-        case JobIntervalUnit::Days:
-            break;
-        case JobIntervalUnit::Months:
-            unitTerm = QStringLiteral(" * 30");
-            break;
-        case JobIntervalUnit::Years:
-            unitTerm = QStringLiteral(" * 30 * 12");
-            break;
-    }
-    return QStringLiteral("sysdate + ") + form.count + unitTerm;
+    return QStringLiteral("sysdate + ") + form.count + refreshUnitTerm(form.unit);
 }
 
 QString jobCheck(const JobForm& form) {

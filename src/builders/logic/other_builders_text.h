@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "builders/logic/refresh_interval.h"
+
 namespace orv::builders {
 
 struct JavaForm {
@@ -30,13 +32,10 @@ QString libraryCheck(const LibraryForm& form);
 // doubled.
 QString libraryStatement(const LibraryForm& form);
 
-// "Unidades de refresco", by index.
-enum class JobIntervalUnit { Minutes = 0, Days = 1, Months = 2, Years = 3 };
-
 struct JobForm {
-    QString what;   // the PL/SQL the job runs, as typed
-    QString count;  // the interval count, as typed
-    JobIntervalUnit unit = JobIntervalUnit::Days;
+    QString what;                          // the PL/SQL the job runs, as typed
+    QString count;                         // the interval count, as typed
+    RefreshUnit unit = RefreshUnit::Days;  // "Unidades de refresco"
 };
 
 // The interval expression: "sysdate + " + count and the unit's term.

@@ -8,13 +8,14 @@
 
 namespace orv::builders {
 
-// The two kinds of text the builders run: stored code (a PL/SQL unit that
-// ends with its "/" line and keeps its last ";") and plain statements (one
-// SQL statement whose final ";" Oracle would refuse).
-enum class StatementShape { StoredCode, PlainStatement };
+// The kinds of text the builders run: stored code (a PL/SQL unit that ends
+// with its "/" line and keeps its last ";"), a plain statement (one SQL
+// statement whose final ";" Oracle would refuse) and plain statements (SQL
+// statements each ending with ";" at the end of a line).
+enum class StatementShape { StoredCode, PlainStatement, PlainStatements };
 
 // The lines to run: trailing lines that are empty (or hold only a line break)
-// removed; for a plain statement then one ";" at the end of the last line.
+// removed; for plain statements then one ";" at the end of the last line.
 // Empty when nothing but empty lines was given.
 std::vector<std::string> linesToSend(const QStringList& lines, StatementShape shape);
 
@@ -28,7 +29,9 @@ struct TextPart {
 // The statements of the lines to send, to be run in turn: stored code holds
 // one unit per "/" line (a package's specification and body), each part
 // keeping its "/" line; parts with nothing but blank lines are left out. A
-// plain statement is one part.
+// plain statement is one part. Plain statements end after each line whose
+// text ends with ";" (that ";" removed); parts of nothing but blank and
+// "--" lines are left out.
 std::vector<TextPart> partsToRun(const std::vector<std::string>& lines, StatementShape shape);
 
 }  // namespace orv::builders

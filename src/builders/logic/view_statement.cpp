@@ -1,5 +1,7 @@
 #include "builders/logic/view_statement.h"
 
+#include <QRegularExpression>
+
 #include "builders/logic/generated_lines.h"
 
 namespace orv::builders {
@@ -33,6 +35,19 @@ QStringList queryBody(QStringList query) {
     return query;
 }
 
+// The first table the query reads (after its first FROM), as written;
+// "<Tabla>" for the user to fill in when there is none.
+QString masterTable(const QStringList& query) {
+    static const QRegularExpression from(
+        QStringLiteral(R"(\bFROM\s+((?:"[^"]+"|[A-Za-z][\w$#]*)(?:\s*\.\s*(?:"[^"]+"|[A-Za-z][\w$#]*))?))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = from.match(query.join(QLatin1Char('\n')));
+    if (!match.hasMatch()) return QStringLiteral("<Tabla>");
+    // Blanks around the dot of OWNER . TABLE go; those of a quoted name stay.
+    static const QRegularExpression dot(QStringLiteral(R"(\s*\.\s*(?=[^"]*(?:"[^"]*"[^"]*)*$))"));
+    return match.captured(1).replace(dot, QStringLiteral("."));
+}
+
 }  // namespace
 
 QString viewCheck(const ViewForm& form) {
@@ -47,9 +62,10 @@ QString viewCheck(const ViewForm& form) {
 QStringList viewStatement(const ViewForm& form, int tabWidth) {
     const QString in = indent(tabWidth);
     QStringList lines = commentLines(form.comment);
-    if (form.refresh == RefreshKind::Fast) {
+    // A fast refresh needs a log on the table the view reads, made first.
+    if (form.materialized && form.refresh == RefreshKind::Fast) {
         lines << QString() << QStringLiteral("-- Vista materializada LOG para refresco RÁPIDO")
-              << QStringLiteral("CREATE MATERIALIZED VIEW <LOG> ON <Tabla>")
+              << QStringLiteral("CREATE MATERIALIZED VIEW LOG ON ") + masterTable(form.query)
               << QStringLiteral("INCLUDING NEW VALUES;");
     }
     lines << QString();

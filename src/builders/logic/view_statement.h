@@ -26,9 +26,10 @@ struct ViewForm {
 // The message of the first check the form fails; empty when none.
 QString viewCheck(const ViewForm& form);
 
-// The statement, one line per entry, ending with ";". A fast refresh starts
-// with the skeleton of the materialized view log it needs, for the user to
-// complete in the SQL view. Blank lines closing the query, and one ";" that
+// The statement, one line per entry, ending with ";". A fast-refreshed
+// materialized view starts with the statement of the materialized view log
+// it needs, on the first table its query reads ("<Tabla>", for the user to
+// complete in the SQL view, when none can be told). Blank lines closing the query, and one ";" that
 // the query ends with, are left out: the statement's own ";" closes it.
 QStringList viewStatement(const ViewForm& form, int tabWidth);
 

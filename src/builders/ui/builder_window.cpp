@@ -13,6 +13,7 @@
 #include "session/ui/session_editor.h"
 #include "shell/dialogs.h"
 #include "shell/error_report.h"
+#include "shell/help_window.h"
 #include "shell/main_window.h"
 
 namespace orv::builders {
@@ -27,6 +28,7 @@ const QString kViewFormCaption = QStringLiteral("Ver constructor");
 BuilderWindow::BuilderWindow(shell::TFrmPrincipal& main, StatementShape shape)
     : QDialog(&main), main_(main), shape_(shape) {
     makeBuilderDialog(*this);
+    shell::TFrmAyuda::installHelpKey(*this);
 }
 
 BuilderWindow::~BuilderWindow() = default;
@@ -147,7 +149,7 @@ void BuilderWindow::run(session::TFrmEditor& window, std::vector<TextPart> parts
     QPointer<session::TFrmEditor> session(&window);
     // A session window closed during the run never reports its end.
     QMetaObject::Connection gone =
-        connect(&window, &QObject::destroyed, this, [this] { finishRun(0, false); });
+        connect(&window, &QObject::destroyed, this, [this] { finishRun(0, false, false); });
     TextPart part = parts[index];
     auto done = [self, session, gone, parts = std::move(parts),
                  index](const session::TFrmEditor::BuilderRunEnd& end) {
@@ -159,7 +161,7 @@ void BuilderWindow::run(session::TFrmEditor& window, std::vector<TextPart> parts
             shell::runReportingErrors([&] { self->run(*session, parts, index + 1); });
             return;
         }
-        self->finishRun(end.error ? end.error->line : 0, succeeded);
+        self->finishRun(end.error ? end.error->line : 0, succeeded, end.error.has_value());
     };
     try {
         window.runBuilderStatement(std::move(part.lines), std::move(done), part.firstLine);
@@ -170,7 +172,7 @@ void BuilderWindow::run(session::TFrmEditor& window, std::vector<TextPart> parts
     }
 }
 
-void BuilderWindow::finishRun(int errorLine, bool succeeded) {
+void BuilderWindow::finishRun(int errorLine, bool succeeded, bool databaseError) {
     if (!running_) return;
     setWaiting(false);
     if (succeeded) {
@@ -178,6 +180,7 @@ void BuilderWindow::finishRun(int errorLine, bool succeeded) {
         accept();
         return;
     }
+    if (databaseError) databaseErrorReported();
     if (errorLine >= 1 && errorLine <= editor_->lines()) {
         editor_->markerDelete(errorLine - 1);
         editor_->markerAdd(errorLine - 1, session::SessionEditor::kErrorMark);

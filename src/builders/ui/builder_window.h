@@ -81,6 +81,9 @@ class BuilderWindow : public QDialog {
     virtual bool asksBeforeLeavingSqlView() const { return true; }
     // Called after the view changed.
     virtual void viewChanged(bool sqlView) { (void)sqlView; }
+    // Called when the database rejected the statement: after the session's
+    // "Errores" line is written and before the line is marked in SynEdit.
+    virtual void databaseErrorReported() {}
 
     shell::TFrmPrincipal& mainWindow() const { return main_; }
     // The configured tab width: the indent of generated text.
@@ -93,7 +96,9 @@ class BuilderWindow : public QDialog {
     QStringList editorLines() const;
     // Runs the parts in turn, from the index-th on, stopping at a failure.
     void run(session::TFrmEditor& window, std::vector<TextPart> parts, std::size_t index = 0);
-    void finishRun(int errorLine, bool succeeded);
+    // databaseError: the database rejected the statement (rather than the
+    // run failing in another way).
+    void finishRun(int errorLine, bool succeeded, bool databaseError);
     void setWaiting(bool waiting);
 
     shell::TFrmPrincipal& main_;

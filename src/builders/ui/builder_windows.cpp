@@ -12,6 +12,7 @@
 #include "shell/create_menu.h"
 #include "shell/dialogs.h"
 #include "shell/error_report.h"
+#include "shell/help_window.h"
 #include "shell/main_window.h"
 
 namespace orv::builders {
@@ -45,6 +46,7 @@ void setUpPlainBuilder(QDialog& dialog, const QString& helpKeyword, QPushButton*
                        std::function<void()> accept) {
     makeBuilderDialog(dialog);
     dialog.setWhatsThis(helpKeyword);
+    shell::TFrmAyuda::installHelpKey(dialog);
     QObject::connect(ok, &QPushButton::clicked, &dialog,
                      [accept = std::move(accept)] { shell::runReportingErrors(accept); });
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);

@@ -24,7 +24,7 @@ TFrmVisualJob::~TFrmVisualJob() = default;
 
 JobForm TFrmVisualJob::form() const {
     return {ui_->EditTrabajo->text(), ui_->EdtRefresco->text(),
-            static_cast<JobIntervalUnit>(checkedIndex(ui_->RdGrpUnidadRefresco))};
+            static_cast<RefreshUnit>(checkedIndex(ui_->RdGrpUnidadRefresco))};
 }
 
 void TFrmVisualJob::BitBtnOkClick() {

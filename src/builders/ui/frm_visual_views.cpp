@@ -1,7 +1,5 @@
 #include "builders/ui/frm_visual_views.h"
 
-#include <QTimer>
-
 #include "builders/logic/generated_lines.h"
 #include "builders/ui/radio_group.h"
 #include "config/settings_store.h"
@@ -10,7 +8,7 @@
 namespace orv::builders {
 
 TFrmVisualViews::TFrmVisualViews(shell::TFrmPrincipal& main)
-    : BuilderWindow(main, StatementShape::PlainStatement), ui_(std::make_unique<Ui::TFrmVisualViews>()) {
+    : BuilderWindow(main, StatementShape::PlainStatements), ui_(std::make_unique<Ui::TFrmVisualViews>()) {
     ui_->setupUi(this);
     setWhatsThis(QStringLiteral("Construcción de vistas"));
     ui_->SynEdtConsulta->applySettings(config::SettingsStore().loadEditor());
@@ -20,7 +18,6 @@ TFrmVisualViews::TFrmVisualViews(shell::TFrmPrincipal& main)
         connect(kind, &QRadioButton::toggled, this, &TFrmVisualViews::RdGrpTipoVistaClick);
     for (QRadioButton* kind : ui_->RdGrpTipoRefresco->findChildren<QRadioButton*>())
         connect(kind, &QRadioButton::toggled, this, &TFrmVisualViews::RdGrpTipoRefrescoClick);
-    connect(this, &BuilderWindow::runEnded, this, &TFrmVisualViews::tellIfFailed);
 
     RdGrpTipoVistaClick();
     setUpBuilder(ui_->PnlConstructor, ui_->BitBtnOk, ui_->BitBtnCancelar, ui_->btVerSQL);
@@ -55,14 +52,6 @@ ViewForm TFrmVisualViews::form() const {
     f.period = ui_->EdtRefresco->text();
     f.unit = static_cast<RefreshUnit>(checkedIndex(ui_->RdGrpUnidadRefresco));
     return f;
-}
-
-void TFrmVisualViews::tellIfFailed() {
-    // A statement that ran closes the window right after this signal; one
-    // that failed leaves it open.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible()) tell(viewErrorMessage());
-    });
 }
 
 }  // namespace orv::builders

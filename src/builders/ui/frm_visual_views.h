@@ -32,10 +32,9 @@ class TFrmVisualViews : public BuilderWindow {
   protected:
     QString check() const override { return viewCheck(form()); }
     QStringList generate() const override { return viewStatement(form(), tabWidth()); }
+    void databaseErrorReported() override { tell(viewErrorMessage()); }
 
   private:
-    void tellIfFailed();
-
     std::unique_ptr<Ui::TFrmVisualViews> ui_;
 };
 

@@ -9,6 +9,7 @@
 #include "config/ui/syntax_page.h"
 #include "shell/dialogs.h"
 #include "shell/error_report.h"
+#include "shell/help_window.h"
 #include "ui_frm_configuracion.h"
 
 namespace orv::config {
@@ -21,6 +22,7 @@ const QString kDocumentationFilter = QStringLiteral("P\u00E1ginas web (*.html *.
 TFrmConfiguracion::TFrmConfiguracion(QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TFrmConfiguracion>()) {
     ui_->setupUi(this);
+    shell::TFrmAyuda::installHelpKey(*this);
     syntax_ = new SyntaxPage(ui_->GrdSintaxis, ui_->ChkBxRealzarSintaxis);
     favourites_ = new FavouritesPage({ui_->TrVwConsultaDD, ui_->EdtTituloConsultaDD, ui_->LblSentencias,
                                       ui_->SynEdit, ui_->SpdBtnNuevoItemFav, ui_->SpdBtnNuevoDirFav,

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 
 #include "config/date_formats.h"
+#include "shell/help_window.h"
 #include "ui_frm_formato_fechas.h"
 
 namespace orv::config {
@@ -12,6 +13,7 @@ TFrmFormatoFechas::TFrmFormatoFechas(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
       ui_(std::make_unique<Ui::TFrmFormatoFechas>()) {
     ui_->setupUi(this);
+    shell::TFrmAyuda::installHelpKey(*this);
     ui_->LstVwElems->setColumnWidth(0, 60);
     ui_->LstVwElems->setColumnWidth(1, 308);
     for (const DateFormatElement& e : kDateFormatElements)

@@ -96,7 +96,6 @@ class ConfigurationCommands : public QObject {
     QMenu* favouritesMenu_ = nullptr;
     QAction* programs_[kFavouriteProgramCount] = {};
     QPointer<TFrmFormatoFechas> dateFormats_;
-    QPointer<shell::TFrmAyuda> help_;
 };
 
 void ConfigurationCommands::buildCommands() {
@@ -286,14 +285,7 @@ void ConfigurationCommands::runProgram(int number) {
 }
 
 void ConfigurationCommands::showHelp() {
-    if (!help_) {
-        help_ = new shell::TFrmAyuda(&main_);
-        help_->setAttribute(Qt::WA_DeleteOnClose);
-        help_->showContents();
-    }
-    help_->show();
-    help_->raise();
-    help_->activateWindow();
+    shell::TFrmAyuda::shownFor(&main_);
 }
 
 void ConfigurationCommands::showDateFormats() {

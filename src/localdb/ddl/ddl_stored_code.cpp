@@ -390,7 +390,7 @@ std::vector<PlsqlUnitError> StoredCodeDdl::compileUnit(long long objectId, const
             return {missing, terminated};
         }
     }
-    if (type == "TRIGGER") return checkPlsqlUnit(withoutCorrelationColons(source));
+    if (type == "TRIGGER") return checkTriggerUnit(source);
     return checkPlsqlUnit(source);
 }
 

@@ -294,7 +294,7 @@ DdlResult StoredCodeDdl::alterTrigger() {
         c_.acceptWords({"REUSE", "SETTINGS"});
         c_.expectEnd();
         const std::string text = StoredCodeStore(db).source(id);
-        warning = recordCompilation(db, id, checkPlsqlUnit(withoutCorrelationColons(text)));
+        warning = recordCompilation(db, id, checkTriggerUnit(text));
     } else if (c_.acceptWords({"RENAME", "TO"})) {
         int line = c_.peek().line;
         std::string to = c_.identifier(4070, "invalid trigger name");

@@ -1,7 +1,10 @@
 #include "localdb/plsql/stored_code_unit.h"
 
+#include <algorithm>
 #include <cctype>
 #include <set>
+
+#include "localdb/plsql/plsql_unit_check.h"
 
 namespace orv::localdb {
 
@@ -53,6 +56,22 @@ std::string withoutCorrelationColons(const std::string& source) {
             text[tokens[i].offset] = ' ';
     }
     return text;
+}
+
+std::vector<PlsqlUnitError> checkTriggerUnit(const std::string& source) {
+    std::vector<PlsqlUnitError> errors = checkPlsqlUnit(withoutCorrelationColons(source));
+    if (errors.empty()) return errors;
+    int blockLine = 1;
+    for (const Token& t : sourceTokens(source)) {
+        if (t.isWord("DECLARE") || t.isWord("BEGIN")) {
+            blockLine = t.line;
+            break;
+        }
+    }
+    // An error in the header, before the block, stays on the block's first line.
+    for (PlsqlUnitError& error : errors)
+        error.line = std::max(1, error.line - blockLine + 1);
+    return errors;
 }
 
 std::string trimUnitText(std::string_view text) {

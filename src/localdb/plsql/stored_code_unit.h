@@ -21,6 +21,11 @@ namespace orv::localdb {
 // :OLD.col without their colon (blanked, so positions stay).
 std::string withoutCorrelationColons(const std::string& source);
 
+// The compilation errors of a trigger's source. Oracle counts their lines
+// from the trigger's PL/SQL block (its DECLARE or BEGIN line is line 1), not
+// from the TRIGGER keyword as for other units.
+std::vector<PlsqlUnitError> checkTriggerUnit(const std::string& source);
+
 // The text of a unit without the blank lines and spaces at its end; it ends
 // with a line feed when the text sent had one after its last line.
 std::string trimUnitText(std::string_view text);

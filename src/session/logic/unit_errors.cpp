@@ -35,10 +35,11 @@ std::optional<CreatedUnit> createdUnit(const std::vector<std::string>& lines) {
         text += (first != std::string::npos && line.compare(first, 2, "--") == 0) ? std::string() : line;
         text += '\n';
     }
-    static const std::regex header(R"(\bCREATE\s+(?:OR\s+REPLACE\s+)?(?:(?:NON)?EDITIONABLE\s+)?)"
-                                   R"((PACKAGE\s+BODY|TYPE\s+BODY|PROCEDURE|FUNCTION|PACKAGE|TYPE)\s+)"
-                                   R"(("[^"]+"|[A-Za-z][\w$#]*)(?:\s*\.\s*("[^"]+"|[A-Za-z][\w$#]*))?)",
-                                   std::regex::icase);
+    static const std::regex header(
+        R"(\bCREATE\s+(?:OR\s+REPLACE\s+)?(?:(?:NON)?EDITIONABLE\s+)?)"
+        R"((PACKAGE\s+BODY|TYPE\s+BODY|PROCEDURE|FUNCTION|PACKAGE|TYPE|TRIGGER)\s+)"
+        R"(("[^"]+"|[A-Za-z][\w$#]*)(?:\s*\.\s*("[^"]+"|[A-Za-z][\w$#]*))?)",
+        std::regex::icase);
     std::smatch match;
     if (!std::regex_search(text, match, header)) return std::nullopt;
     CreatedUnit unit;
@@ -49,8 +50,13 @@ std::optional<CreatedUnit> createdUnit(const std::vector<std::string>& lines) {
     } else {
         unit.name = dictionaryName(match[2].str());
     }
-    const auto start = text.begin() + match.position(1);
-    unit.firstLine = static_cast<int>(std::count(text.begin(), start, '\n'));
+    std::string::const_iterator start = text.cbegin() + match.position(1);
+    // A trigger's lines count from its PL/SQL block.
+    static const std::regex block(R"(\b(DECLARE|BEGIN)\b)", std::regex::icase);
+    std::smatch blockStart;
+    if (unit.type == "TRIGGER" && std::regex_search(start + match.length(1), text.cend(), blockStart, block))
+        start = blockStart[1].first;
+    unit.firstLine = static_cast<int>(std::count(text.cbegin(), start, '\n'));
     return unit;
 }
 

@@ -17,8 +17,8 @@ class Session;
 namespace orv::session {
 
 // The kind and name of the stored unit a CREATE statement makes, with the
-// 0-based line of the text where the unit's own source starts (its kind
-// word: Oracle numbers the unit's lines from there).
+// 0-based line of the text where Oracle's numbering of the unit's lines
+// starts: its kind word, or for a trigger its DECLARE or BEGIN.
 struct CreatedUnit {
     std::string type;   // as USER_ERRORS spells it: "PROCEDURE", "PACKAGE BODY", ...
     std::string owner;  // empty when not qualified
@@ -27,7 +27,7 @@ struct CreatedUnit {
 };
 
 // Nothing when the text creates no procedure, function, package, package
-// body, type or type body.
+// body, type, type body or trigger.
 std::optional<CreatedUnit> createdUnit(const std::vector<std::string>& lines);
 
 // The unit's first error (USER_ERRORS, or ALL_ERRORS for another owner) as

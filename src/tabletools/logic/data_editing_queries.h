@@ -14,6 +14,17 @@ std::vector<std::string> consultDataQuery(const std::string& table);
 // is written back to the row it came from.
 std::vector<std::string> modifyDataQuery(const std::string& table);
 
+// "Filtrar": the rows whose column, as text, holds the value (in any case).
+// The column is one of the grid's and is named as a quoted identifier; the
+// value is data, bound as :VALOR_FILTRO and never written into the SQL.
+struct DataFilter {
+    std::string column;
+    std::string value;
+};
+inline constexpr const char* kFilterVariable = "VALOR_FILTRO";
+// The query with the filter's WHERE line added.
+std::vector<std::string> filteredQuery(std::vector<std::string> query, const DataFilter& filter);
+
 std::string consultDataCaption(const std::string& nodeText);
 std::string modifyDataCaption(const std::string& nodeText);
 

@@ -4,6 +4,7 @@
 
 #include "session/logic/tree_queries.h"
 #include "shell/error_report.h"
+#include "shell/help_window.h"
 #include "shell/session_window.h"
 #include "tabletools/logic/comments_statements.h"
 #include "tabletools/logic/session_lookups.h"
@@ -30,6 +31,7 @@ TFrmComentarios::TFrmComentarios(ActiveSession activeSession, QWidget* parent)
       ui_(std::make_unique<Ui::TFrmComentarios>()),
       activeSession_(std::move(activeSession)) {
     ui_->setupUi(this);
+    shell::TFrmAyuda::installHelpKey(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->BitBtnAplicarTabla->setEnabled(false);
     ui_->BitbtnAplicarColumna->setEnabled(false);

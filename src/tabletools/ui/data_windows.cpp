@@ -3,9 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPageSize>
+#include <QPushButton>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -18,6 +23,7 @@
 #include "session/ui/result_grid_view.h"
 #include "shell/dialogs.h"
 #include "shell/error_report.h"
+#include "shell/help_window.h"
 #include "tabletools/logic/data_editing_queries.h"
 #include "tabletools/logic/dictionary_names.h"
 #include "tabletools/ui/data_editing_model.h"
@@ -51,9 +57,12 @@ void letUserHideColumns(QTableView* grid) {
 
 // --- TableDataWindow ---------------------------------------------------------------
 
-TableDataWindow::TableDataWindow(const char* objectName, session::ResultGridModel* model, QWidget* parent)
+TableDataWindow::TableDataWindow(const char* objectName, const char* helpKeyword,
+                                 session::ResultGridModel* model, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName(QString::fromLatin1(objectName));
+    setWhatsThis(QString::fromUtf8(helpKeyword));
+    shell::TFrmAyuda::installHelpKey(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     dataSet_.setSession(&session_);
 
@@ -81,6 +90,8 @@ TableDataWindow::TableDataWindow(const char* objectName, session::ResultGridMode
     connect(grid_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popup_->popup(grid_->viewport()->mapToGlobal(at)); });
 
+    buildFilterBar();
+    layout_->addWidget(filterBar_);
     layout_->addWidget(grid_);
     layout_->addWidget(navigator_);
     resize(640, 400);
@@ -97,14 +108,82 @@ void TableDataWindow::open(const oracle::Session& active, const QString& nodeTex
     session_.setConnectAs(active.connectAs());
     session_.logOn();
     table_ = objectReference(treeObject(nodeText.toStdString(), active.logonUsername()));
-    dataSet_.sql() = query(table_);
     dataSet_.setUpdatingTable(table_);
     refresh();
 }
 
 void TableDataWindow::refresh() {
+    dataSet_.deleteVariables();
+    if (filter_) {
+        dataSet_.sql() = filteredQuery(query(table_), *filter_);
+        dataSet_.declareVariable(kFilterVariable, oracle::BindVariable::Type::String);
+        dataSet_.setVariable(kFilterVariable, filter_->value);
+    } else {
+        dataSet_.sql() = query(table_);
+    }
     dataSet_.open();
     showRows();
+}
+
+void TableDataWindow::buildFilterBar() {
+    filterBar_ = new QWidget(this);
+    filterBar_->setObjectName(QStringLiteral("PnlFiltro"));
+    auto* bar = new QHBoxLayout(filterBar_);
+    bar->setContentsMargins(4, 4, 4, 4);
+    auto* columnLabel = new QLabel(QStringLiteral("Columna:"), filterBar_);
+    filterColumn_ = new QComboBox(filterBar_);
+    filterColumn_->setObjectName(QStringLiteral("CmBxColumnaFiltro"));
+    columnLabel->setBuddy(filterColumn_);
+    auto* valueLabel = new QLabel(QStringLiteral("Contiene:"), filterBar_);
+    filterValue_ = new QLineEdit(filterBar_);
+    filterValue_->setObjectName(QStringLiteral("EdtValorFiltro"));
+    valueLabel->setBuddy(filterValue_);
+    auto* apply = new QPushButton(QStringLiteral("Aplicar"), filterBar_);
+    apply->setObjectName(QStringLiteral("BtnAplicarFiltro"));
+    auto* remove = new QPushButton(QStringLiteral("Quitar"), filterBar_);
+    remove->setObjectName(QStringLiteral("BtnQuitarFiltro"));
+    bar->addWidget(columnLabel);
+    bar->addWidget(filterColumn_);
+    bar->addWidget(valueLabel);
+    bar->addWidget(filterValue_, 1);
+    bar->addWidget(apply);
+    bar->addWidget(remove);
+    connect(apply, &QPushButton::clicked, this,
+            [this] { shell::runReportingErrors([this] { applyFilter(); }); });
+    connect(filterValue_, &QLineEdit::returnPressed, apply, &QPushButton::click);
+    connect(remove, &QPushButton::clicked, this,
+            [this] { shell::runReportingErrors([this] { removeFilter(); }); });
+    filterBar_->hide();
+}
+
+void TableDataWindow::showFilterBar() {
+    const QString chosen = filterColumn_->currentText();
+    filterColumn_->clear();
+    const QAbstractItemModel* model = grid_->model();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const QString name = model->headerData(column, Qt::Horizontal).toString();
+        // The ROWID that locates the rows is no data of theirs.
+        if (name.compare(QLatin1String("ROWID"), Qt::CaseInsensitive) != 0) filterColumn_->addItem(name);
+    }
+    if (!chosen.isEmpty()) filterColumn_->setCurrentText(chosen);
+    filterBar_->show();
+    filterValue_->setFocus();
+}
+
+void TableDataWindow::applyFilter() {
+    if (filterValue_->text().isEmpty() || filterColumn_->currentText().isEmpty()) {
+        removeFilter();
+        return;
+    }
+    filter_ = DataFilter{filterColumn_->currentText().toStdString(), filterValue_->text().toStdString()};
+    refresh();
+}
+
+void TableDataWindow::removeFilter() {
+    filter_.reset();
+    filterValue_->clear();
+    filterBar_->hide();
+    refresh();
 }
 
 void TableDataWindow::showRows() {
@@ -122,7 +201,8 @@ void TableDataWindow::PreviConsultaDatosClick() {
 // --- TFrmConsultaDatos ------------------------------------------------------------
 
 TFrmConsultaDatos::TFrmConsultaDatos(QWidget* parent)
-    : TableDataWindow("TFrmConsultaDatos", new session::ResultGridModel, parent) {
+    : TableDataWindow("TFrmConsultaDatos", "Consulta de datos de tabla", new session::ResultGridModel,
+                      parent) {
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
@@ -137,7 +217,7 @@ QString TFrmConsultaDatos::caption(const QString& nodeText) const {
 // --- TFrmModificarDatos -----------------------------------------------------------
 
 TFrmModificarDatos::TFrmModificarDatos(QWidget* parent)
-    : TableDataWindow("TFrmModificarDatos", new ModifyDataModel, parent),
+    : TableDataWindow("TFrmModificarDatos", "Modifica datos de tabla", new ModifyDataModel, parent),
       model_(static_cast<ModifyDataModel*>(grid_->gridModel())),
       runner_(std::make_unique<session::SessionRunner>(session_)) {
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -176,6 +256,8 @@ void TFrmModificarDatos::buildEditBar() {
     add("NavEditar", "Editar", "document-edit", QStyle::SP_FileDialogDetailedView, [this] { editRow(); });
     post_ = add("NavEnviar", "Enviar datos", "dialog-ok-apply", QStyle::SP_DialogApplyButton,
                 [this] { postChanges(); });
+    add("NavFiltrar", "Filtrar", "view-filter", QStyle::SP_FileDialogContentsView,
+        [this] { showFilterBar(); });
     cancel_ = add("NavCancelar", "Cancelar", "dialog-cancel", QStyle::SP_DialogCancelButton,
                   [this] { cancelChanges(); });
 }
@@ -185,6 +267,8 @@ void TFrmModificarDatos::updateActions() {
     post_->setEnabled(pending && !posting_);
     cancel_->setEnabled(pending && !posting_);
     delete_->setEnabled(!posting_ && model_->rowCount() > 0);
+    // The filter runs the query again on the data set a write uses.
+    filterBar_->setEnabled(!posting_);
 }
 
 std::vector<std::string> TFrmModificarDatos::query(const std::string& table) const {

@@ -3,11 +3,15 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "oracle/data_set.h"
 #include "oracle/session.h"
+#include "tabletools/logic/data_editing_queries.h"
 
 class QAction;
+class QComboBox;
+class QLineEdit;
 class QMenu;
 class QVBoxLayout;
 
@@ -35,8 +39,16 @@ class TableDataWindow : public QWidget {
     // Connects and shows the rows of the table shown as `nodeText`. Errors
     // propagate; the window keeps what was done before the failure.
     void open(const oracle::Session& active, const QString& nodeText);
-    // Runs the query again ("Refrescar").
+    // Runs the query again ("Refrescar"), with the filter when one is set.
     void refresh();
+    // "Filtrar": shows the filter bar PnlFiltro over the grid: the column
+    // CmBxColumnaFiltro (the grid's columns) and the text EdtValorFiltro;
+    // "Aplicar" (BtnAplicarFiltro) shows the rows whose column holds the
+    // text, "Quitar" (BtnQuitarFiltro) all rows again and hides the bar.
+    void showFilterBar();
+    void applyFilter();
+    void removeFilter();
+    const std::optional<DataFilter>& filter() const { return filter_; }
     // "Generar informe": the preview of the grid's rows, not modal.
     void PreviConsultaDatosClick();
 
@@ -45,7 +57,8 @@ class TableDataWindow : public QWidget {
     const oracle::DataSet& dataSet() const { return dataSet_; }
 
   protected:
-    TableDataWindow(const char* objectName, session::ResultGridModel* model, QWidget* parent);
+    TableDataWindow(const char* objectName, const char* helpKeyword, session::ResultGridModel* model,
+                    QWidget* parent);
     // The query's lines and the window's caption for the table.
     virtual std::vector<std::string> query(const std::string& table) const = 0;
     virtual QString caption(const QString& nodeText) const = 0;
@@ -53,8 +66,13 @@ class TableDataWindow : public QWidget {
     virtual bool letterPaper() const = 0;
     // Shows the data set's rows.
     virtual void showRows();
+    void buildFilterBar();
 
     QVBoxLayout* layout_ = nullptr;
+    QWidget* filterBar_ = nullptr;
+    QComboBox* filterColumn_ = nullptr;
+    QLineEdit* filterValue_ = nullptr;
+    std::optional<DataFilter> filter_;
     oracle::Session session_;
     oracle::DataSet dataSet_;
     std::string table_;  // the table as statements name it

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "tabletools/logic/reconstruction_lookup.h"
 #include "tabletools/logic/structure_outline.h"
@@ -15,6 +16,7 @@ TFrmEstructuraBD::TFrmEstructuraBD(shell::TFrmPrincipal& main)
       main_(main),
       ui_(std::make_unique<Ui::TFrmEstructuraBD>()) {
     ui_->setupUi(this);
+    shell::TFrmAyuda::installHelpKey(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->LstBxTablas->installEventFilter(this);
     connect(ui_->BitBtnAgregar, &QPushButton::clicked, this, &TFrmEstructuraBD::BitBtnAgregarClick);

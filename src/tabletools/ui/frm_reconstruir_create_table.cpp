@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "shell/dialogs.h"
+#include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "tabletools/logic/reconstruction_text.h"
 #include "tabletools/ui/table_tool_windows.h"
@@ -15,6 +16,7 @@ TFrmReconstruirCreateTable::TFrmReconstruirCreateTable(shell::TFrmPrincipal& mai
       main_(main),
       ui_(std::make_unique<Ui::TFrmReconstruirCreateTable>()) {
     ui_->setupUi(this);
+    shell::TFrmAyuda::installHelpKey(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     ui_->EdtTabla->clear();
     connect(ui_->BitBtnReconstruir, &QPushButton::clicked, this,

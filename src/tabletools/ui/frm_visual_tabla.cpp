@@ -10,6 +10,7 @@
 #include "session/ui/session_editor.h"
 #include "shell/dialogs.h"
 #include "shell/error_report.h"
+#include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "tabletools/logic/table_builder_lookups.h"
 #include "tabletools/ui/frm_columnas_tablas.h"
@@ -73,6 +74,7 @@ TFrmVisualTabla::TFrmVisualTabla(shell::TFrmPrincipal& main)
       main_(main),
       ui_(std::make_unique<Ui::TFrmVisualTabla>()) {
     ui_->setupUi(this);
+    shell::TFrmAyuda::installHelpKey(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     sql_ = new session::SessionEditor(ui_->Panel1);
     sql_->setObjectName(QStringLiteral("SynEditSQL"));
@@ -504,7 +506,11 @@ void TFrmVisualTabla::BitBtnOkClick() {
         return;
     }
     session::TFrmEditor* editor = activeEditor(main_);
-    if (!editor) return;
+    if (!editor) {
+        message(QStringLiteral(
+            "No hay ninguna ventana de sesi\u00F3n activa: abra una sesi\u00F3n antes de crear el objeto."));
+        return;
+    }
     if (!sqlView) generateScript();
     sql_->markerDeleteAll(session::SessionEditor::kErrorMark);
     errorFlag_ = false;

@@ -7,6 +7,7 @@
 #include "session/logic/tree_queries.h"
 #include "shell/dialogs.h"
 #include "shell/error_report.h"
+#include "shell/help_window.h"
 #include "shell/session_window.h"
 #include "tabletools/logic/session_lookups.h"
 #include "ui_permissions_window.h"
@@ -30,6 +31,7 @@ TFrmPermisos::TFrmPermisos(ActiveSession activeSession, QWidget* parent)
       ui_(std::make_unique<Ui::TFrmPermisos>()),
       activeSession_(std::move(activeSession)) {
     ui_->setupUi(this);
+    shell::TFrmAyuda::installHelpKey(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     kinds_ = new QButtonGroup(this);
     const QList<QRadioButton*> radios = {ui_->RdBtnTipo0, ui_->RdBtnTipo1, ui_->RdBtnTipo2, ui_->RdBtnTipo3,

@@ -6,6 +6,7 @@
 #include "session/ui/frm_editor.h"
 #include "shell/dialogs.h"
 #include "shell/error_report.h"
+#include "shell/help_window.h"
 #include "tabletools/logic/dictionary_names.h"
 #include "tabletools/logic/insert_rows_script.h"
 #include "tabletools/logic/properties_query.h"
@@ -37,6 +38,7 @@ TFrmRenameTable::TFrmRenameTable(session::TFrmEditor& session, QString nodeText,
       nodeText_(std::move(nodeText)),
       refreshTree_(std::move(refreshTree)) {
     ui_->setupUi(this);
+    shell::TFrmAyuda::installHelpKey(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Renombrar Tabla ") + nodeText_);
     connect(ui_->cxButton1, &QPushButton::clicked, this,
@@ -63,6 +65,7 @@ void TFrmRenameTable::cxButton1Click() {
 TFrmPropiedades::TFrmPropiedades(QWidget* parent)
     : QWidget(parent, kToolWindow), ui_(std::make_unique<Ui::TFrmPropiedades>()) {
     ui_->setupUi(this);
+    shell::TFrmAyuda::installHelpKey(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     dataSet_.setSession(&session_);
     ui_->cxDBVerticalGrid1->verticalHeader()->setFixedWidth(150);
@@ -115,6 +118,7 @@ TFrmInsertarFilas::TFrmInsertarFilas(session::TFrmEditor& session, QString nodeT
       session_(session),
       nodeText_(std::move(nodeText)) {
     ui_->setupUi(this);
+    shell::TFrmAyuda::installHelpKey(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(q(insertRowsCaption(nodeText_.toStdString())));
     ui_->Edit1->setRange(0, kMaxInsertRows);
