@@ -148,6 +148,8 @@ struct OracleSettings {
 struct OracleClientSettings {
     QString clientDirectory;      // "DirectorioCliente": the folder of libclntsh.so; empty: search
     int lobTextLimit = 32768;     // "LimiteLOB": bytes of a CLOB's text a result cell shows (1-65534)
+    int callTimeoutSeconds = 0;   // "TiempoMaximoLlamada": the longest one call to the server may take
+                                  // (0: no limit; at most a day); the server answers ORA-03156 beyond it
 
     bool operator==(const OracleClientSettings&) const = default;
 };

@@ -193,6 +193,8 @@ OracleClientSettings SettingsStore::loadOracleClient() const {
     OracleClientSettings c;
     c.clientDirectory = ini.readString(kOracleSection, key("DirectorioCliente"), c.clientDirectory);
     c.lobTextLimit = std::clamp(ini.readInteger(kOracleSection, key("LimiteLOB"), c.lobTextLimit), 1, 65534);
+    c.callTimeoutSeconds = std::clamp(
+        ini.readInteger(kOracleSection, key("TiempoMaximoLlamada"), c.callTimeoutSeconds), 0, 86400);
     return c;
 }
 

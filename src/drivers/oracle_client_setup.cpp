@@ -11,6 +11,7 @@ void useConfiguredOracleClient() {
     oci::setConfiguredClientDirectory(settings.clientDirectory.toStdString());
     oci::DriverOptions options = oci::driverOptions();
     options.lobTextLimit = static_cast<unsigned>(settings.lobTextLimit);
+    options.callTimeoutMs = static_cast<unsigned>(settings.callTimeoutSeconds) * 1000u;
     oci::setDriverOptions(std::move(options));
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <optional>
 #include <string>
 
 #include "oracle/connection.h"
@@ -16,9 +14,6 @@ struct DriverOptions {
     unsigned lobTextLimit = 32768;
     // The longest a single call to the server may take, in ms; 0: no limit.
     unsigned callTimeoutMs = 0;
-    // Asked for a new password when the server answers ORA-28001 (expired);
-    // nullopt gives up and the logon fails with that error.
-    std::function<std::optional<std::string>(const oracle::LogonParams&)> newPasswordForExpired;
 };
 
 void setDriverOptions(DriverOptions options);

@@ -256,14 +256,12 @@ void OciConnection::attachAndBegin(const oracle::LogonParams& params) {
     sword status = f_.sessionBegin(h.svc, h.err, h.session, OCI_CRED_RDBMS, mode);
     if (!succeeded(status)) {
         OracleError error = lastError(status);
-        if (error.code() != kOraPasswordExpired || !options_.newPasswordForExpired || !f_.passwordChange)
-            throw error;
-        std::optional<std::string> newPassword = options_.newPasswordForExpired(params);
-        if (!newPassword) throw error;
+        const std::string& newPassword = params.newPassword;
+        if (error.code() != kOraPasswordExpired || newPassword.empty() || !f_.passwordChange) throw error;
         check(f_.passwordChange(
             h.svc, h.err, reinterpret_cast<const OraText*>(user.data()), static_cast<ub4>(user.size()),
             reinterpret_cast<const OraText*>(password.data()), static_cast<ub4>(password.size()),
-            reinterpret_cast<const OraText*>(newPassword->data()), static_cast<ub4>(newPassword->size()),
+            reinterpret_cast<const OraText*>(newPassword.data()), static_cast<ub4>(newPassword.size()),
             changeMode));
     }
     h.begun = true;
@@ -579,6 +577,48 @@ namespace orv::oci {
 
 std::unique_ptr<oracle::Connection> connect(const oracle::LogonParams& params) {
     return OciConnection::logOn(params, driverOptions());
+}
+
+std::vector<std::string> OciConnection::takeServerOutput() {
+    // GET_LINES(lines OUT CHARARR, numlines IN OUT INTEGER): CHARARR is a
+    // PL/SQL index-by table of VARCHAR2(32767), bound as an array of
+    // capacity elements whose filled count the server writes back.
+    static const std::string sql = "BEGIN DBMS_OUTPUT.GET_LINES(:LINES, :NUMLINES); END;";
+    static constexpr ub4 kCapacity = 100;
+    static constexpr sb4 kElementBytes = static_cast<sb4>(kPlsqlStringCapacity);
+    CallScope scope(callsRunning_);
+    Handles& h = *h_;
+    std::vector<std::string> lines;
+    std::vector<char> texts(static_cast<std::size_t>(kCapacity) * kElementBytes);
+    std::vector<sb2> indicators(kCapacity);
+    std::vector<ub2> lengths(kCapacity);
+    for (;;) {
+        Statement statement(f_, h.err);
+        sword status =
+            f_.stmtPrepare2(h.svc, &statement.stmt, h.err, reinterpret_cast<const OraText*>(sql.data()),
+                            static_cast<ub4>(sql.size()), nullptr, 0, OCI_NTV_SYNTAX, OCI_DEFAULT);
+        if (!succeeded(status)) raise(status, sql, 0);
+        ub4 filled = 0;
+        sb8 wanted = kCapacity;
+        sb2 wantedIndicator = 0;
+        OCIBind* bind = nullptr;
+        static const std::string linesName = ":LINES", countName = ":NUMLINES";
+        check(f_.bindByName(statement.stmt, &bind, h.err, reinterpret_cast<const OraText*>(linesName.data()),
+                            static_cast<sb4>(linesName.size()), texts.data(), kElementBytes, SQLT_CHR,
+                            indicators.data(), lengths.data(), nullptr, kCapacity, &filled, OCI_DEFAULT));
+        check(f_.bindByName(statement.stmt, &bind, h.err, reinterpret_cast<const OraText*>(countName.data()),
+                            static_cast<sb4>(countName.size()), &wanted, sizeof wanted, SQLT_INT,
+                            &wantedIndicator, nullptr, nullptr, 0, nullptr, OCI_DEFAULT));
+        status = f_.stmtExecute(h.svc, statement.stmt, h.err, 1, 0, nullptr, nullptr, OCI_DEFAULT);
+        if (!succeeded(status)) raise(status, sql, 0);
+        const ub4 read = std::min<ub4>(filled, kCapacity);
+        for (ub4 i = 0; i < read; ++i) {
+            const char* text = texts.data() + static_cast<std::size_t>(i) * kElementBytes;
+            lines.emplace_back(indicators[i] == -1 ? std::string() : std::string(text, lengths[i]));
+        }
+        if (wanted < static_cast<sb8>(kCapacity)) break;
+    }
+    return lines;
 }
 
 }  // namespace orv::oci

@@ -36,6 +36,10 @@ class OciConnection final : public oracle::Connection {
     // with ORA-01013. Nothing happens when no call is running.
     void cancel() override;
 
+    // Reads DBMS_OUTPUT with GET_LINES into an array bind, a hundred lines a
+    // round trip.
+    std::vector<std::string> takeServerOutput() override;
+
   private:
     struct Handles;
     class Statement;

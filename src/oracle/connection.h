@@ -17,6 +17,9 @@ struct LogonParams {
     std::string password;
     std::string database;   // empty: the default local database; a local database file; else an Oracle connect string
     ConnectAs connectAs = ConnectAs::Normal;
+    // Not empty: when the account's password has expired (ORA-28001), the
+    // logon changes it to this one and goes on.
+    std::string newPassword{};
 };
 
 // A bind variable of a statement (":NAME" in the SQL text). Names are kept
@@ -67,6 +70,10 @@ public:
     // thread while execute(), commit() or rollback() runs; a break that finds
     // no call running is forgotten.
     virtual void cancel() = 0;
+
+    // Takes the complete lines DBMS_OUTPUT holds for this session out of its
+    // buffer, as DBMS_OUTPUT.GET_LINES reads them; none while it is disabled.
+    virtual std::vector<std::string> takeServerOutput() = 0;
 };
 
 // Opens a connection with the driver that the database name chooses: empty,

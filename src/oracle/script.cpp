@@ -147,16 +147,8 @@ bool Script::setServerOutput(const ScriptCommand& command) {
 }
 
 std::vector<std::string> Script::fetchServerOutput() {
-    std::vector<std::string> lines;
-    if (!serverOutput_) return lines;
-    while (true) {
-        std::vector<BindVariable> binds = {{"LINE", BindVariable::Type::String, std::nullopt},
-                                           {"STATUS", BindVariable::Type::Integer, std::nullopt}};
-        session_->connection().execute("BEGIN DBMS_OUTPUT.GET_LINE(:LINE, :STATUS); END;", binds);
-        if (binds[1].value != "0") break;
-        lines.push_back(binds[0].value.value_or(""));
-    }
-    return lines;
+    if (!serverOutput_) return {};
+    return session_->connection().takeServerOutput();
 }
 
 }  // namespace orv::oracle

@@ -15,7 +15,7 @@ class Session;
 // one. The output collects, per command, its text, its rows or feedback,
 // DBMS_OUTPUT lines and errors. As in SQL*Plus, SET SERVEROUTPUT ON [SIZE n |
 // SIZE UNLIMITED] enables DBMS_OUTPUT on the session and from then on the
-// lines each command writes are read after it (DBMS_OUTPUT.GET_LINE) and
+// lines each command writes are read after it (as DBMS_OUTPUT.GET_LINES) and
 // shown before its feedback; SET SERVEROUTPUT OFF ends that. Each run starts
 // with it off.
 class Script {

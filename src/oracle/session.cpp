@@ -13,9 +13,20 @@ Session::~Session() {
 }
 
 void Session::logOn() {
+    open(params_);
+}
+
+void Session::logOnWithNewPassword(const std::string& newPassword) {
+    LogonParams params = params_;
+    params.newPassword = newPassword;
+    open(params);
+    params_.password = newPassword;
+}
+
+void Session::open(const LogonParams& params) {
     requireNotHeldElsewhere();
     logOff();
-    std::unique_ptr<Connection> connection = opener_ ? opener_(params_) : openConnection(params_);
+    std::unique_ptr<Connection> connection = opener_ ? opener_(params) : openConnection(params);
     if (!connection) throw AccessError("No se ha podido abrir la conexión con la base de datos");
     connection_ = std::move(connection);
     notify(false);

@@ -42,6 +42,9 @@ class Session {
     // connection. A failed logon throws OracleError and leaves the session not
     // connected.
     void logOn();
+    // The same for an account whose password has expired (ORA-28001): the
+    // logon changes it to newPassword, which becomes the logon password.
+    void logOnWithNewPassword(const std::string& newPassword);
     // Closes the connection (uncommitted work is rolled back). Nothing happens
     // when the session is not connected.
     void logOff();
@@ -77,6 +80,8 @@ class Session {
     void setConnectionOpener(ConnectionOpener opener) { opener_ = std::move(opener); }
 
   private:
+    void open(const LogonParams& params);
+
     struct Registration {
         ListenerId id;
         bool afterLogOn;

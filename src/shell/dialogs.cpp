@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -86,6 +88,25 @@ QString QtDialogs::saveFileName(const QString& title, const QString& folder, con
     dialog.setDefaultSuffix(defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
+}
+
+std::optional<QString> QtDialogs::newPassword(const QString& title, const QString& text) {
+    for (;;) {
+        bool ok = false;
+        const QString first =
+            QInputDialog::getText(parentWindow(), title, text, QLineEdit::Password, {}, &ok);
+        if (!ok) return std::nullopt;
+        if (first.isEmpty()) {
+            warning(title, QStringLiteral("La contraseña no puede quedar vacía."));
+            continue;
+        }
+        const QString second =
+            QInputDialog::getText(parentWindow(), title, QStringLiteral("Repita la nueva contraseña:"),
+                                  QLineEdit::Password, {}, &ok);
+        if (!ok) return std::nullopt;
+        if (first == second) return first;
+        warning(title, QStringLiteral("Las contraseñas no coinciden."));
+    }
 }
 
 std::optional<oracle::LogonParams> QtDialogs::logon(const LogonRequest& request) {

@@ -46,6 +46,8 @@ class Dialogs {
     virtual std::optional<oracle::LogonParams> logon(const LogonRequest& request) = 0;
     // The colour dialog, set to `initial`; nothing when cancelled.
     virtual std::optional<QColor> colour(const QColor& initial) = 0;
+    // A new password typed twice (hidden) after `text`; nothing when cancelled.
+    virtual std::optional<QString> newPassword(const QString& title, const QString& text) = 0;
 };
 
 // The installed service (a Qt one until another is installed).
@@ -69,6 +71,7 @@ class QtDialogs : public Dialogs {
                          const QString& defaultSuffix) override;
     std::optional<oracle::LogonParams> logon(const LogonRequest& request) override;
     std::optional<QColor> colour(const QColor& initial) override;
+    std::optional<QString> newPassword(const QString& title, const QString& text) override;
 };
 
 }  // namespace orv::shell

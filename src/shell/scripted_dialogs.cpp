@@ -58,6 +58,11 @@ std::optional<QColor> ScriptedDialogs::colour(const QColor& initial) {
     return popFront(colours_).value_or(std::nullopt);
 }
 
+std::optional<QString> ScriptedDialogs::newPassword(const QString& title, const QString& text) {
+    shown_.push_back({QStringLiteral("newPassword"), title, text});
+    return popFront(newPasswords_).value_or(std::nullopt);
+}
+
 QString ScriptedDialogs::saveFileName(const QString& title, const QString&, const QString&, const QString&) {
     shown_.push_back({QStringLiteral("save"), title, {}});
     return popFront(fileNames_).value_or(QString());

@@ -17,7 +17,7 @@ class ScriptedDialogs : public Dialogs {
   public:
     struct Shown {
         QString kind;  // "information", "warning", "error", "question", "confirm", "open", "save", "logon",
-                       // "colour"
+                       // "colour", "newPassword"
         QString title;
         QString text;
     };
@@ -28,6 +28,8 @@ class ScriptedDialogs : public Dialogs {
     void queueLogon(std::optional<oracle::LogonParams> params) { logons_.push_back(std::move(params)); }
     // Nothing queued for the colour dialog: it answers as cancelled.
     void queueColour(std::optional<QColor> colour) { colours_.push_back(std::move(colour)); }
+    // Nothing queued for the new-password prompt: it answers as cancelled.
+    void queueNewPassword(std::optional<QString> password) { newPasswords_.push_back(std::move(password)); }
 
     const std::deque<Shown>& shown() const { return shown_; }
     // How many times a kind of dialog was shown.
@@ -46,6 +48,7 @@ class ScriptedDialogs : public Dialogs {
                          const QString& defaultSuffix) override;
     std::optional<oracle::LogonParams> logon(const LogonRequest& request) override;
     std::optional<QColor> colour(const QColor& initial) override;
+    std::optional<QString> newPassword(const QString& title, const QString& text) override;
 
     // The last logon request the dialog was given.
     const std::optional<LogonRequest>& lastLogonRequest() const { return lastLogon_; }
@@ -57,6 +60,7 @@ class ScriptedDialogs : public Dialogs {
     std::deque<QString> fileNames_;
     std::deque<std::optional<oracle::LogonParams>> logons_;
     std::deque<std::optional<QColor>> colours_;
+    std::deque<std::optional<QString>> newPasswords_;
     std::optional<LogonRequest> lastLogon_;
 };
 

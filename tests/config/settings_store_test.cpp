@@ -90,11 +90,17 @@ TEST_F(SettingsStoreTest, StoredNumbersOutsideTheirRangeAreClamped) {
         {"CONF.PREV&IMP", "MargenInferior", "-1", 0},
         {"CONF.PREV&IMP", "MargenPiePagina", "300", 300},
         {"CONF.PREV&IMP", "MargenPiePagina", "-20", -20},
+        {"CONF.ORACLE", "LimiteLOB", "0", 1},
+        {"CONF.ORACLE", "LimiteLOB", "70000", 65534},
+        {"CONF.ORACLE", "TiempoMaximoLlamada", "-5", 0},
+        {"CONF.ORACLE", "TiempoMaximoLlamada", "90", 90},
+        {"CONF.ORACLE", "TiempoMaximoLlamada", "100000", 86400},
     };
     for (const Case& c : cases) {
         writeIni(QByteArray("[") + c.section + "]\n" + c.key + "=" + c.stored + "\n");
         EditorSettings editor = store_.loadEditor();
         PrintSettings print = store_.loadPrint();
+        OracleClientSettings oracle = store_.loadOracleClient();
         const std::map<QString, int> loaded = {
             {"Tab", editor.tabWidth},
             {"Buffer", editor.bufferSlots},
@@ -105,6 +111,8 @@ TEST_F(SettingsStoreTest, StoredNumbersOutsideTheirRangeAreClamped) {
             {"MargenIzquierdo", print.leftMargin},
             {"MargenInferior", print.bottomMargin},
             {"MargenPiePagina", print.footerMargin},
+            {"LimiteLOB", oracle.lobTextLimit},
+            {"TiempoMaximoLlamada", oracle.callTimeoutSeconds},
         };
         EXPECT_EQ(loaded.at(c.key), c.expected) << c.key << "=" << c.stored;
     }

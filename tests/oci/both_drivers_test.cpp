@@ -144,25 +144,49 @@ TEST_F(BothDriversTest, AnExpiredPasswordIsChangedWhenANewOneIsGiven) {
     logOn(oci, true);  // creates the database
     oci.logOff();
     testing::clientDouble().expirePassword("SYSTEM");
-    try {
-        logOn(oci, true);
-        ADD_FAILURE() << "no error without a new password";
-    } catch (const OracleError& e) {
-        EXPECT_EQ(e.code(), 28001);
+    logOn(local, false, "sys", "clave_sys", ConnectAs::SysDba);
+    runScript(local, {"ALTER USER SYSTEM PASSWORD EXPIRE;"});
+    local.logOff();
+    for (bool throughOci : {false, true}) {
+        SCOPED_TRACE(throughOci ? "OCI" : "local");
+        Session& s = throughOci ? oci : local;
+        try {
+            logOn(s, throughOci);
+            ADD_FAILURE() << "no error without a new password";
+        } catch (const OracleError& e) {
+            EXPECT_EQ(e.code(), 28001);
+        }
+        s.logOnWithNewPassword("nueva_clave");
+        EXPECT_EQ(s.connectedUser(), "SYSTEM");
+        EXPECT_EQ(s.logonPassword(), "nueva_clave");
+        s.logOff();
+        logOn(s, throughOci, "system", "nueva_clave");
+        EXPECT_TRUE(s.connected());
     }
-    DriverOptions options;
-    std::vector<std::string> asked;
-    options.newPasswordForExpired = [&](const oracle::LogonParams& p) -> std::optional<std::string> {
-        asked.push_back(p.username);
-        return std::string("nueva_clave");
-    };
-    setDriverOptions(options);
-    logOn(oci, true);
-    EXPECT_EQ(oci.connectedUser(), "SYSTEM");
-    EXPECT_EQ(asked, std::vector<std::string>{"system"});
-    oci.logOff();
-    logOn(oci, true, "system", "nueva_clave");
-    EXPECT_TRUE(oci.connected());
+}
+
+TEST_F(BothDriversTest, ServerOutputIsReadWholeAcrossRoundTrips) {
+    logOnBoth();
+    for (int count : {0, 1, 100, 250}) {  // OCI reads a hundred lines a round trip
+        SCOPED_TRACE(count);
+        Transcript printed = onBoth([&](Session& s) {
+            Script script(&s);
+            script.lines() = {"SET SERVEROUTPUT ON",
+                              "BEGIN",
+                              "  FOR i IN 1 .. " + std::to_string(count) + " LOOP",
+                              "    DBMS_OUTPUT.PUT_LINE('linea ' || i);",
+                              "  END LOOP;",
+                              "END;",
+                              "/"};
+            script.execute();
+            Transcript out;
+            for (const std::string& line : script.output())
+                if (line.rfind("linea ", 0) == 0) out.push_back(line);
+            return out;
+        });
+        ASSERT_EQ(printed.size(), static_cast<std::size_t>(count));
+        if (count > 0) EXPECT_EQ(printed.back(), "linea " + std::to_string(count));
+    }
 }
 
 TEST_F(BothDriversTest, EveryTypeWithNullsReadsTheSame) {

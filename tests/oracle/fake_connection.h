@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "oracle/connection.h"
@@ -48,6 +49,14 @@ class FakeConnection : public Connection {
     void commit() override { ++log_->commits; }
     void rollback() override { ++log_->rollbacks; }
     void cancel() override {}
+    // Hands out the lines of serverOutput and empties it; the call is logged
+    // as kTakeServerOutput.
+    std::vector<std::string> takeServerOutput() override {
+        log_->statements.push_back(kTakeServerOutput);
+        return std::exchange(serverOutput, {});
+    }
+    static constexpr const char* kTakeServerOutput = "<takeServerOutput>";
+    std::vector<std::string> serverOutput;
     std::string username() const override { return user_; }
     ConnectAs connectAs() const override { return ConnectAs::Normal; }
 

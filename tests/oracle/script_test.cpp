@@ -147,21 +147,12 @@ TEST_F(ScriptTest, OutputAccumulatesUntilCleared) {
 // SET SERVEROUTPUT ON enables DBMS_OUTPUT and reads the lines each command
 // writes, as SQL*Plus does; OFF stops it; each run starts with it off.
 TEST_F(ScriptTest, ServerOutputIsReadAfterEachCommand) {
-    std::vector<std::string> waiting;
-    fake->on("BEGIN DBMS_OUTPUT.GET_LINE(:LINE, :STATUS); END;", [&](std::vector<BindVariable>& binds) {
-        binds[1].value = waiting.empty() ? "1" : "0";
-        if (!waiting.empty()) {
-            binds[0].value = waiting.front();
-            waiting.erase(waiting.begin());
-        }
-        return done(StatementResult::Kind::PlSql, "PL/SQL");
-    });
     fake->on("begin p; end;", [&](std::vector<BindVariable>&) {
-        waiting = {"uno", "dos"};
+        fake->serverOutput = {"uno", "dos"};
         return done(StatementResult::Kind::PlSql, "PL/SQL");
     });
     fake->on("begin q; end;", [&](std::vector<BindVariable>&) -> StatementResult {
-        waiting = {"antes del error"};
+        fake->serverOutput = {"antes del error"};
         throw OracleError(20001, "ORA-20001: fallo\nORA-06512: at line 1", 1);
     });
     script.lines() = {"begin p; end;",
@@ -176,13 +167,10 @@ TEST_F(ScriptTest, ServerOutputIsReadAfterEachCommand) {
                       "/"};
     script.execute();
     EXPECT_EQ(log->statements,
-              (std::vector<std::string>{"begin p; end;", "BEGIN DBMS_OUTPUT.ENABLE(5000); END;",
-                                        "begin p; end;", "BEGIN DBMS_OUTPUT.GET_LINE(:LINE, :STATUS); END;",
-                                        "BEGIN DBMS_OUTPUT.GET_LINE(:LINE, :STATUS); END;",
-                                        "BEGIN DBMS_OUTPUT.GET_LINE(:LINE, :STATUS); END;", "begin q; end;",
-                                        "BEGIN DBMS_OUTPUT.GET_LINE(:LINE, :STATUS); END;",
-                                        "BEGIN DBMS_OUTPUT.GET_LINE(:LINE, :STATUS); END;",
-                                        "BEGIN DBMS_OUTPUT.DISABLE; END;", "begin p; end;"}));
+              (std::vector<std::string>{"begin p; end;", "BEGIN DBMS_OUTPUT.ENABLE(5000); END;", "begin p; end;",
+                                        FakeConnection::kTakeServerOutput, "begin q; end;",
+                                        FakeConnection::kTakeServerOutput, "BEGIN DBMS_OUTPUT.DISABLE; END;",
+                                        "begin p; end;"}));
     EXPECT_EQ(script.output(), (std::vector<std::string>{"begin p; end;",
                                                          "",
                                                          "Procedimiento PL/SQL terminado correctamente.",

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
 #include "base/scope_guard.h"
 #include "localdb/catalog/catalog.h"
 #include "localdb/catalog/privileges.h"
@@ -400,6 +402,14 @@ StatementResult LocalConnection::runDdl(const std::vector<Token>& tokens, std::s
     result.command = ddl.command;
     result.warning = ddl.warning;
     return result;
+}
+
+}  // namespace orv::localdb
+
+namespace orv::localdb {
+
+std::vector<std::string> LocalConnection::takeServerOutput() {
+    return dbmsOutput_.getLines(std::numeric_limits<std::size_t>::max());
 }
 
 }  // namespace orv::localdb

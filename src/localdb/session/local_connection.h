@@ -48,6 +48,7 @@ class LocalConnection final : public oracle::Connection {
     void commit() override;
     void rollback() override;
     void cancel() override { cancelRequested_.store(true); }
+    std::vector<std::string> takeServerOutput() override;
     std::string username() const override { return session_.user; }
     oracle::ConnectAs connectAs() const override { return connectAs_; }
 

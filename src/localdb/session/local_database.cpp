@@ -262,6 +262,7 @@ class RegisteredConnection final : public oracle::Connection {
     void commit() override { connection_->commit(); }
     void rollback() override { connection_->rollback(); }
     void cancel() override { connection_->cancel(); }
+    std::vector<std::string> takeServerOutput() override { return connection_->takeServerOutput(); }
     std::string username() const override { return connection_->username(); }
     ConnectAs connectAs() const override { return connection_->connectAs(); }
 
@@ -323,7 +324,14 @@ std::unique_ptr<oracle::Connection> logon(const std::string& path, const LogonPa
     {
         Catalog catalog(db);
         if (!catalog.checkPassword(user, password)) throw oraError(1017);
-        user = authorizeLogon(db, user, connectAsName(params.connectAs));
+        try {
+            user = authorizeLogon(db, user, connectAsName(params.connectAs));
+        } catch (const OracleError& error) {
+            const std::string newPassword = passwordText(params.newPassword);
+            if (error.code() != 28001 || newPassword.empty()) throw;
+            catalog.setPassword(user, newPassword);
+            user = authorizeLogon(db, user, connectAsName(params.connectAs));
+        }
         userId = catalog.userId(user).value_or(0);
     }
     SessionState session = sessionFor(user, userId);

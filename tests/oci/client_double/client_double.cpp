@@ -9,6 +9,7 @@
 #include <cctype>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -75,6 +76,7 @@ struct Service : Handle {
     std::condition_variable changed;
     bool breakRequested = false;
     int statements = 0;
+    std::deque<std::string> serverOutput;  // DBMS_OUTPUT lines taken from the engine, not yet handed out
 };
 
 struct Param : Handle {
@@ -96,6 +98,10 @@ struct Bind {
     ub2 dataType = 0;
     sb2* indicator = nullptr;
     ub2* length = nullptr;
+    // A PL/SQL index-by table: value, indicator and length hold capacity
+    // elements; *filled is the count in use.
+    ub4 capacity = 0;
+    ub4* filled = nullptr;
 };
 
 struct Define {
@@ -572,7 +578,8 @@ __attribute__((visibility("default"))) sword OCIStmtRelease(OCIStmt* handle, OCI
 __attribute__((visibility("default"))) sword OCIBindByName(OCIStmt* handle, OCIBind** bindp, OCIError* err,
                                                            const OraText* placeholder, sb4 length,
                                                            void* value, sb4 size, ub2 type, void* indicator,
-                                                           ub2* lengthp, ub2*, ub4, ub4*, ub4) {
+                                                           ub2* lengthp, ub2*, ub4 maxElements, ub4* elements,
+                                                           ub4) {
     auto* stmt = as<Statement>(handle, OCI_HTYPE_STMT);
     if (!stmt) return OCI_INVALID_HANDLE;
     std::string name(reinterpret_cast<const char*>(placeholder), static_cast<std::size_t>(length));
@@ -584,7 +591,13 @@ __attribute__((visibility("default"))) sword OCIBindByName(OCIStmt* handle, OCIB
         return fail(err, 3115, "unsupported network datatype or representation");
     if (type == SQLT_INT && size != 4 && size != 8)
         return fail(err, 3115, "unsupported network datatype or representation");
+    // An array is a PL/SQL index-by table: it needs the count pointer, and
+    // its elements are texts with their lengths.
+    if (maxElements > 0 && (!elements || (type != SQLT_CHR && type != SQLT_STR) || !lengthp || !indicator))
+        return fail(err, 3115, "unsupported network datatype or representation");
     auto bind = std::make_unique<Bind>();
+    bind->capacity = maxElements;
+    bind->filled = elements;
     bind->name = name;
     bind->value = value;
     bind->size = size;
@@ -614,6 +627,44 @@ __attribute__((visibility("default"))) sword OCIDefineByPos(OCIStmt* handle, OCI
     return OCI_SUCCESS;
 }
 
+namespace {
+
+// The one array call the driver makes: DBMS_OUTPUT.GET_LINES into an
+// index-by table, numlines in (how many wanted) and out (how many given).
+sword readServerOutput(Service& svc, Statement& stmt, OCIError* err) {
+    if (upper(stmt.sql) != "BEGIN DBMS_OUTPUT.GET_LINES(:LINES, :NUMLINES); END;")
+        return fail(err, 6550, "line 1, column 7:\nPLS-00306: wrong number or types of arguments in call");
+    Bind* lines = nullptr;
+    Bind* count = nullptr;
+    for (const auto& b : stmt.binds)
+        (b->name == "LINES" ? lines : count) = b.get();
+    if (!lines || !count || lines->capacity == 0 || count->dataType != SQLT_INT || count->size != 8)
+        return fail(err, 1008, "not all variables bound");
+    for (std::string& line : svc.connection->takeServerOutput())
+        svc.serverOutput.push_back(std::move(line));
+    const sb8 wanted = *static_cast<sb8*>(count->value);
+    ub4 given = 0;
+    while (given < lines->capacity && static_cast<sb8>(given) < wanted && !svc.serverOutput.empty()) {
+        const std::string& line = svc.serverOutput.front();
+        const std::size_t room =
+            static_cast<std::size_t>(lines->size) - (lines->dataType == SQLT_STR ? 1 : 0);
+        if (line.size() > room)
+            return fail(err, 6502, "PL/SQL: numeric or value error: character string buffer too small");
+        char* element = static_cast<char*>(lines->value) + static_cast<std::size_t>(given) * lines->size;
+        std::memcpy(element, line.data(), line.size());
+        if (lines->dataType == SQLT_STR) element[line.size()] = 0;
+        lines->length[given] = static_cast<ub2>(line.size());
+        lines->indicator[given] = 0;
+        svc.serverOutput.pop_front();
+        ++given;
+    }
+    *lines->filled = given;
+    *static_cast<sb8*>(count->value) = given;
+    return OCI_SUCCESS;
+}
+
+}  // namespace
+
 __attribute__((visibility("default"))) sword OCIStmtExecute(OCISvcCtx* handle, OCIStmt* stmtHandle,
                                                             OCIError* err, ub4 iterations, ub4,
                                                             const OCISnapshot*, OCISnapshot*, ub4) {
@@ -623,6 +674,9 @@ __attribute__((visibility("default"))) sword OCIStmtExecute(OCISvcCtx* handle, O
     const bool isQuery = stmt->statementType == 1;
     const bool isBlock = stmt->statementType == 8 || stmt->statementType == 9 || stmt->statementType == 10;
     if (!isQuery && iterations == 0) return fail(err, 24333, "zero iteration count");
+
+    if (std::any_of(stmt->binds.begin(), stmt->binds.end(), [](const auto& b) { return b->capacity > 0; }))
+        return readServerOutput(*svc, *stmt, err);
 
     std::vector<BindVariable> variables;
     for (const auto& b : stmt->binds) {

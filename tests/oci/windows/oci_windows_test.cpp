@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTreeWidget>
@@ -69,6 +70,9 @@ TEST_F(OciWindowsTest, LogonToAConnectStringRunsAStatementAndFillsATreeFolder) {
     ASSERT_NE(w, nullptr) << dialogs_->texts(QStringLiteral("error")).join('\n').toStdString();
     EXPECT_NE(dynamic_cast<oci::OciConnection*>(&w->session().connection()), nullptr);
     EXPECT_EQ(w->session().connectedUser(), "SCOTT");
+    auto* database = w->findChild<QLabel*>(QStringLiteral("LblBaseDatos"));
+    ASSERT_NE(database, nullptr);
+    EXPECT_EQ(database->text(), QStringLiteral("BD: dbhost:1521/ORCLPDB1"));
 
     w->editor()->setText(QStringLiteral("select empno, ename, hiredate\n  from emp\n order by empno"));
     main_->item(QStringLiteral("MIEjecutarConsulta"))->trigger();
