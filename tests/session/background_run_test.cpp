@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include "session/logic/execution_buffer.h"
 #include "session/ui/frm_editor.h"
@@ -133,6 +134,21 @@ TEST_F(BackgroundRunTest, ALongFetchShowsItsRowsAndACancelKeepsThemOnlyWhenAsked
             EXPECT_EQ(frontTab(window)->objectName(), QStringLiteral("TbShtErrores"));
         }
     }
+}
+
+TEST_F(BackgroundRunTest, AtTheDefaultSizeEveryOracleButtonIsOnScreen) {
+    TFrmEditor* window = startSlowStatement();
+    ASSERT_NE(window, nullptr);
+    auto* bar = main_->findChild<QToolBar*>(QStringLiteral("BarOracle"));
+    ASSERT_NE(bar, nullptr);
+    for (QAction* action : bar->actions()) {
+        if (action->isSeparator()) continue;
+        QWidget* button = bar->widgetForAction(action);
+        ASSERT_NE(button, nullptr) << action->objectName().toStdString();
+        EXPECT_TRUE(button->isVisible()) << action->objectName().toStdString();
+    }
+    cancelButton()->trigger();
+    ASSERT_TRUE(test::waitForRun(window));
 }
 
 TEST_F(BackgroundRunTest, CancelButtonStopsAScriptAtTheBrokenCommand) {
