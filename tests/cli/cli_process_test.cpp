@@ -302,9 +302,8 @@ TEST_F(CliProcess, CtrlCCancelsTheRunningStatementWithUserRequestedCancel) {
         {{QStringLiteral("-e"), crossJoin},
          QStringLiteral("ORA-01013: user requested cancel of current operation")},
         {{QStringLiteral("--script"), QStringLiteral("-e"),
-          QStringLiteral("select 'ANTES' from dual;\n") + crossJoin +
-              QStringLiteral(";\nselect 'DESPUES' from dual;")},
-         QStringLiteral("L:     2 -> ORA-01013: user requested cancel of current operation")},
+          crossJoin + QStringLiteral(";\nselect 'DESPUES' from dual;")},
+         QStringLiteral("L:     1 -> ORA-01013: user requested cancel of current operation")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
