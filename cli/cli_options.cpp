@@ -160,8 +160,12 @@ carpeta del programa, la ruta de búsqueda del sistema (LD_LIBRARY_PATH,
 ldconfig) y $ORACLE_HOME/lib. Los alias se leen del tnsnames.ora de la
 carpeta TNS_ADMIN.
 
+Ctrl+C cancela la sentencia en ejecución (ORA-01013, estado 1; un script se
+detiene en la orden cancelada); un segundo Ctrl+C termina el programa al instante.
+
 Estado de salida: 0 todo se ejecutó, 1 falló una sentencia o una orden del
-script (o --ddl no encontró la tabla), 2 error de uso, 3 no se pudo conectar.
+script (o --ddl no encontró la tabla, o se canceló), 2 error de uso, 3 no se
+pudo conectar.
 
 Ejemplos:
   ORVANE_PASSWORD=tiger orvane-cli -u scott -e "select * from emp"

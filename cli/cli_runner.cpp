@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <exception>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
 #include "cli/delimited_output.h"
 #include "cli/export_output.h"
+#include "cli/interrupt_watch.h"
 #include "oracle/data_set.h"
 #include "oracle/script_output.h"
 #include "oracle/session.h"
@@ -74,6 +77,10 @@ int runStatement(const session::SessionRunner& runner, const std::vector<std::st
     }
     for (const std::string& line : dataSet.lastResult().serverOutput)
         out << line << "\n";
+    // A unit created with compilation errors: Oracle's warning above, its
+    // errors here.
+    for (const session::RunError& error : run.unitErrors)
+        err << session::formatErrorLine(error.line, error.message) << "\n";
     return kExitOk;
 }
 
@@ -105,6 +112,29 @@ int printTableTool(const CliOptions& options, oracle::Session& session, std::ost
     for (const std::string& line : lines)
         out << line << "\n";
     return kExitOk;
+}
+
+// Runs the run on the runner's worker while Ctrl+C breaks it: the broken
+// statement ends with ORA-01013 like any failure. What the run throws is
+// thrown here.
+int runInterruptibly(session::SessionRunner& runner, const std::function<int()>& run) {
+    int status = kExitFailure;
+    std::exception_ptr failure;
+    InterruptWatch watch([&runner] { runner.cancel(); });
+    runner.start(
+        [&] {
+            try {
+                status = run();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        },
+        [](std::exception_ptr) {});
+    // A Ctrl+C that came before the run was on found nothing to break.
+    if (watch.interrupted()) runner.cancel();
+    runner.waitIdle();
+    if (failure) std::rethrow_exception(failure);
+    return status;
 }
 
 }  // namespace
@@ -171,10 +201,12 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
             alter.open();
         }
         if (tableTool) return printTableTool(options, session, out, err);
-        std::vector<std::string> lines = oracle::splitSqlLines(text);
-        const session::SessionRunner runner(session);
-        return options.script ? runScript(runner, lines, out, err)
-                              : runStatement(runner, lines, options, text, out, err);
+        const std::vector<std::string> lines = oracle::splitSqlLines(text);
+        session::SessionRunner runner(session);
+        return runInterruptibly(runner, [&] {
+            return options.script ? runScript(runner, lines, out, err)
+                                  : runStatement(runner, lines, options, text, out, err);
+        });
     } catch (const oracle::OracleError& e) {
         err << "orvane-cli: " << e.message() << "\n";
         return kExitFailure;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "oracle/fetch_progress.h"
 #include "oracle/oracle_error.h"
 #include "oracle/result_set.h"
 
@@ -74,6 +75,15 @@ public:
     // Takes the complete lines DBMS_OUTPUT holds for this session out of its
     // buffer, as DBMS_OUTPUT.GET_LINES reads them; none while it is disabled.
     virtual std::vector<std::string> takeServerOutput() = 0;
+
+    // Where the queries of this connection tell the rows they have fetched
+    // so far and leave the rows a broken fetch held (null: nowhere). Set by
+    // the thread that runs the calls, between calls.
+    void setFetchProgress(std::shared_ptr<FetchProgress> progress) { fetchProgress_ = std::move(progress); }
+    const std::shared_ptr<FetchProgress>& fetchProgress() const { return fetchProgress_; }
+
+  private:
+    std::shared_ptr<FetchProgress> fetchProgress_;
 };
 
 // Opens a connection with the driver that the database name chooses: empty,

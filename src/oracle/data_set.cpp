@@ -127,6 +127,17 @@ void DataSet::open() {
     first();
 }
 
+void DataSet::openOn(std::shared_ptr<const ResultSet> rows) {
+    close();
+    errorLine_ = 0;
+    rows_ = std::move(rows);
+    lastResult_.kind = StatementResult::Kind::Query;
+    lastResult_.command = "SELECT";
+    lastResult_.rowsProcessed = rows_ ? static_cast<long long>(rows_->rowCount()) : 0;
+    active_ = true;
+    first();
+}
+
 void DataSet::close() {
     active_ = false;
     rows_.reset();

@@ -70,6 +70,9 @@ class DataSet {
     // is missing or not connected.
     void open();
     void close();
+    // Opens on rows fetched already for its SQL (those a broken fetch held)
+    // instead of running the SQL.
+    void openOn(std::shared_ptr<const ResultSet> rows);
     bool active() const { return active_; }
 
     int fieldCount() const;

@@ -403,6 +403,9 @@ void TFrmPrincipal::buildToolBars() {
     editBar->addSeparator();
     editBar->addAction(item(QStringLiteral("dxBarLargeButtonTiempo")));
 
+    // The Oracle bar starts a second row: at the default width the first row
+    // is full, and "Cancelar" must never sit behind the overflow button.
+    addToolBarBreak();
     QToolBar* oracleBar = addBar(QStringLiteral("BarOracle"), QStringLiteral("Oracle"));
     oracleBar->addAction(item(QStringLiteral("TlBtnConectarDesconectar")));
     QAction* execute = item(QStringLiteral("TlBtnEjecutar"));
@@ -510,7 +513,8 @@ void TFrmPrincipal::buildStatusBar() {
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         if (design[i].width > 0) label->setFixedWidth(design[i].width);
-        if (i == 4) label->setMinimumWidth(20);
+        // The rows panel grows for the text of a run, its time and its rows.
+        if (i == 4) label->setMaximumWidth(QWIDGETSIZE_MAX);
         label->setAlignment(design[i].centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
         bar->addWidget(label, i == kStatusPanelCount - 1 ? 1 : 0);
         panels_[i] = label;

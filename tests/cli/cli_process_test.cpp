@@ -7,6 +7,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <signal.h>
+
 #include "cli/cli_options.h"
 
 namespace {
@@ -109,6 +111,15 @@ TEST_F(CliProcess, StatementErrorGivesItsLineAndExitOne) {
     CliRun run = scott({QStringLiteral("-e"), QStringLiteral("select empno\nfrom emp\nwhere nada = 1")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, QStringLiteral("L:     3 -> ORA-00904: \"NADA\": invalid identifier\n"));
+}
+
+TEST_F(CliProcess, AUnitCreatedWithCompilationErrorsGivesTheWarningAndItsErrors) {
+    CliRun run =
+        scott({QStringLiteral("-e"), QStringLiteral("create procedure con_fallos is\nbegin\n  null\nend;")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out,
+              QStringLiteral("Advertencia: Procedimiento creado con errores de compilaci\u00F3n.\n"));
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("L:     4 -> PLS-00103"))) << run.err.toStdString();
 }
 
 TEST_F(CliProcess, ReadsTheScriptFromStandardInput) {
@@ -262,4 +273,59 @@ TEST_F(CliProcess, RefusesExportOptionsThatCannotWork) {
                         QStringLiteral("select * from dept")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("No se puede escribir el fichero")));
+}
+
+namespace {
+
+// Whether the process catches SIGINT now (its handler is installed).
+bool catchesInterrupt(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGINT - 1)) & 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(CliProcess, CtrlCCancelsTheRunningStatementWithUserRequestedCancel) {
+    const QString crossJoin = QStringLiteral(
+        "select count(*) from (select level a from dual connect by level <= 100000), "
+        "(select level b from dual connect by level <= 100000) where mod(a * b, 7) = 3");
+    struct Case {
+        QStringList args;
+        QString expectedError;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("-e"), crossJoin},
+         QStringLiteral("ORA-01013: user requested cancel of current operation")},
+        {{QStringLiteral("--script"), QStringLiteral("-e"),
+          crossJoin + QStringLiteral(";\nselect 'DESPUES' from dual;")},
+         QStringLiteral("L:     1 -> ORA-01013: user requested cancel of current operation")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ORVANE_PASSWORD"), QStringLiteral("tiger"));
+        process.setProcessEnvironment(env);
+        process.start(
+            QStringLiteral(ORVANE_CLI_PATH),
+            QStringList{QStringLiteral("-d"), database_, QStringLiteral("-u"), QStringLiteral("scott")} +
+                c.args);
+        ASSERT_TRUE(process.waitForStarted());
+        process.closeWriteChannel();
+        // Ctrl+C once the run is on (its handler is in place).
+        while (!catchesInterrupt(process.processId()))
+            ASSERT_FALSE(process.waitForFinished(10)) << process.readAllStandardError().toStdString();
+        ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+        ASSERT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 1);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_TRUE(err.contains(c.expectedError)) << err.toStdString();
+        EXPECT_FALSE(QString::fromUtf8(process.readAllStandardOutput()).contains(QStringLiteral("DESPUES")));
+    }
 }

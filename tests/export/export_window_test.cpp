@@ -12,10 +12,11 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
-#include "drivers/local_database_setup.h"
 #include "config/program_folder.h"
+#include "drivers/local_database_setup.h"
 #include "export/ui/export_actions.h"
 #include "export/ui/frm_explorador.h"
 #include "export/ui/frm_informe.h"
@@ -170,7 +171,8 @@ TEST_F(ExportWindowTest, HtmlAndTxtWriteTheSessionWithItsRows) {
     EXPECT_TRUE(
         html.contains(QStringLiteral("<td width=\"50%\">SMITH</td>\r\n<td width=\"50%\">&nbsp;</td>")));
     // The SQL comes highlighted: the keywords carry a colour of the lexer.
-    EXPECT_TRUE(html.contains(QStringLiteral("<font size=3 face=\"Courier New\"><font color=\"#0000FF\">select</font>")))
+    EXPECT_TRUE(html.contains(
+        QStringLiteral("<font size=3 face=\"Courier New\"><font color=\"#0000FF\">select</font>")))
         << html.toStdString();
     session::SharedSqlHighlighting::instance().apply(config::SyntaxSettings{});
     EXPECT_TRUE(html.endsWith(QStringLiteral("</table>\r\n\r\n</body>\r\n</html>")));
@@ -252,6 +254,11 @@ TEST_F(ExportWindowTest, TheGridReportFollowsTheResultAndPrintsItsRows) {
     }
 }
 
+// Waits, the event loop turning, until the report window's query has ended.
+bool waitForQuery(exporting::TFrmInforme* report) {
+    return QTest::qWaitFor([report] { return !report->isRunning(); }, 60000);
+}
+
 TEST_F(ExportWindowTest, TheReportWindowRunsItsOwnQueryEndingInSemicolon) {
     auto* newReport = main_->findChild<QAction*>(QStringLiteral("MINuevoInforme"));
     ASSERT_NE(newReport, nullptr);
@@ -274,13 +281,36 @@ TEST_F(ExportWindowTest, TheReportWindowRunsItsOwnQueryEndingInSemicolon) {
 
     report->editor()->setText(QStringLiteral("select *\nfrom dept;\n\n"));
     report->refreshResults();
+    ASSERT_TRUE(waitForQuery(report));
     ASSERT_NE(report->gridModel().result(), nullptr);
     EXPECT_EQ(report->gridModel().result()->rowCount(), 4u);
 
     // A database error goes to the standard error report.
     report->editor()->setText(QStringLiteral("select * from no_such_table;"));
     findChildButton(report, "TlBtnActualizar")->click();
+    ASSERT_TRUE(waitForQuery(report));
     EXPECT_EQ(dialogs_->count(QStringLiteral("error")), 1);
+
+    // A long query runs while the window keeps turning; Escape breaks it.
+    report->editor()->setText(
+        QStringLiteral("select count(*) from (select level a from dual connect by level <= 100000), "
+                       "(select level b from dual connect by level <= 100000) where mod(a * b, 7) = 3;"));
+    findChildButton(report, "TlBtnActualizar")->click();
+    ASSERT_TRUE(report->isRunning());
+    EXPECT_FALSE(findChildButton(report, "TlBtnActualizar")->isEnabled());
+    bool fired = false;
+    QTimer::singleShot(1, [&fired] { fired = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&fired] { return fired; }, 30000));
+    EXPECT_TRUE(report->isRunning());
+    report->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(report));
+    report->editor()->setFocus();
+    QTest::keyClick(report->editor(), Qt::Key_Escape);
+    ASSERT_TRUE(waitForQuery(report));
+    ASSERT_EQ(dialogs_->count(QStringLiteral("error")), 2);
+    EXPECT_EQ(dialogs_->texts(QStringLiteral("error"))[1],
+              QStringLiteral("ORA-01013: user requested cancel of current operation"));
+    EXPECT_TRUE(findChildButton(report, "TlBtnActualizar")->isEnabled());
     report->close();
 }
 
@@ -301,6 +331,7 @@ TEST_F(ExportWindowTest, ReportsAreSavedListedAndReopenedInTheExplorer) {
     ASSERT_NE(report, nullptr);
     report->editor()->setText(QStringLiteral("select dname, loc from dept;"));
     report->refreshResults();
+    ASSERT_TRUE(waitForQuery(report));
     const QString informes = folder_.file(QStringLiteral("Informes"));
     dialogs_->queueFileName(QDir(informes).filePath(QStringLiteral("departamentos")));
     findChildButton(report, "TlBtnGuardarInforme")->click();

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include "session/logic/execution_buffer.h"
 #include "session/ui/frm_editor.h"
@@ -97,6 +98,57 @@ TEST_F(BackgroundRunTest, TheWindowKeepsTurningAndRefusesASecondRunUntilEscapeCa
     setText(window, "select dname from dept");
     runStatement(window);
     EXPECT_EQ(child<QTableView>(window, "cxGrid")->model()->rowCount(), 4);
+}
+
+TEST_F(BackgroundRunTest, ALongFetchShowsItsRowsAndACancelKeepsThemOnlyWhenAsked) {
+    struct Case {
+        shell::Answer answer;
+        bool kept;
+    };
+    for (const Case& c : {Case{shell::Answer::Yes, true}, Case{shell::Answer::No, false}}) {
+        SCOPED_TRACE(c.kept ? "kept" : "dropped");
+        TFrmEditor* window = newWindow();
+        ASSERT_NE(window, nullptr);
+        setText(window, "select level n from dual connect by level <= 1000000000");
+        main_->item(QStringLiteral("MIEjecutarConsulta"))->trigger();
+        ASSERT_TRUE(window->isRunning());
+        // The busy text counts the rows as they come.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return panel(4).contains(QStringLiteral(" filas (Esc cancela)")); }, 30000))
+            << panel(4).toStdString();
+        const int questions = dialogs_->count(QStringLiteral("question"));
+        dialogs_->queueAnswer(c.answer);
+        cancelButton()->trigger();
+        ASSERT_TRUE(test::waitForRun(window));
+        EXPECT_EQ(dialogs_->count(QStringLiteral("question")), questions + 1);
+        EXPECT_EQ(paneLines(window, "RchEdtErrores"), QStringList{kCancelledStatement});
+        auto* grid = child<QTableView>(window, "cxGrid");
+        if (c.kept) {
+            ASSERT_GT(grid->model()->rowCount(), 0);
+            EXPECT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("1"));
+            EXPECT_EQ(frontTab(window)->objectName(), QStringLiteral("TbShtResultados"));
+            EXPECT_EQ(panel(4), QStringLiteral("%1 filas").arg(grid->model()->rowCount()));
+            EXPECT_TRUE(window->dataSet().active());
+        } else {
+            EXPECT_EQ(grid->model()->rowCount(), 0);
+            EXPECT_EQ(frontTab(window)->objectName(), QStringLiteral("TbShtErrores"));
+        }
+    }
+}
+
+TEST_F(BackgroundRunTest, AtTheDefaultSizeEveryOracleButtonIsOnScreen) {
+    TFrmEditor* window = startSlowStatement();
+    ASSERT_NE(window, nullptr);
+    auto* bar = main_->findChild<QToolBar*>(QStringLiteral("BarOracle"));
+    ASSERT_NE(bar, nullptr);
+    for (QAction* action : bar->actions()) {
+        if (action->isSeparator()) continue;
+        QWidget* button = bar->widgetForAction(action);
+        ASSERT_NE(button, nullptr) << action->objectName().toStdString();
+        EXPECT_TRUE(button->isVisible()) << action->objectName().toStdString();
+    }
+    cancelButton()->trigger();
+    ASSERT_TRUE(test::waitForRun(window));
 }
 
 TEST_F(BackgroundRunTest, CancelButtonStopsAScriptAtTheBrokenCommand) {

@@ -112,6 +112,7 @@ TEST(StatusTexts, PanelsAndCaption) {
     EXPECT_EQ(runningPanelText(milliseconds(999)), "Ejecutando... 0:00 (Esc cancela)");
     EXPECT_EQ(runningPanelText(milliseconds(61500)), "Ejecutando... 1:01 (Esc cancela)");
     EXPECT_EQ(runningPanelText(milliseconds(3723000)), "Ejecutando... 1:02:03 (Esc cancela)");
+    EXPECT_EQ(runningPanelText(milliseconds(61500), 25000), "Ejecutando... 1:01, 25000 filas (Esc cancela)");
     EXPECT_EQ(mainCaptionForSession("SCOTT", ConnectAs::Normal),
               "Orvane v 2.0 <<Cliente de Oracle>>-- SCOTT");
     EXPECT_EQ(mainCaptionForSession("SYS", ConnectAs::SysDba),

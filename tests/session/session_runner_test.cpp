@@ -7,8 +7,8 @@
 #include <chrono>
 #include <future>
 
-#include "drivers/local_database_setup.h"
 #include "config/program_folder.h"
+#include "drivers/local_database_setup.h"
 #include "oracle/session.h"
 #include "support/temp_program_folder.h"
 
@@ -19,6 +19,9 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
+// Rows come one by one for as long as it runs.
+const char* const kEndlessRows =
+    "select level n, 'fila ' || level texto from dual connect by level <= 1000000000";
 const char* const kCrossJoin =
     "select count(*) from (select level a from dual connect by level <= 100000), "
     "(select level b from dual connect by level <= 100000) where mod(a * b, 7) = 3";
@@ -89,6 +92,35 @@ TEST_F(SessionRunnerTest, CancelBreaksAStatementWithUserRequestedCancel) {
     EXPECT_FALSE(runner_->busy());
     // The session serves the next run.
     EXPECT_FALSE(runner_->runStatement({"select 1 from dual"}).error);
+}
+
+TEST_F(SessionRunnerTest, ALongFetchCountsItsRowsAndACancelLeavesThemToKeep) {
+    std::promise<void> ended;
+    std::future<void> done = ended.get_future();
+    session::StatementRun run;
+    ASSERT_TRUE(runner_->start([&] { run = runner_->runStatement({kEndlessRows}); },
+                               [&ended](std::exception_ptr) { ended.set_value(); }));
+    // Wait for rows to arrive (or the run to end, which would be a fault).
+    while (runner_->rowsFetched() < 100 &&
+           done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready) {
+    }
+    const std::size_t seen = runner_->rowsFetched();
+    while (done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        runner_->cancel();
+    ASSERT_TRUE(run.error);
+    EXPECT_EQ(run.error->message, "ORA-01013: user requested cancel of current operation");
+    ASSERT_TRUE(run.rowsBeforeCancel);
+    ASSERT_GE(run.rowsBeforeCancel->rowCount(), seen);
+    EXPECT_GE(seen, 100u);
+    EXPECT_EQ(run.rowsBeforeCancel->text(0, 0), "1");
+    EXPECT_EQ(run.rowsBeforeCancel->text(seen - 1, 1), "fila " + std::to_string(seen));
+
+    // A query that ends, or fails otherwise after some rows, leaves nothing to keep.
+    session::StatementRun failed =
+        runner_->runStatement({"select 1 / (3 - level) from dual connect by level <= 5"});
+    ASSERT_TRUE(failed.error);
+    EXPECT_FALSE(failed.rowsBeforeCancel);
+    EXPECT_FALSE(runner_->runStatement({"select 1 from dual"}).rowsBeforeCancel);
 }
 
 TEST_F(SessionRunnerTest, CancelStopsAScriptAfterTheBrokenCommand) {

@@ -35,9 +35,9 @@ std::vector<bool> recordedErrors(const orv::session::ExecutionBuffer& buffer) {
 #include <memory>
 
 #include "config/ini_file.h"
-#include "drivers/local_database_setup.h"
 #include "config/program_folder.h"
 #include "config/settings_store.h"
+#include "drivers/local_database_setup.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/savepoint_dialog.h"
 #include "session/ui/session_editor.h"
@@ -323,6 +323,35 @@ TEST_F(SessionWindowTest, StatementErrorOnLineThreeIsListedAndMarked) {
     EXPECT_EQ(recordedErrors(w->executionBuffer()), (std::vector<bool>{true, false}));
     EXPECT_TRUE(w->markedLines(session::SessionEditor::kErrorMark).empty());
     EXPECT_TRUE(paneLines(w, "RchEdtErrores").isEmpty());
+}
+
+TEST_F(SessionWindowTest, AUnitCreatedWithCompilationErrorsIsAWarningWithItsLinesMarked) {
+    TFrmEditor* w = newWindow();
+    ASSERT_NE(w, nullptr);
+    setText(w,
+            "create or replace procedure con_fallos is\n"
+            "begin\n"
+            "  null\n"
+            "end;");
+    runStatement(w);
+    EXPECT_EQ(
+        paneLines(w, "RchEdtMensajes"),
+        QStringList{QStringLiteral("Advertencia: Procedimiento creado con errores de compilaci\u00F3n.")});
+    const QStringList errors = paneLines(w, "RchEdtErrores");
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("L:     4 -> PLS-00103"))) << errors[0].toStdString();
+    EXPECT_EQ(w->markedLines(session::SessionEditor::kErrorMark), std::vector<int>{4});
+    EXPECT_EQ(frontTab(w)->objectName(), QStringLiteral("TbShtErrores"));
+    EXPECT_EQ(dialogs_->count(QStringLiteral("error")), 0);
+    EXPECT_EQ(recordedErrors(w->executionBuffer()), std::vector<bool>{true});
+
+    // Mended, it is a plain success again.
+    setText(w, "create or replace procedure con_fallos is\nbegin\n  null;\nend;");
+    runStatement(w);
+    EXPECT_TRUE(paneLines(w, "RchEdtErrores").isEmpty());
+    EXPECT_TRUE(paneLines(w, "RchEdtMensajes").isEmpty());
+    EXPECT_TRUE(w->markedLines(session::SessionEditor::kErrorMark).empty());
+    EXPECT_EQ(recordedErrors(w->executionBuffer()), (std::vector<bool>{true, false}));
 }
 
 TEST_F(SessionWindowTest, StatementModeWithOnlyEmptyLinesIsReported) {

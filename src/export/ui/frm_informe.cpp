@@ -1,15 +1,17 @@
 #include "export/ui/frm_informe.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QToolButton>
 
 #include "config/program_folder.h"
 
 #include "export/logic/report_query.h"
 #include "export/ui/frm_preview.h"
 #include "export/ui/grid_print_document.h"
+#include "session/logic/session_runner.h"
 #include "session/ui/result_grid_model.h"
 #include "session/ui/session_editor.h"
 #include "shell/dialogs.h"
@@ -37,6 +39,10 @@ TFrmInforme::TFrmInforme(const oracle::LogonParams& logon, QWidget* parent)
     connect(ui_->TlBtnActualizar, &QToolButton::clicked, this, reporting(&TFrmInforme::refreshResults));
     connect(ui_->TlBtnPrevisualizar, &QToolButton::clicked, this, reporting(&TFrmInforme::previewReport));
     connect(ui_->TlBtnGuardarInforme, &QToolButton::clicked, this, reporting(&TFrmInforme::saveReport));
+    // Escape breaks a running query wherever the focus is in the window; the
+    // editor takes Escape for itself otherwise.
+    editor()->installEventFilter(this);
+    ui_->cxGrid->installEventFilter(this);
 
     session_.setLogonUsername(logon.username);
     session_.setLogonPassword(logon.password);
@@ -44,11 +50,14 @@ TFrmInforme::TFrmInforme(const oracle::LogonParams& logon, QWidget* parent)
     session_.setConnectAs(logon.connectAs);
     session_.logOn();
     dataSet_.setSession(&session_);
+    runner_ = std::make_unique<session::SessionRunner>(session_);
     editor()->clear();
     gridModel_->setResult(nullptr);
 }
 
 TFrmInforme::~TFrmInforme() {
+    // A query still on is broken and its worker joined before the session goes.
+    runner_.reset();
     gridModel_->setResult(nullptr);
     dataSet_.close();
     if (session_.connected()) session_.logOff();
@@ -69,6 +78,7 @@ void TFrmInforme::toggleQueryPage() {
 }
 
 void TFrmInforme::refreshResults() {
+    if (running_) return;
     gridModel_->setResult(nullptr);
     editor()->markerDeleteAll(session::SessionEditor::kErrorMark);
     const std::optional<std::vector<std::string>> lines = reportQueryLines(editor()->lineTexts());
@@ -77,18 +87,59 @@ void TFrmInforme::refreshResults() {
                                      QString::fromUtf8(kReportQueryNeedsSemicolon));
         return;
     }
-    dataSet_.sql() = *lines;
     dataSet_.close();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        dataSet_.open();
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
+    auto run = std::make_shared<session::StatementRun>();
+    setRunning(true);
+    runner_->start([this, run, lines = *lines]() mutable { *run = runner_->runLines(std::move(lines)); },
+                   [this, run](std::exception_ptr failure) {
+                       // On the worker: the effects wait for the window's thread.
+                       QMetaObject::invokeMethod(
+                           this,
+                           [this, run, failure] {
+                               setRunning(false);
+                               if (failure) {
+                                   shell::runReportingErrors([&] { std::rethrow_exception(failure); });
+                               } else if (run->error) {
+                                   shell::reportError(QString::fromStdString(run->error->message));
+                               } else {
+                                   dataSet_ = std::move(run->dataSet);
+                                   gridModel_->setResult(dataSet_.resultSet());
+                                   ui_->cxGrid->resizeColumnsToContents();
+                               }
+                               emit queryFinished();
+                           },
+                           Qt::QueuedConnection);
+                   });
+}
+
+bool TFrmInforme::eventFilter(QObject* watched, QEvent* event) {
+    if (running_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        if (event->type() == QEvent::KeyPress) cancelQuery();
+        event->accept();
+        return true;
     }
-    QApplication::restoreOverrideCursor();
-    gridModel_->setResult(dataSet_.resultSet());
-    ui_->cxGrid->resizeColumnsToContents();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFrmInforme::keyPressEvent(QKeyEvent* event) {
+    if (running_ && event->key() == Qt::Key_Escape)
+        cancelQuery();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void TFrmInforme::cancelQuery() {
+    if (running_) runner_->cancel();
+}
+
+void TFrmInforme::setRunning(bool running) {
+    running_ = running;
+    ui_->TlBtnActualizar->setEnabled(!running);
+    if (running)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
 }
 
 void TFrmInforme::previewReport() {

@@ -14,6 +14,7 @@ class TFrmInforme;
 namespace orv::session {
 class ResultGridModel;
 class SessionEditor;
+class SessionRunner;
 }  // namespace orv::session
 
 namespace orv::exporting {
@@ -22,7 +23,9 @@ namespace orv::exporting {
 // its own (the active session's user, password and database), its rows in a
 // read-only grid, and the grid printed as a report. The query lives on the
 // hidden page "SQL" that "Muestra el cuadro de consulta" shows; it must end
-// with ";". Made at each use, freed when closed, always on top.
+// with ";". Made at each use, freed when closed, always on top. The query
+// runs on a worker of the window's session: the window keeps painting, and
+// Escape breaks the query (ORA-01013, reported like any failure).
 class TFrmInforme : public QWidget {
     Q_OBJECT
   public:
@@ -37,9 +40,14 @@ class TFrmInforme : public QWidget {
 
     // "Muestra el cuadro de consulta": shows or hides the page "SQL".
     void toggleQueryPage();
-    // "Actualiza los resultados": runs the query (after the ";" rule; the
-    // message instead when it fails). Database errors propagate.
+    // "Actualiza los resultados": starts the query (after the ";" rule; the
+    // message instead when it fails). The rows replace the grid's when it
+    // ends; a database error goes to the standard error report. Nothing
+    // while a query runs.
     void refreshResults();
+    bool isRunning() const { return running_; }
+    // Escape: breaks the running query.
+    void cancelQuery();
     // "Previsualización del informe": the grid report, modal.
     void previewReport();
     // The report as a file: the query (without its ";"), the columns of the
@@ -48,10 +56,22 @@ class TFrmInforme : public QWidget {
     // "Guardar": the report to a file chosen in the folder "Informes".
     void saveReport();
 
+  signals:
+    // A query started by refreshResults has ended and its effects are shown.
+    void queryFinished();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
+    void setRunning(bool running);
+
     std::unique_ptr<Ui::TFrmInforme> ui_;
     oracle::Session session_;
     oracle::DataSet dataSet_;
+    std::unique_ptr<session::SessionRunner> runner_;
+    bool running_ = false;
     session::ResultGridModel* gridModel_ = nullptr;
 };
 

@@ -215,7 +215,7 @@ StatementResult LocalConnection::runQuery(const std::vector<Token>& tokens, std:
     StatementResult result;
     result.kind = StatementResult::Kind::Query;
     result.command = "SELECT";
-    result.rows = fetchAll(db_, *catalog_, prepared, session_.nls);
+    result.rows = fetchAll(db_, *catalog_, prepared, session_.nls, fetchProgress().get());
     result.rowsProcessed = static_cast<long long>(result.rows->rowCount());
     return result;
 }

@@ -257,6 +257,7 @@ class RegisteredConnection final : public oracle::Connection {
 
     oracle::StatementResult execute(const std::string& sql,
                                     std::vector<oracle::BindVariable>& binds) override {
+        connection_->setFetchProgress(fetchProgress());
         return connection_->execute(sql, binds);
     }
     void commit() override { connection_->commit(); }

@@ -167,7 +167,7 @@ OracleError stepError(sqlite3* db, const Catalog& catalog, int rc) {
 }
 
 std::shared_ptr<ResultSet> fetchAll(sqlite3* db, const Catalog& catalog, PreparedStatement& prepared,
-                                    const NlsSettings& nls) {
+                                    const NlsSettings& nls, oracle::FetchProgress* progress) {
     sqlite3_stmt* stmt = prepared.stmt;
     int rc = sqlite3_step(stmt);
     std::vector<FieldInfo> fields = prepared.fields;
@@ -191,6 +191,17 @@ std::shared_ptr<ResultSet> fetchAll(sqlite3* db, const Catalog& catalog, Prepare
         hasDates = hasDates || f.type == FieldType::Date || f.type == FieldType::Timestamp;
     }
     auto rows = std::make_shared<ResultSet>(std::move(fields));
+    if (hasDates) {
+        rows->setDateFormatter([nls = nls](std::string_view canonical) -> std::string {
+            try {
+                return formatDate(canonical, canonical.size() > 19 ? nls.timestampFormat : nls.dateFormat,
+                                  nls);
+            } catch (const OracleError&) {
+                return std::string(canonical);  // not a date after all: shown as stored
+            }
+        });
+    }
+    if (progress) progress->start();
     {
         // Holding the connection's lock for the whole fetch lets the values
         // of a row be read without taking it again for every cell.
@@ -245,26 +256,18 @@ std::shared_ptr<ResultSet> fetchAll(sqlite3* db, const Catalog& catalog, Prepare
                 }
             }
             rows->endRow();
+            if (progress) progress->rowFetched();
             rc = sqlite3_step(stmt);
         }
     }
+    rows->shrinkToFit();
     if (rc != SQLITE_DONE) {
         OracleError error = stepError(db, catalog, rc);
         sqlite3_reset(stmt);
+        if (progress) progress->leave(std::move(rows));
         throw error;
     }
     sqlite3_reset(stmt);
-    rows->shrinkToFit();
-    if (hasDates) {
-        rows->setDateFormatter([nls = nls](std::string_view canonical) -> std::string {
-            try {
-                return formatDate(canonical, canonical.size() > 19 ? nls.timestampFormat : nls.dateFormat,
-                                  nls);
-            } catch (const OracleError&) {
-                return std::string(canonical);  // not a date after all: shown as stored
-            }
-        });
-    }
     return rows;
 }
 

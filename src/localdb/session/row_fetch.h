@@ -35,8 +35,11 @@ std::optional<std::string> cellText(sqlite3_stmt* stmt, int col);
 
 // Every row of a bound query, held compactly; dates are shown in the
 // session's NLS formats. The statement is reset afterwards, also on failure.
+// progress, when given, hears of each row held and keeps the rows of a fetch
+// that fails (a cancel) part way.
 std::shared_ptr<oracle::ResultSet> fetchAll(sqlite3* db, const Catalog& catalog, PreparedStatement& prepared,
-                                            const NlsSettings& nls);
+                                            const NlsSettings& nls,
+                                            oracle::FetchProgress* progress = nullptr);
 
 // Up to maxRows rows (0: all) of a bound query as PL/SQL values, for a
 // block's SELECT INTO and cursors. The statement is reset afterwards.

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "base/scope_guard.h"
 #include "oracle/oracle_error.h"
 #include "oracle/script.h"
 #include "oracle/session.h"
 #include "session/logic/run_text.h"
+#include "session/logic/unit_errors.h"
 
 namespace orv::session {
 
@@ -34,7 +36,8 @@ SessionRunner::~SessionRunner() {
 StatementRun SessionRunner::runStatement(std::vector<std::string> typed) const {
     std::vector<std::string> lines = trimStatementLines(typed);
     if (lines.empty()) throw NothingToRun();
-    StatementRun run = runLines(std::move(lines));
+    StatementRun run = runLines(lines);
+    if (!run.error && run.dataSet.lastResult().warning) run.unitErrors = unitErrors(session_, lines);
     run.typed = std::move(typed);
     return run;
 }
@@ -45,6 +48,10 @@ StatementRun SessionRunner::runLines(std::vector<std::string> lines) const {
     run.typed = lines;
     run.dataSet.setSession(&session_);
     run.dataSet.sql() = std::move(lines);
+    progress_->start();
+    oracle::Connection& connection = session_.connection();
+    connection.setFetchProgress(progress_);
+    base::ScopeGuard unhook([&connection] { connection.setFetchProgress(nullptr); });
     const Clock::time_point start = Clock::now();
     try {
         if (cancelRequested()) throw oracle::cancelledError();
@@ -52,6 +59,9 @@ StatementRun SessionRunner::runLines(std::vector<std::string> lines) const {
     } catch (const oracle::OracleError& e) {
         const int line = run.dataSet.errorLine() > 0 ? run.dataSet.errorLine() : e.line();
         run.error = RunError{line, e.message()};
+        std::shared_ptr<oracle::ResultSet> left = progress_->takeLeftRows();
+        if (e.code() == oracle::kCancelledCode && left && left->rowCount() > 0)
+            run.rowsBeforeCancel = std::move(left);
     }
     run.elapsed = since(start);
     return run;
@@ -80,6 +90,7 @@ bool SessionRunner::start(Work work, Done done) {
     if (busy_ || stopping_) return false;
     if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
     cancelRequested_.store(false);
+    progress_->start();
     work_ = std::move(work);
     done_ = std::move(done);
     busy_ = true;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "oracle/data_set.h"
+#include "oracle/fetch_progress.h"
 
 namespace orv::oracle {
 class Session;
@@ -38,6 +39,12 @@ struct StatementRun {
     oracle::DataSet dataSet;               // open after a success, with the rows for the grid
     std::optional<RunError> error;         // the database's error
     std::chrono::milliseconds elapsed{0};  // how long the data set took to open
+    // The rows a query had fetched when a cancel broke it (null when none):
+    // kept only if the user asks for them.
+    std::shared_ptr<const oracle::ResultSet> rowsBeforeCancel;
+    // Statement mode created a stored unit with compilation errors (the
+    // warning ORA-24344): its errors, each on the line of the text it lies on.
+    std::vector<RunError> unitErrors;
 };
 
 // What a script-mode run did.
@@ -68,7 +75,8 @@ class SessionRunner {
     // Statement mode: the lines trimmed as the mode sends them (NothingToRun
     // when no line is left) opened on a data set of their own. A database
     // error is returned with its editor line; other failures (the session not
-    // connected) are thrown.
+    // connected) are thrown. A unit created with compilation errors comes
+    // back with its errors.
     StatementRun runStatement(std::vector<std::string> typed) const;
     // The lines run as they are, trimmed already by their maker (an object
     // builder), with the errors of statement mode. NothingToRun for no lines.
@@ -92,6 +100,8 @@ class SessionRunner {
     // ORA-01013 and a script stops. Nothing happens when nothing runs.
     void cancel();
     bool cancelRequested() const { return cancelRequested_.load(); }
+    // The rows the running query has fetched so far; any thread.
+    std::size_t rowsFetched() const { return progress_->rows(); }
     // Blocks the calling thread until the worker is idle.
     void waitIdle();
 
@@ -99,6 +109,7 @@ class SessionRunner {
     void workerLoop();
 
     oracle::Session& session_;
+    std::shared_ptr<oracle::FetchProgress> progress_ = std::make_shared<oracle::FetchProgress>();
     std::atomic<bool> cancelRequested_{false};
     mutable std::mutex mutex_;
     std::condition_variable changed_;

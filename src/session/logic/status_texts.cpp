@@ -47,15 +47,17 @@ std::string mainCaptionForSession(const std::string& user, oracle::ConnectAs rol
     return caption;
 }
 
-std::string runningPanelText(std::chrono::milliseconds elapsed) {
+std::string runningPanelText(std::chrono::milliseconds elapsed, std::size_t rowsFetched) {
     const long long seconds = elapsed.count() / 1000;
-    char text[64];
+    char clock[32];
     if (seconds >= 3600)
-        std::snprintf(text, sizeof text, "Ejecutando... %lld:%02lld:%02lld (Esc cancela)", seconds / 3600,
-                      seconds / 60 % 60, seconds % 60);
+        std::snprintf(clock, sizeof clock, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
+                      seconds % 60);
     else
-        std::snprintf(text, sizeof text, "Ejecutando... %lld:%02lld (Esc cancela)", seconds / 60, seconds % 60);
-    return text;
+        std::snprintf(clock, sizeof clock, "%lld:%02lld", seconds / 60, seconds % 60);
+    std::string text = std::string("Ejecutando... ") + clock;
+    if (rowsFetched > 0) text += ", " + rowsPanelText(rowsFetched);
+    return text + " (Esc cancela)";
 }
 
 }  // namespace orv::session

@@ -27,8 +27,9 @@ std::string rowsPanelText(std::size_t rows);
 // After a statement run, panel 5: "<n> filas leídas en <s>,<ms> s".
 std::string fetchTimePanelText(std::size_t rows, std::chrono::milliseconds elapsed);
 // Panel 4 while a run is on: "Ejecutando... m:ss (Esc cancela)", the elapsed
-// time in whole seconds, with hours when there are any.
-std::string runningPanelText(std::chrono::milliseconds elapsed);
+// time in whole seconds, with hours when there are any; once a query has
+// fetched rows, "Ejecutando... m:ss, <n> filas (Esc cancela)".
+std::string runningPanelText(std::chrono::milliseconds elapsed, std::size_t rowsFetched = 0);
 // The main caption while a session is active: "<caption>-- USER", plus
 // " como SYSDBA" or " como SYSOPER" for those roles.
 std::string mainCaptionForSession(const std::string& user, oracle::ConnectAs role);

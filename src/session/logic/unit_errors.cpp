@@ -60,9 +60,9 @@ std::optional<CreatedUnit> createdUnit(const std::vector<std::string>& lines) {
     return unit;
 }
 
-std::optional<RunError> firstUnitError(oracle::Session& session, const std::vector<std::string>& lines) {
+std::vector<RunError> unitErrors(oracle::Session& session, const std::vector<std::string>& lines) {
     const std::optional<CreatedUnit> unit = createdUnit(lines);
-    if (!unit) return std::nullopt;
+    if (!unit) return {};
     oracle::Query query(&session);
     query.sql() = {unit->owner.empty()
                        ? "select line, text from user_errors where name = :NOMBRE and type = :TIPO"
@@ -77,10 +77,18 @@ std::optional<RunError> firstUnitError(oracle::Session& session, const std::vect
         query.declareVariable("PROPIETARIO", oracle::BindVariable::Type::String);
         query.setVariable("PROPIETARIO", unit->owner);
     }
-    query.execute();
-    if (query.eof()) return std::nullopt;
-    const int unitLine = std::stoi(query.field(0));
-    return RunError{unitLine > 0 ? unit->firstLine + unitLine : 0, query.field(1)};
+    std::vector<RunError> errors;
+    for (query.execute(); !query.eof(); query.next()) {
+        const int unitLine = std::stoi(query.field(0));
+        errors.push_back({unitLine > 0 ? unit->firstLine + unitLine : 0, query.field(1)});
+    }
+    return errors;
+}
+
+std::optional<RunError> firstUnitError(oracle::Session& session, const std::vector<std::string>& lines) {
+    std::vector<RunError> errors = unitErrors(session, lines);
+    if (errors.empty()) return std::nullopt;
+    return std::move(errors.front());
 }
 
 }  // namespace orv::session

@@ -30,10 +30,12 @@ struct CreatedUnit {
 // body, type, type body or trigger.
 std::optional<CreatedUnit> createdUnit(const std::vector<std::string>& lines);
 
-// The unit's first error (USER_ERRORS, or ALL_ERRORS for another owner) as
-// an error of the run: the 1-based line of the text and the error's text.
-// Nothing when the unit cannot be told or has no error. Database errors
-// propagate.
+// The unit's errors (USER_ERRORS, or ALL_ERRORS for another owner) in their
+// order as errors of the run: the 1-based line of the text (0 when the error
+// has no line) and the error's text. None when the unit cannot be told or has
+// no error. Database errors propagate.
+std::vector<RunError> unitErrors(oracle::Session& session, const std::vector<std::string>& lines);
+// The first of them; nothing when there is none.
 std::optional<RunError> firstUnitError(oracle::Session& session, const std::vector<std::string>& lines);
 
 }  // namespace orv::session

@@ -1,5 +1,6 @@
 #include "session/ui/frm_editor.h"
 
+#include "oracle/script_output.h"
 #include "session/logic/execution_buffer.h"
 
 #include <QAction>
@@ -459,7 +460,8 @@ void TFrmEditor::ShowRowsPanel() {
 }
 
 void TFrmEditor::showBusyPanel() {
-    main_.setStatusPanel(4, q(runningPanelText(std::chrono::milliseconds(runClock_.elapsed()))));
+    main_.setStatusPanel(
+        4, q(runningPanelText(std::chrono::milliseconds(runClock_.elapsed()), runner_->rowsFetched())));
 }
 
 void TFrmEditor::showStatusPanels() {
@@ -840,6 +842,7 @@ void TFrmEditor::runStatementLines(std::vector<std::string> typed) {
 }
 
 void TFrmEditor::finishStatement(StatementRun& run, bool timed) {
+    bool failed = run.error.has_value();
     if (!run.error) {
         if (timed) showElapsedTime(run.elapsed.count());
         dataSet_ = std::move(run.dataSet);
@@ -849,16 +852,46 @@ void TFrmEditor::finishStatement(StatementRun& run, bool timed) {
             main_.setStatusPanel(5, q(fetchTimePanelText(gridModel_->rowCount(), run.elapsed)));
         }
         lowerPane_->setCurrentWidget(resultsTab_);
+        if (dataSet_.lastResult().warning) {
+            showUnitWarning(run.unitErrors);
+            failed = true;
+        }
     } else {
         const int line = run.error->line + (run.error->line > 0 ? runFirstLine_ : 0);
         appendPaneLine(errors_, q(formatErrorLine(line, run.error->message)));
         PlaceMark(line, SessionEditor::kErrorMark);
         lowerPane_->setCurrentWidget(errorsTab_);
+        if (run.rowsBeforeCancel) keepRowsIfAsked(run);
         if (isActive()) ShowRowsPanel();
     }
-    recordRun(std::move(run.typed), run.error.has_value());
+    recordRun(std::move(run.typed), failed);
     main_.bindItem(QStringLiteral("TlBtnEjecutar"), action(QStringLiteral("ActOracleEjecutarConsulta")));
     grid_->resizeColumnsToContents();
+}
+
+void TFrmEditor::showUnitWarning(std::vector<RunError> errors) {
+    const oracle::StatementResult& result = dataSet_.lastResult();
+    messages_->appendPlainText(q(oracle::feedbackText(result)));
+    if (errors.empty()) errors.push_back({result.warning->line(), result.warning->message()});
+    for (const RunError& error : errors) {
+        const int line = error.line + (error.line > 0 ? runFirstLine_ : 0);
+        appendPaneLine(errors_, q(formatErrorLine(line, error.message)));
+        PlaceMark(line, SessionEditor::kErrorMark);
+    }
+    lowerPane_->setCurrentWidget(errorsTab_);
+}
+
+void TFrmEditor::keepRowsIfAsked(StatementRun& run) {
+    const QString question =
+        QStringLiteral("La consulta se cancel\u00F3 con %1 filas le\u00EDdas.\n\u00BFDesea conservarlas?")
+            .arg(run.rowsBeforeCancel->rowCount());
+    if (shell::dialogs().question(QString::fromUtf8(shell::kApplicationTitle), question) !=
+        shell::Answer::Yes)
+        return;
+    dataSet_ = std::move(run.dataSet);
+    dataSet_.openOn(std::move(run.rowsBeforeCancel));
+    gridModel_->setResult(dataSet_.resultSet());
+    lowerPane_->setCurrentWidget(resultsTab_);
 }
 
 void TFrmEditor::runScript() {

@@ -200,6 +200,12 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     void refuseWhileRunning() const;
     void setBusy(bool busy);
     void finishStatement(StatementRun& run, bool timed);
+    // A cancelled query that had fetched rows: they replace the grid's if
+    // the user says so.
+    void keepRowsIfAsked(StatementRun& run);
+    // A stored unit created with compilation errors: Oracle's warning in
+    // "Mensajes", its errors in "Errores", each marked on its line.
+    void showUnitWarning(std::vector<RunError> errors);
     void finishRefresh(StatementRun& run, bool timed);
     // The effects of a script run; returns whether it failed. A run of the
     // editor's own text also marks its error lines and binds "Ejecutar".
