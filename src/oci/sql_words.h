@@ -6,11 +6,6 @@
 
 namespace orv::oci {
 
-// The leading words of a statement, upper case, with blanks and comments
-// skipped: at most `count` words, stopping at the first character that
-// cannot be part of a word.
-std::vector<std::string> leadingWords(std::string_view sql, std::size_t count);
-
 // The names of the bind placeholders (":NAME") in a statement, upper case
 // without the colon, each once, in order of appearance. Colons inside
 // literals, quoted identifiers and comments, and ":=" are not placeholders.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "oci/sql_words.h"
+#include "base/plsql_unit_start.h"
 
 namespace orv::oci {
 
@@ -55,7 +55,7 @@ std::string objectCommand(const std::vector<std::string>& w) {
 }  // namespace
 
 StatementCommand describeCommand(std::string_view sql) {
-    const std::vector<std::string> w = leadingWords(sql, 12);
+    const std::vector<std::string> w = base::leadingWords(sql, 12);
     if (w.empty()) return {Kind::Ddl, ""};
     const std::string& first = w[0];
     if (first == "SELECT" || first == "WITH") return {Kind::Query, "SELECT"};

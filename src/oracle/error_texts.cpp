@@ -185,6 +185,7 @@ constexpr ErrorText kErrorTexts[] = {
     {4077, "WHEN clause cannot be used with table level triggers"},
     {4079, "invalid trigger specification"},
     {6502, "PL/SQL: numeric or value error: character to number conversion error"},
+    {6510, "PL/SQL: unhandled user-defined exception"},
     {6511, "PL/SQL: cursor already open"},
     {6592, "CASE not found while executing CASE statement"},
     {12705, "Cannot access NLS data files or invalid environment specified"},

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/oracle_lexer.h"
+#include "base/plsql_unit_start.h"
 
 namespace orv::oracle {
 
@@ -27,39 +28,6 @@ std::string_view trim(std::string_view s) {
 std::string_view withoutCarriageReturn(std::string_view s) {
     if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
     return s;
-}
-
-// Whether the first words of a statement make it a block that only a "/"
-// line ends.
-enum class Shape { Undecided, Statement, Block };
-
-Shape shapeOf(const std::vector<std::string>& words, bool wordsComplete) {
-    auto word = [&](std::size_t i) -> std::optional<std::string> {
-        if (i < words.size()) return words[i];
-        return std::nullopt;
-    };
-    auto undecided = [&] { return wordsComplete ? Shape::Statement : Shape::Undecided; };
-    if (words.empty()) return undecided();
-    if (words[0] == "DECLARE" || words[0] == "BEGIN") return Shape::Block;
-    if (words[0] != "CREATE") return Shape::Statement;
-    std::size_t i = 1;
-    if (word(i) == "OR") {
-        if (!word(i + 1)) return undecided();
-        if (word(i + 1) != "REPLACE") return Shape::Statement;
-        i += 2;
-    }
-    if (word(i) == "EDITIONABLE" || word(i) == "NONEDITIONABLE") ++i;
-    if (word(i) == "AND") {
-        if (!word(i + 1)) return undecided();
-        i += 2;  // AND RESOLVE / AND COMPILE
-    }
-    if (word(i) == "NOFORCE") ++i;
-    std::optional<std::string> kind = word(i);
-    if (!kind) return undecided();
-    if (*kind == "PROCEDURE" || *kind == "FUNCTION" || *kind == "PACKAGE" || *kind == "TRIGGER" ||
-        *kind == "TYPE" || *kind == "JAVA")
-        return Shape::Block;
-    return Shape::Statement;
 }
 
 // What the lines of one command have shown so far: the quote or comment
@@ -197,13 +165,14 @@ std::vector<ScriptCommand> splitScript(const std::vector<std::string>& lines) {
     ScriptCommand current;
     std::vector<std::string_view> body;
     CommandScanner scanner;
-    Shape shape = Shape::Undecided;
+    base::StatementShape shape = base::StatementShape::Undecided;
 
     auto finish = [&](int lastLine) {
         while (!body.empty() && trim(body.back()).empty())
             body.pop_back();
         current.lastLine = lastLine;
-        current.kind = shape == Shape::Block ? ScriptCommand::Kind::PlSql : ScriptCommand::Kind::Sql;
+        current.kind =
+            shape == base::StatementShape::PlsqlUnit ? ScriptCommand::Kind::PlSql : ScriptCommand::Kind::Sql;
         current.text.clear();
         for (std::size_t i = 0; i < body.size(); ++i) {
             if (i > 0) current.text += '\n';
@@ -223,8 +192,8 @@ std::vector<ScriptCommand> splitScript(const std::vector<std::string>& lines) {
                 continue;
             }
             std::optional<std::size_t> end = scanner.scanLine(line);
-            shape = shapeOf(scanner.words(), scanner.wordsComplete());
-            if (end && shape != Shape::Block) {
+            shape = base::statementShape(scanner.words(), scanner.wordsComplete());
+            if (end && shape != base::StatementShape::PlsqlUnit) {
                 body.push_back(line.substr(0, *end));
                 finish(lineIndex);
             } else {
@@ -246,8 +215,8 @@ std::vector<ScriptCommand> splitScript(const std::vector<std::string>& lines) {
         current.firstLine = lineIndex;
         scanner = CommandScanner{};
         std::optional<std::size_t> end = scanner.scanLine(rest);
-        shape = shapeOf(scanner.words(), scanner.wordsComplete());
-        if (end && shape != Shape::Block) {
+        shape = base::statementShape(scanner.words(), scanner.wordsComplete());
+        if (end && shape != base::StatementShape::PlsqlUnit) {
             body.push_back(rest.substr(0, *end));
             finish(lineIndex);
         } else {

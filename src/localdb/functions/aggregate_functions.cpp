@@ -7,6 +7,7 @@
 #include <string>
 
 #include "localdb/functions/sql_function_support.h"
+#include "oracle/error_texts.h"
 
 namespace orv::localdb::sqlfn {
 
@@ -188,7 +189,7 @@ void listValue(sqlite3_context* ctx) {
         if (i) out += parts->separator;
         out += parts->values[i];
         if (out.size() > 4000) {
-            sqlite3_result_error(ctx, "ORA-01489: result of string concatenation is too long", -1);
+            sqlite3_result_error(ctx, oracle::oraError(1489).message().c_str(), -1);
             return;
         }
     }

@@ -177,130 +177,158 @@ struct NumberModel {
     std::size_t width = 0;        // characters of the model (without FM)
 };
 
-NumberModel parseNumberModel(std::string_view fmt, const NlsSettings& nls) {
-    NumberModel m;
-    std::size_t pos = 0;
-    const auto at = [&](std::string_view word) {
-        if (pos + word.size() > fmt.size()) return false;
+// Reads a number format model element by element.
+class NumberModelReader {
+  public:
+    NumberModelReader(std::string_view fmt, const NlsSettings& nls) : fmt_(fmt), nls_(nls) {}
+
+    NumberModel read() {
+        while (pos_ < fmt_.size()) {
+            if (!readWord()) readCharacter();
+        }
+        for (auto it = m_.fractionSlots.rbegin(); it != m_.fractionSlots.rend() && *it == '9'; ++it)
+            ++m_.fractionNines;
+        if (m_.hexDigits && (!m_.fractionSlots.empty() || m_.leadingSign || m_.trailingSign ||
+                             m_.trailingMinus || m_.angleBrackets || !m_.currency.empty()))
+            badModel();
+        return m_;
+    }
+
+  private:
+    bool at(std::string_view word) const {
+        if (pos_ + word.size() > fmt_.size()) return false;
         for (std::size_t i = 0; i < word.size(); ++i)
-            if (upperChar(fmt[pos + i]) != word[i]) return false;
+            if (upperChar(fmt_[pos_ + i]) != word[i]) return false;
         return true;
-    };
-    bool seenDigit = false;
-    while (pos < fmt.size()) {
-        const char c = fmt[pos];
-        const char u = upperChar(c);
+    }
+
+    // The elements of more than one letter: FM, TME, TM9, TM, RN, EEEE, MI, PR.
+    bool readWord() {
+        const char c = fmt_[pos_];
         if (at("FM")) {
-            m.fill = true;
-            pos += 2;
+            m_.fill = true;
+            pos_ += 2;
         } else if (at("TME")) {
-            m.textMinimum = m.textScientific = true;
-            pos += 3;
+            m_.textMinimum = m_.textScientific = true;
+            pos_ += 3;
         } else if (at("TM9")) {
-            m.textMinimum = true;
-            pos += 3;
+            m_.textMinimum = true;
+            pos_ += 3;
         } else if (at("TM")) {
-            m.textMinimum = true;
-            pos += 2;
+            m_.textMinimum = true;
+            pos_ += 2;
         } else if (at("RN")) {
-            m.roman = true;
-            m.romanLower = c == 'r';
-            pos += 2;
+            m_.roman = true;
+            m_.romanLower = c == 'r';
+            pos_ += 2;
         } else if (at("EEEE")) {
-            if (!seenDigit || m.scientific) badModel();
-            m.scientific = true;
-            m.width += 4;
-            pos += 4;
-        } else if (at("MI")) {
-            if (pos + 2 != fmt.size()) badModel();
-            m.trailingMinus = true;
-            m.width += 1;
-            pos += 2;
-        } else if (at("PR")) {
-            if (pos + 2 != fmt.size()) badModel();
-            m.angleBrackets = true;
-            m.width += 2;
-            pos += 2;
-        } else if (u == 'S') {
-            if (m.leadingSign || m.trailingSign) badModel();
-            if (!seenDigit && m.currency.empty())
-                m.leadingSign = 1;
-            else if (pos + 1 == fmt.size())
-                m.trailingSign = true;
+            if (!seenDigit_ || m_.scientific) badModel();
+            m_.scientific = true;
+            m_.width += 4;
+            pos_ += 4;
+        } else if (at("MI") || at("PR")) {
+            if (pos_ + 2 != fmt_.size()) badModel();
+            if (at("MI")) {
+                m_.trailingMinus = true;
+                m_.width += 1;
+            } else {
+                m_.angleBrackets = true;
+                m_.width += 2;
+            }
+            pos_ += 2;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // The one-character elements: S B $ L C U 9 0 V . D , G X.
+    void readCharacter() {
+        const char c = fmt_[pos_];
+        const char u = upperChar(c);
+        if (u == 'S') {
+            if (m_.leadingSign || m_.trailingSign) badModel();
+            if (!seenDigit_ && m_.currency.empty())
+                m_.leadingSign = 1;
+            else if (pos_ + 1 == fmt_.size())
+                m_.trailingSign = true;
             else
                 badModel();
-            m.width += 1;
-            ++pos;
+            m_.width += 1;
         } else if (u == 'B') {
-            m.blankZero = true;
-            ++pos;
+            m_.blankZero = true;
         } else if (c == '$' || u == 'L' || u == 'C' || u == 'U') {
-            if (!m.currency.empty()) badModel();
-            m.currency = c == '$'   ? "$"
-                         : u == 'L' ? nls.currency
-                         : u == 'C' ? nls.isoCurrency
-                                    : nls.dualCurrency;
-            if (u == 'C')
-                m.currency = nls.isoCurrency == "SPAIN"     ? "EUR"
-                             : nls.isoCurrency == "AMERICA" ? "USD"
-                                                            : nls.isoCurrency;
-            m.currencyLeading = !seenDigit;
-            m.width += 1;
-            ++pos;
+            readCurrency(c, u);
         } else if (c == '9' || c == '0') {
-            seenDigit = true;
-            if (m.scientific) badModel();
-            if (m.hasDecimal) {
-                m.fractionSlots += c;
-            } else {
-                m.integerSlots += c;
-            }
-            m.width += 1;
-            ++pos;
+            seenDigit_ = true;
+            if (m_.scientific) badModel();
+            (m_.hasDecimal ? m_.fractionSlots : m_.integerSlots) += c;
+            m_.width += 1;
         } else if (u == 'V') {
-            if (m.hasDecimal) badModel();
-            ++pos;  // the digits after V give the power of ten to multiply by
-            while (pos < fmt.size() && (fmt[pos] == '9' || fmt[pos] == '0')) {
-                m.integerSlots += fmt[pos];  // V digits print as digits of the integer part
-                ++m.shift;
-                ++m.width;
-                ++pos;
+            if (m_.hasDecimal) badModel();
+            // The digits after V give the power of ten to multiply by; they
+            // print as digits of the integer part.
+            while (pos_ + 1 < fmt_.size() && (fmt_[pos_ + 1] == '9' || fmt_[pos_ + 1] == '0')) {
+                m_.integerSlots += fmt_[++pos_];
+                ++m_.shift;
+                ++m_.width;
             }
         } else if (c == '.' || u == 'D') {
-            if (m.hasDecimal) badModel();
-            m.hasDecimal = true;
-            m.decimalChar = c == '.' ? '.' : nls.decimalCharacter();
-            m.width += 1;
-            ++pos;
+            if (m_.hasDecimal) badModel();
+            m_.hasDecimal = true;
+            m_.decimalChar = c == '.' ? '.' : nls_.decimalCharacter();
+            m_.width += 1;
         } else if (c == ',' || u == 'G') {
-            if (m.hasDecimal || !seenDigit) badModel();
-            m.integerSlots += c == ',' ? ',' : 'G';
-            m.width += 1;
-            ++pos;
+            if (m_.hasDecimal || !seenDigit_) badModel();
+            m_.integerSlots += c == ',' ? ',' : 'G';
+            m_.width += 1;
         } else if (u == 'X') {
-            if (m.hasDecimal) badModel();
-            if (!m.integerSlots.empty()) {
-                for (char slot : m.integerSlots)
-                    if (slot != '0') badModel();
-                m.hexZeros = true;
-                m.hexDigits += static_cast<int>(m.integerSlots.size());
-                m.integerSlots.clear();
-            }
-            ++m.hexDigits;
-            m.hexLower = c == 'x';
-            m.width += 1;
-            seenDigit = true;
-            ++pos;
+            readHexDigit(c);
         } else {
             badModel();
         }
+        ++pos_;
     }
-    for (auto it = m.fractionSlots.rbegin(); it != m.fractionSlots.rend() && *it == '9'; ++it)
-        ++m.fractionNines;
-    if (m.hexDigits && (!m.fractionSlots.empty() || m.leadingSign || m.trailingSign || m.trailingMinus ||
-                        m.angleBrackets || !m.currency.empty()))
-        badModel();
-    return m;
+
+    void readCurrency(char c, char u) {
+        if (!m_.currency.empty()) badModel();
+        m_.currency = c == '$'   ? "$"
+                      : u == 'L' ? nls_.currency
+                      : u == 'C' ? nls_.isoCurrency
+                                 : nls_.dualCurrency;
+        if (u == 'C')
+            m_.currency = nls_.isoCurrency == "SPAIN"     ? "EUR"
+                          : nls_.isoCurrency == "AMERICA" ? "USD"
+                                                          : nls_.isoCurrency;
+        m_.currencyLeading = !seenDigit_;
+        m_.width += 1;
+    }
+
+    // X, after '0's that pad the hexadecimal digits with zeros.
+    void readHexDigit(char c) {
+        if (m_.hasDecimal) badModel();
+        if (!m_.integerSlots.empty()) {
+            for (char slot : m_.integerSlots)
+                if (slot != '0') badModel();
+            m_.hexZeros = true;
+            m_.hexDigits += static_cast<int>(m_.integerSlots.size());
+            m_.integerSlots.clear();
+        }
+        ++m_.hexDigits;
+        m_.hexLower = c == 'x';
+        m_.width += 1;
+        seenDigit_ = true;
+    }
+
+    std::string_view fmt_;
+    const NlsSettings& nls_;
+    NumberModel m_;
+    std::size_t pos_ = 0;
+    bool seenDigit_ = false;
+};
+
+NumberModel parseNumberModel(std::string_view fmt, const NlsSettings& nls) {
+    return NumberModelReader(fmt, nls).read();
 }
 
 std::string hashes(std::size_t width) {
@@ -333,107 +361,111 @@ std::string numberToText(double value) {
     return value < 0 ? "-" + text : text;
 }
 
-std::string formatNumber(double value, std::string_view fmt, const NlsSettings& nls) {
-    const NumberModel m = parseNumberModel(fmt, nls);
-    if (!std::isfinite(value)) return std::isnan(value) ? "Nan" : (value > 0 ? "Inf" : "-Inf");
+namespace {
 
-    if (m.textMinimum) {
-        if (m.textScientific) {
-            const Decimal d = toDecimal(value);
-            return (value < 0 ? "-" : "") + scientificText(d, false);
-        }
-        return numberToText(value);
-    }
+// RN: the Roman numeral of the rounded value, 1 to 3999.
+std::string romanText(double value, const NumberModel& m) {
+    const double rounded = std::round(value);
+    if (rounded < 1 || rounded > 3999) return hashes(15);
+    std::string text = romanNumeral(static_cast<long long>(rounded));
+    if (m.romanLower)
+        for (char& c : text)
+            c = static_cast<char>(c + 32);
+    if (m.fill) return text;
+    return std::string(15 - text.size(), ' ') + text;
+}
 
-    if (m.roman) {
-        const double rounded = std::round(value);
-        if (rounded < 1 || rounded > 3999) return hashes(15);
-        std::string text = romanNumeral(static_cast<long long>(rounded));
-        if (m.romanLower)
-            for (char& c : text)
-                c = static_cast<char>(c + 32);
-        if (m.fill) return text;
-        return std::string(15 - text.size(), ' ') + text;
-    }
+// X: the hexadecimal digits of the rounded, non-negative value.
+std::string hexText(double value, const NumberModel& m) {
+    const double rounded = std::round(value);
+    const std::size_t width = static_cast<std::size_t>(m.hexDigits) + (m.fill ? 0 : 1);
+    if (rounded < 0 || rounded >= 18446744073709551616.0) return hashes(width);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, m.hexLower ? "%llx" : "%llX",
+                  static_cast<unsigned long long>(rounded));
+    std::string digits = buffer;
+    if (static_cast<int>(digits.size()) > m.hexDigits) return hashes(width);
+    if (m.hexZeros) digits.insert(0, static_cast<std::size_t>(m.hexDigits) - digits.size(), '0');
+    if (m.fill) return digits;
+    return std::string(width - digits.size(), ' ') + digits;
+}
 
-    if (m.hexDigits) {
-        const double rounded = std::round(value);
-        const std::size_t width = static_cast<std::size_t>(m.hexDigits) + (m.fill ? 0 : 1);
-        if (rounded < 0 || rounded >= 18446744073709551616.0) return hashes(width);
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, m.hexLower ? "%llx" : "%llX",
-                      static_cast<unsigned long long>(rounded));
-        std::string digits = buffer;
-        if (static_cast<int>(digits.size()) > m.hexDigits) return hashes(width);
-        if (m.hexZeros) digits.insert(0, static_cast<std::size_t>(m.hexDigits) - digits.size(), '0');
-        if (m.fill) return digits;
-        return std::string(width - digits.size(), ' ') + digits;
-    }
-
-    const bool negative = value < 0;
-    const double magnitude = std::fabs(value) * std::pow(10.0, m.shift);
-    const std::size_t width =
-        m.width + (m.leadingSign || m.trailingSign || m.trailingMinus || m.angleBrackets ? 0 : 1);
-    std::string body;  // digits, separators and the decimal part, without sign and currency
-
-    if (m.scientific) {
-        const int mantissaDecimals = static_cast<int>(m.fractionSlots.size());
-        Decimal d = toDecimal(magnitude);
-        int exp10 = d.digits.empty() ? 0 : d.exponent - 1;
-        std::string integerPart, fractionPart;
+// EEEE: the mantissa with the model's decimals and the exponent.
+std::string scientificBody(double magnitude, const NumberModel& m) {
+    std::string body;
+    const int mantissaDecimals = static_cast<int>(m.fractionSlots.size());
+    Decimal d = toDecimal(magnitude);
+    int exp10 = d.digits.empty() ? 0 : d.exponent - 1;
+    std::string integerPart, fractionPart;
+    roundedParts(magnitude / std::pow(10.0, exp10), mantissaDecimals, integerPart, fractionPart);
+    if (integerPart.size() > 1) {  // rounding carried to 10
+        ++exp10;
         roundedParts(magnitude / std::pow(10.0, exp10), mantissaDecimals, integerPart, fractionPart);
-        if (integerPart.size() > 1) {  // rounding carried to 10
-            ++exp10;
-            roundedParts(magnitude / std::pow(10.0, exp10), mantissaDecimals, integerPart, fractionPart);
-        }
-        if (integerPart.empty()) integerPart = "0";
-        body = integerPart;
-        if (m.hasDecimal) body += m.decimalChar + fractionPart;
-        char buffer[16];
-        std::snprintf(buffer, sizeof buffer, "E%c%02d", exp10 < 0 ? '-' : '+', exp10 < 0 ? -exp10 : exp10);
-        body += buffer;
-    } else {
-        std::string integerPart, fractionPart;
-        roundedParts(magnitude, static_cast<int>(m.fractionSlots.size()), integerPart, fractionPart);
-        std::size_t digitSlots = 0;
-        for (char slot : m.integerSlots)
-            if (slot == '9' || slot == '0') ++digitSlots;
-        const bool isZero = integerPart.empty() && fractionPart.find_first_not_of('0') == std::string::npos;
-        if (m.blankZero && isZero) return m.fill ? std::string() : std::string(width, ' ');
-        if (integerPart.size() > digitSlots) return hashes(width);
-        // A zero integer part shows '0' only when there are no decimals (or the model forces zeros).
-        if (integerPart.empty() && m.fractionSlots.empty() && digitSlots > 0) integerPart = "0";
-        const std::size_t firstZero = m.integerSlots.find('0');
-        std::string integerText(m.integerSlots.size(), ' ');
-        std::size_t remaining = integerPart.size();
-        for (std::size_t i = m.integerSlots.size(); i-- > 0;) {
-            const char slot = m.integerSlots[i];
-            const bool forced = firstZero != std::string::npos && i >= firstZero;
-            if (slot == ',' || slot == 'G') {
-                const bool digitsLeft = remaining > 0 || (firstZero != std::string::npos && firstZero < i);
-                integerText[i] = digitsLeft ? (slot == ',' ? ',' : nls.groupSeparator()) : ' ';
-            } else if (remaining > 0) {
-                integerText[i] = integerPart[--remaining];
-            } else {
-                integerText[i] = forced ? '0' : ' ';
-            }
-        }
-        body = integerText;
-        if (m.hasDecimal) {
-            std::string fraction = fractionPart;
-            if (m.fill) {
-                // FM drops trailing zeros that stand in '9' positions.
-                std::size_t drop = 0;
-                while (drop < static_cast<std::size_t>(m.fractionNines) && !fraction.empty() &&
-                       fraction[fraction.size() - 1 - drop] == '0')
-                    ++drop;
-                fraction.resize(fraction.size() - drop);
-            }
-            body += m.decimalChar + fraction;
+    }
+    if (integerPart.empty()) integerPart = "0";
+    body = integerPart;
+    if (m.hasDecimal) body += m.decimalChar + fractionPart;
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "E%c%02d", exp10 < 0 ? '-' : '+', exp10 < 0 ? -exp10 : exp10);
+    body += buffer;
+    return body;
+}
+
+// The digits of the integer part in the model's slots, with group
+// separators and forced zeros, and the decimal part; false, with the whole
+// result in `result`, when the value shows as blanks (B) or hashes.
+bool fixedBody(double magnitude, const NumberModel& m, std::size_t width, const NlsSettings& nls,
+               std::string& body, std::string& result) {
+    std::string integerPart, fractionPart;
+    roundedParts(magnitude, static_cast<int>(m.fractionSlots.size()), integerPart, fractionPart);
+    std::size_t digitSlots = 0;
+    for (char slot : m.integerSlots)
+        if (slot == '9' || slot == '0') ++digitSlots;
+    const bool isZero = integerPart.empty() && fractionPart.find_first_not_of('0') == std::string::npos;
+    if (m.blankZero && isZero) {
+        result = m.fill ? std::string() : std::string(width, ' ');
+        return false;
+    }
+    if (integerPart.size() > digitSlots) {
+        result = hashes(width);
+        return false;
+    }
+    // A zero integer part shows '0' only when there are no decimals (or the model forces zeros).
+    if (integerPart.empty() && m.fractionSlots.empty() && digitSlots > 0) integerPart = "0";
+    const std::size_t firstZero = m.integerSlots.find('0');
+    std::string integerText(m.integerSlots.size(), ' ');
+    std::size_t remaining = integerPart.size();
+    for (std::size_t i = m.integerSlots.size(); i-- > 0;) {
+        const char slot = m.integerSlots[i];
+        const bool forced = firstZero != std::string::npos && i >= firstZero;
+        if (slot == ',' || slot == 'G') {
+            const bool digitsLeft = remaining > 0 || (firstZero != std::string::npos && firstZero < i);
+            integerText[i] = digitsLeft ? (slot == ',' ? ',' : nls.groupSeparator()) : ' ';
+        } else if (remaining > 0) {
+            integerText[i] = integerPart[--remaining];
+        } else {
+            integerText[i] = forced ? '0' : ' ';
         }
     }
+    body = integerText;
+    if (m.hasDecimal) {
+        std::string fraction = fractionPart;
+        if (m.fill) {
+            // FM drops trailing zeros that stand in '9' positions.
+            std::size_t drop = 0;
+            while (drop < static_cast<std::size_t>(m.fractionNines) && !fraction.empty() &&
+                   fraction[fraction.size() - 1 - drop] == '0')
+                ++drop;
+            fraction.resize(fraction.size() - drop);
+        }
+        body += m.decimalChar + fraction;
+    }
+    return true;
+}
 
-    // Float the leading sign and currency to just before the first printed character.
+// Floats the leading sign and currency to just before the first printed
+// character, adds the trailing ones, and fits the result to the width.
+std::string placeSignAndCurrency(std::string body, bool negative, const NumberModel& m, std::size_t width) {
     std::size_t first = body.find_first_not_of(' ');
     if (first == std::string::npos) first = body.size();
     std::string prefix;
@@ -467,6 +499,35 @@ std::string formatNumber(double value, std::string_view fmt, const NlsSettings& 
     while (out.size() > width && out.front() == ' ')
         out.erase(0, 1);
     return out;
+}
+
+}  // namespace
+
+std::string formatNumber(double value, std::string_view fmt, const NlsSettings& nls) {
+    const NumberModel m = parseNumberModel(fmt, nls);
+    if (!std::isfinite(value)) return std::isnan(value) ? "Nan" : (value > 0 ? "Inf" : "-Inf");
+    if (m.textMinimum) {
+        if (m.textScientific) {
+            const Decimal d = toDecimal(value);
+            return (value < 0 ? "-" : "") + scientificText(d, false);
+        }
+        return numberToText(value);
+    }
+    if (m.roman) return romanText(value, m);
+    if (m.hexDigits) return hexText(value, m);
+
+    const bool negative = value < 0;
+    const double magnitude = std::fabs(value) * std::pow(10.0, m.shift);
+    const std::size_t width =
+        m.width + (m.leadingSign || m.trailingSign || m.trailingMinus || m.angleBrackets ? 0 : 1);
+    std::string body;  // digits, separators and the decimal part, without sign and currency
+    if (m.scientific) {
+        body = scientificBody(magnitude, m);
+    } else {
+        std::string result;
+        if (!fixedBody(magnitude, m, width, nls, body, result)) return result;
+    }
+    return placeSignAndCurrency(std::move(body), negative, m, width);
 }
 
 std::optional<double> parseNumberText(std::string_view text) {

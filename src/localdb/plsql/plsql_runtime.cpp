@@ -11,6 +11,7 @@
 #include "localdb/plsql/plsql_interpreter.h"
 #include "localdb/plsql/plsql_value_ops.h"
 #include "localdb/session/session_state.h"
+#include "oracle/error_texts.h"
 
 namespace orv::localdb::plsql {
 
@@ -39,7 +40,7 @@ class Runtime {
             const Raised& r = e.raised;
             const std::string at = "\nORA-06512: at line " + std::to_string(r.line);
             if (r.user && r.code == 1) {
-                throw OracleError(6510, "ORA-06510: PL/SQL: unhandled user-defined exception" + at, r.line);
+                throw OracleError(6510, oracle::oraError(6510).message() + at, r.line);
             }
             throw OracleError(r.code, r.message + at, r.line);
         }

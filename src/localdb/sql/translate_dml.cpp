@@ -73,148 +73,165 @@ std::string Translator::defaultValue(const ObjectRef& table, const ColumnDesc& c
     return inner.condition(0, tokens.size() - 1, table, "", false);
 }
 
+const ColumnDesc& Translator::columnNamed(const ObjectRef& table, const NamePart& name) {
+    for (const ColumnDesc& c : table.columns)
+        if (c.name == name.value) return c;
+    fail(name.token, 904, invalidIdentifier({name}));
+}
+
 Translation Translator::emitDml(const DmlStatement& d) {
     ObjectRef table = resolveTable(d.table, d.table.front().token);
     std::size_t tableToken = d.table.front().token;
     if (table.objectType != "TABLE") fail(tableToken, 1732);
     Translation t;
-    std::string physical = quoteIdentifier(table.physicalName);
-    auto findColumn = [&](const NamePart& p) -> const ColumnDesc& {
-        for (const ColumnDesc& c : table.columns)
-            if (c.name == p.value) return c;
-        fail(p.token, 904, invalidIdentifier({p}));
-    };
-
     if (d.kind == DmlStatement::Kind::Insert) {
         t.command = "INSERT";
-        std::vector<const ColumnDesc*> targets;
-        if (d.columns.empty()) {
-            for (const ColumnDesc& c : table.columns)
-                targets.push_back(&c);
-        } else {
-            for (const NamePart& p : d.columns) {
-                const ColumnDesc* c = &findColumn(p);
-                if (std::find(targets.begin(), targets.end(), c) != targets.end()) fail(p.token, 957);
-                targets.push_back(c);
-            }
-        }
-        std::string columnList;
-        for (const ColumnDesc* c : targets) {
-            if (!columnList.empty()) columnList += ", ";
-            columnList += quoteIdentifier(c->name);
-        }
-        // Omitted columns take their defaults.
-        std::vector<const ColumnDesc*> defaulted;
-        for (const ColumnDesc& c : table.columns)
-            if (std::find(targets.begin(), targets.end(), &c) == targets.end() && c.defaultText &&
-                c.defaultText->find_first_not_of(" \t\r\n") != std::string::npos)
-                defaulted.push_back(&c);
-        for (const ColumnDesc* c : defaulted)
-            columnList += ", " + quoteIdentifier(c->name);
-
-        if (d.query) {
-            ItemWrapper w = [&](std::size_t i, const std::string& sql) {
-                return i < targets.size() ? storeValue(table, *targets[i], sql) : sql;
-            };
-            if (allowsSequences(*d.query)) sequenceBlock_ = d.query->block.get();
-            QuerySql q = emitQuery(*d.query, nullptr, &w);
-            if (q.columns.size() > targets.size()) fail(d.query->token, 913);
-            if (q.columns.size() < targets.size()) fail(d.query->token, 947);
-            std::string select = q.sql;
-            if (!d.query->block) {
-                // A compound query: coerce over its rows.
-                std::string items;
-                for (std::size_t i = 0; i < targets.size(); ++i) {
-                    if (i) items += ", ";
-                    items += storeValue(table, *targets[i], "\"__I\"." + quoteIdentifier(q.columns[i].name));
-                }
-                // The compound was already coerced member by member when plain; coercing twice is harmless.
-                select = "SELECT " + items + " FROM (" + q.sql + ") AS \"__I\"";
-            }
-            if (!defaulted.empty()) {
-                std::string extra;
-                for (const ColumnDesc* c : defaulted)
-                    extra += ", " + storeValue(table, *c, defaultValue(table, *c));
-                select = "SELECT *" + extra + " FROM (" + select + ")";
-            }
-            t.sql = "INSERT INTO " + physical + " (" + columnList + ") " + select;
-        } else {
-            if (d.values.size() > targets.size()) {
-                const ExprPtr& extra = d.values[targets.size()];
-                fail(extra ? extra->first : d.token, 913);
-            }
-            if (d.values.size() < targets.size()) fail(d.token, 947);
-            Scope scope;
-            std::string values;
-            for (std::size_t i = 0; i < targets.size(); ++i) {
-                sequenceAllowed_ = true;
-                std::string v =
-                    d.values[i] ? emit(*d.values[i], scope).sql : defaultValue(table, *targets[i]);
-                sequenceAllowed_ = false;
-                if (i) values += ", ";
-                values += storeValue(table, *targets[i], v);
-            }
-            for (const ColumnDesc* c : defaulted)
-                values += ", " + storeValue(table, *c, defaultValue(table, *c));
-            t.sql = "INSERT INTO " + physical + " (" + columnList + ") VALUES (" + values + ")";
-        }
+        t.sql = insertSql(d, table);
     } else {
-        Scope scope;
-        Source s;
-        s.alias = d.hasAlias ? d.alias : table.name;
-        s.explicitAlias = d.hasAlias;
-        s.owner = table.owner;
-        s.objectName = table.name;
-        s.sqlAlias = uniqueAlias(s.alias);
-        s.hasRowid = true;
-        s.objectId = table.objectId;
-        s.fromSql = physical;
-        for (const ColumnDesc& c : table.columns)
-            s.columns.push_back({c.name, baseType(c.dataType)});
-        scope.sources.push_back(s);
-        std::string head = physical + " AS " + quoteIdentifier(s.sqlAlias);
-        if (d.kind == DmlStatement::Kind::Update) {
-            t.command = "UPDATE";
-            std::string sets;
-            std::vector<const ColumnDesc*> assigned;
-            for (const Assignment& a : d.assignments) {
-                std::vector<const ColumnDesc*> cols;
-                for (const NamePart& p : a.columns) {
-                    const ColumnDesc* c = &findColumn(p);
-                    if (std::find(assigned.begin(), assigned.end(), c) != assigned.end()) fail(p.token, 957);
-                    assigned.push_back(c);
-                    cols.push_back(c);
-                }
-                if (!sets.empty()) sets += ", ";
-                if (cols.size() == 1 &&
-                    (!a.value || a.value->kind != Expr::Kind::Subquery || a.columns.size() == 1)) {
-                    sequenceAllowed_ = true;
-                    std::string v = a.value ? emit(*a.value, scope).sql : defaultValue(table, *cols[0]);
-                    sequenceAllowed_ = false;
-                    sets += quoteIdentifier(cols[0]->name) + " = " + storeValue(table, *cols[0], v);
-                    continue;
-                }
-                ItemWrapper w = [&](std::size_t i, const std::string& sql) {
-                    return i < cols.size() ? storeValue(table, *cols[i], sql) : sql;
-                };
-                QuerySql q = emitQuery(*a.value->query, &scope, &w);
-                if (q.columns.size() > cols.size()) fail(a.value->first, 913);
-                if (q.columns.size() < cols.size()) fail(a.value->first, 947);
-                std::string names;
-                for (const ColumnDesc* c : cols)
-                    names += (names.empty() ? "" : ", ") + quoteIdentifier(c->name);
-                sets += "(" + names + ") = (" + q.sql + ")";
-            }
-            t.sql = "UPDATE " + head + " SET " + sets;
-        } else {
-            t.command = "DELETE";
-            t.sql = "DELETE FROM " + head;
-        }
-        if (d.where) t.sql += " WHERE " + emit(*d.where, scope).sql;
+        emitUpdateOrDelete(d, table, t);
     }
     t.target = std::move(table);
     t.bindNames = std::move(bindNames_);
     return t;
+}
+
+// INSERT INTO table [(columns)] VALUES (...) | query: each value stored with
+// its column's coercion, and the omitted columns with their defaults.
+std::string Translator::insertSql(const DmlStatement& d, const ObjectRef& table) {
+    const std::string physical = quoteIdentifier(table.physicalName);
+    std::vector<const ColumnDesc*> targets;
+    if (d.columns.empty()) {
+        for (const ColumnDesc& c : table.columns)
+            targets.push_back(&c);
+    } else {
+        for (const NamePart& p : d.columns) {
+            const ColumnDesc* c = &columnNamed(table, p);
+            if (std::find(targets.begin(), targets.end(), c) != targets.end()) fail(p.token, 957);
+            targets.push_back(c);
+        }
+    }
+    std::string columnList;
+    for (const ColumnDesc* c : targets) {
+        if (!columnList.empty()) columnList += ", ";
+        columnList += quoteIdentifier(c->name);
+    }
+    // Omitted columns take their defaults.
+    std::vector<const ColumnDesc*> defaulted;
+    for (const ColumnDesc& c : table.columns)
+        if (std::find(targets.begin(), targets.end(), &c) == targets.end() && c.defaultText &&
+            c.defaultText->find_first_not_of(" \t\r\n") != std::string::npos)
+            defaulted.push_back(&c);
+    for (const ColumnDesc* c : defaulted)
+        columnList += ", " + quoteIdentifier(c->name);
+
+    if (d.query) {
+        ItemWrapper w = [&](std::size_t i, const std::string& sql) {
+            return i < targets.size() ? storeValue(table, *targets[i], sql) : sql;
+        };
+        if (allowsSequences(*d.query)) sequenceBlock_ = d.query->block.get();
+        QuerySql q = emitQuery(*d.query, nullptr, &w);
+        if (q.columns.size() > targets.size()) fail(d.query->token, 913);
+        if (q.columns.size() < targets.size()) fail(d.query->token, 947);
+        std::string select = q.sql;
+        if (!d.query->block) {
+            // A compound query: coerce over its rows.
+            std::string items;
+            for (std::size_t i = 0; i < targets.size(); ++i) {
+                if (i) items += ", ";
+                items += storeValue(table, *targets[i], "\"__I\"." + quoteIdentifier(q.columns[i].name));
+            }
+            // The compound was already coerced member by member when plain; coercing twice is harmless.
+            select = "SELECT " + items + " FROM (" + q.sql + ") AS \"__I\"";
+        }
+        if (!defaulted.empty()) {
+            std::string extra;
+            for (const ColumnDesc* c : defaulted)
+                extra += ", " + storeValue(table, *c, defaultValue(table, *c));
+            select = "SELECT *" + extra + " FROM (" + select + ")";
+        }
+        return "INSERT INTO " + physical + " (" + columnList + ") " + select;
+    }
+    if (d.values.size() > targets.size()) {
+        const ExprPtr& extra = d.values[targets.size()];
+        fail(extra ? extra->first : d.token, 913);
+    }
+    if (d.values.size() < targets.size()) fail(d.token, 947);
+    Scope scope;
+    std::string values;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        sequenceAllowed_ = true;
+        std::string v = d.values[i] ? emit(*d.values[i], scope).sql : defaultValue(table, *targets[i]);
+        sequenceAllowed_ = false;
+        if (i) values += ", ";
+        values += storeValue(table, *targets[i], v);
+    }
+    for (const ColumnDesc* c : defaulted)
+        values += ", " + storeValue(table, *c, defaultValue(table, *c));
+    return "INSERT INTO " + physical + " (" + columnList + ") VALUES (" + values + ")";
+}
+
+// UPDATE ... SET ... [WHERE ...] and DELETE FROM ... [WHERE ...] over the
+// table as the one source of the statement's scope.
+void Translator::emitUpdateOrDelete(const DmlStatement& d, const ObjectRef& table, Translation& t) {
+    const std::string physical = quoteIdentifier(table.physicalName);
+    Scope scope;
+    Source s;
+    s.alias = d.hasAlias ? d.alias : table.name;
+    s.explicitAlias = d.hasAlias;
+    s.owner = table.owner;
+    s.objectName = table.name;
+    s.sqlAlias = uniqueAlias(s.alias);
+    s.hasRowid = true;
+    s.objectId = table.objectId;
+    s.fromSql = physical;
+    for (const ColumnDesc& c : table.columns)
+        s.columns.push_back({c.name, baseType(c.dataType)});
+    scope.sources.push_back(s);
+    std::string head = physical + " AS " + quoteIdentifier(s.sqlAlias);
+    if (d.kind == DmlStatement::Kind::Update) {
+        t.command = "UPDATE";
+        t.sql = "UPDATE " + head + " SET " + updateSetClause(d, table, scope);
+    } else {
+        t.command = "DELETE";
+        t.sql = "DELETE FROM " + head;
+    }
+    if (d.where) t.sql += " WHERE " + emit(*d.where, scope).sql;
+}
+
+// The SET list of an UPDATE: column = value, or (columns) = (subquery); a
+// column assigned twice raises ORA-00957.
+std::string Translator::updateSetClause(const DmlStatement& d, const ObjectRef& table, Scope& scope) {
+    std::string sets;
+    std::vector<const ColumnDesc*> assigned;
+    for (const Assignment& a : d.assignments) {
+        std::vector<const ColumnDesc*> cols;
+        for (const NamePart& p : a.columns) {
+            const ColumnDesc* c = &columnNamed(table, p);
+            if (std::find(assigned.begin(), assigned.end(), c) != assigned.end()) fail(p.token, 957);
+            assigned.push_back(c);
+            cols.push_back(c);
+        }
+        if (!sets.empty()) sets += ", ";
+        if (cols.size() == 1 &&
+            (!a.value || a.value->kind != Expr::Kind::Subquery || a.columns.size() == 1)) {
+            sequenceAllowed_ = true;
+            std::string v = a.value ? emit(*a.value, scope).sql : defaultValue(table, *cols[0]);
+            sequenceAllowed_ = false;
+            sets += quoteIdentifier(cols[0]->name) + " = " + storeValue(table, *cols[0], v);
+            continue;
+        }
+        ItemWrapper w = [&](std::size_t i, const std::string& sql) {
+            return i < cols.size() ? storeValue(table, *cols[i], sql) : sql;
+        };
+        QuerySql q = emitQuery(*a.value->query, &scope, &w);
+        if (q.columns.size() > cols.size()) fail(a.value->first, 913);
+        if (q.columns.size() < cols.size()) fail(a.value->first, 947);
+        std::string names;
+        for (const ColumnDesc* c : cols)
+            names += (names.empty() ? "" : ", ") + quoteIdentifier(c->name);
+        sets += "(" + names + ") = (" + q.sql + ")";
+    }
+    return sets;
 }
 
 }  // namespace orv::localdb::translation

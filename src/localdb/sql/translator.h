@@ -253,6 +253,11 @@ class Translator {
 
     // DML.
     Translation emitDml(const DmlStatement& d);
+    std::string insertSql(const DmlStatement& d, const ObjectRef& table);
+    void emitUpdateOrDelete(const DmlStatement& d, const ObjectRef& table, Translation& t);
+    std::string updateSetClause(const DmlStatement& d, const ObjectRef& table, Scope& scope);
+    // The column of the table that a name in the statement means; ORA-00904 when none.
+    const ColumnDesc& columnNamed(const ObjectRef& table, const NamePart& name);
     ObjectRef resolveTable(const std::vector<NamePart>& name, std::size_t token);
     std::string storeValue(const ObjectRef& table, const ColumnDesc& column, const std::string& value);
     std::string defaultValue(const ObjectRef& table, const ColumnDesc& column);

@@ -1,8 +1,8 @@
 #include "session/logic/run_text.h"
 
-#include <cctype>
 #include <cstdio>
-#include <sstream>
+
+#include "base/plsql_unit_start.h"
 
 namespace orv::session {
 
@@ -26,28 +26,6 @@ bool endsStatement(const std::string& line) {
     return last != std::string::npos && line[last] == ';';
 }
 
-// The first words of a paragraph, upper case, to tell a PL/SQL unit.
-bool startsPlSql(const std::string& text) {
-    std::istringstream words(text);
-    std::vector<std::string> first;
-    std::string word;
-    while (first.size() < 5 && words >> word) {
-        for (char& c : word)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        first.push_back(word);
-    }
-    if (first.empty()) return false;
-    if (first[0] == "DECLARE" || first[0] == "BEGIN" || first[0].rfind("<<", 0) == 0) return true;
-    if (first[0] != "CREATE") return false;
-    std::size_t k = 1;
-    if (k + 1 < first.size() && first[k] == "OR" && first[k + 1] == "REPLACE") k += 2;
-    if (k < first.size() && (first[k] == "EDITIONABLE" || first[k] == "NONEDITIONABLE")) ++k;
-    if (k >= first.size()) return false;
-    for (const char* unit : {"PROCEDURE", "FUNCTION", "PACKAGE", "TRIGGER", "TYPE"})
-        if (first[k] == unit) return true;
-    return false;
-}
-
 }  // namespace
 
 LineRange statementAtLine(const std::vector<std::string>& lines, std::size_t caretLine) {
@@ -62,7 +40,7 @@ LineRange statementAtLine(const std::vector<std::string>& lines, std::size_t car
     std::string paragraph;
     for (std::size_t k = top; k <= bottom; ++k)
         paragraph += lines[k] + "\n";
-    if (startsPlSql(paragraph)) return {top, bottom};
+    if (base::startsPlsqlUnit(paragraph)) return {top, bottom};
     // Inside the paragraph, the statement ends at a line ending in ";".
     std::size_t first = caretLine;
     while (first > top && !endsStatement(lines[first - 1]))

@@ -1,0 +1,119 @@
+#pragma once
+
+// The PL/SQL compiler's working state: one Compiler per block, which checks
+// names, types and the embedded SQL of a parsed block and prepares its SQL.
+// Its steps live in files by what they compile: blocks and declarations
+// (plsql_compiler.cpp), expressions and embedded SQL, and statements. Only
+// the compiler's files include this header.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "localdb/plsql/plsql_builtins.h"
+#include "localdb/plsql/plsql_compiler.h"
+
+namespace orv::localdb::plsql::compiling {
+
+using oracle::OracleError;
+
+// What the compiler knows of a name in scope.
+struct CompileSymbol {
+    enum class Kind { Variable, Record, Exception, Cursor };
+    Kind kind = Kind::Variable;
+    bool constant = false;
+    bool boolean = false;
+    bool loopIndex = false;
+    std::vector<std::string> fields;  // Record
+    const CursorDecl* cursor = nullptr;
+    const TypeSpec* type = nullptr;
+};
+
+class Compiler {
+  public:
+    Compiler(Host& host, const std::vector<Token>& tokens, std::string_view sql)
+        : host_(host), t_(tokens), sql_(sql) {}
+    Program compile(const Block& block);
+
+  private:
+    // Compile errors
+
+    [[noreturn]] void compileError(std::size_t token, const std::string& pls) const;
+
+    // A PLS- error followed by the "Statement ignored" pair, as Oracle reports
+    // an error inside a statement.
+    [[noreturn]] void statementError(std::size_t token, std::size_t statementToken, const std::string& pls,
+                                     bool sqlStatement = false) const;
+
+    // Compile: names and SQL
+
+    const CompileSymbol* findSymbol(const std::string& name) const;
+    void declareSymbol(const std::string& name, CompileSymbol symbol, std::size_t token);
+    TypeSpec resolveType(const TypeSpec& spec, std::size_t token);
+    void compileBlock(const Block& block);
+    void compileDeclaration(const Declaration& d);
+    void compileStatements(const StmtList& list);
+
+    // Checks that a target can be assigned.
+    void compileTarget(const Expr& target, std::size_t statementToken);
+    bool isBooleanExpr(const Expr& e) const;
+    void checkBooleanExpr(const Expr& e, std::size_t statementToken);
+    void compileExpr(const Expr& e, std::size_t statementToken);
+
+    // Does the expression need the engine (a function, CASE, LIKE, ...)?
+    // Names and attributes inside it that only PL/SQL knows become binds.
+    void collectPlsqlLeaves(const Expr& e, std::vector<const Expr*>& leaves,
+                            std::size_t statementToken) const;
+    void prepareExpression(const Expr& e, std::size_t statementToken);
+
+    // Turns an error of the engine at compile time into ORA-06550.
+    [[noreturn]] void sqlError(const OracleError& error, std::size_t begin, std::size_t end,
+                               std::size_t statementToken, bool sqlStatement) const;
+
+    // The columns of the tables and views a statement names: such a name in
+    // the statement is the column, not a PL/SQL variable of the same name.
+    std::unordered_set<std::string> columnsNamedIn(std::size_t begin, std::size_t end);
+
+    // Prepares a SQL statement of the block: the tokens [begin, end) less the
+    // INTO clause [intoBegin, intoEnd), with PL/SQL names turned into binds.
+    SqlText& prepareStatement(const void* node, std::size_t begin, std::size_t end, std::size_t intoBegin,
+                              std::size_t intoEnd, std::size_t statementToken, bool query);
+    void compileStatement(const Stmt& s);
+
+    // target := value, with BOOLEAN kept apart from the other types.
+    void compileAssign(const Stmt& s);
+
+    // FOR i IN low .. high LOOP: the index is a constant INTEGER inside the loop.
+    void compileForRange(const Stmt& s);
+
+    // FOR r IN cursor|(query) LOOP: the record takes the cursor's columns.
+    void compileForCursor(const Stmt& s);
+
+    // RAISE [name]: a bare RAISE only inside a handler; the name must be an exception.
+    void compileRaise(const Stmt& s);
+
+    // SELECT ... INTO targets: as many targets as columns.
+    void compileSelectInto(const Stmt& s);
+
+    // OPEN, FETCH, CLOSE of a declared cursor.
+    void compileCursorStatement(const Stmt& s);
+    void compileCursorArgs(const CursorDecl& c, const std::vector<ExprPtr>& args, std::size_t st);
+    void compileCall(const Stmt& s);
+    bool storedUnitExists(const std::vector<std::string>& names);
+
+    // The arguments of a call in parameter order (nullptr for a default).
+    std::vector<const Expr*> bindArguments(const Builtin& b, const std::vector<ExprPtr>& args,
+                                           const std::vector<std::string>& argNames, std::size_t st) const;
+    Host& host_;
+    const std::vector<Token>& t_;
+    std::string_view sql_;
+    Program program_;
+    std::vector<std::unordered_map<std::string, CompileSymbol>> compileScopes_;
+    int handlerDepth_ = 0;
+    int loopDepth_ = 0;
+    TypeSpec integerType_{TypeSpec::Kind::Integer, {}, {}, {}, false, {}, 0};
+};
+
+}  // namespace orv::localdb::plsql::compiling

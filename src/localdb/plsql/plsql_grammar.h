@@ -1,0 +1,139 @@
+#pragma once
+
+// The PL/SQL parser's grammar: one recursive-descent class over the token
+// cursor. Its productions live in files by what they read: blocks and token
+// helpers (plsql_parser.cpp), declarations and types, statements,
+// expressions, and the stored units (procedures, functions, packages,
+// triggers, object types). Only the parser's files include this header.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "localdb/lex/reserved_words.h"
+#include "localdb/lex/token_cursor.h"
+#include "localdb/plsql/plsql_parser.h"
+
+namespace orv::localdb::plsql::grammar {
+
+inline constexpr const char* kStatementStart =
+    "( begin case declare exit for goto if loop mod null pragma raise return select update while with "
+    "<an identifier> <a double-quoted delimited-identifier> <a bind variable> << continue close "
+    "current delete fetch lock insert open rollback savepoint set sql execute commit forall merge pipe purge";
+
+inline constexpr const char* kExpressionStart =
+    "( - + case mod new not null <an identifier> <a double-quoted delimited-identifier> <a bind variable> "
+    "continue avg count current exists max min prior sql stddev sum variance execute forall merge time "
+    "timestamp interval date <a string literal with character set specification> <a number> "
+    "<a single-quoted SQL string> pipe <an alternatively-quoted string literal with character set "
+    "specification> <an alternatively-quoted SQL string>";
+
+inline bool isReserved(const Token& t) {
+    return isReservedToken(t, ReservedIn::Plsql);
+}
+
+inline bool isName(const Token& t) {
+    return t.kind == Token::Kind::QuotedIdentifier || (t.kind == Token::Kind::Identifier && !isReserved(t));
+}
+
+class Parser {
+  public:
+    Parser(const std::vector<Token>& tokens, bool storedUnit) : cursor_(tokens), unit_(storedUnit) {}
+    std::unique_ptr<Block> anonymousBlock();
+    void storedUnit();
+
+  private:
+    // Token access ----------------------------------------------------------
+    const Token& at() const { return cursor_.peek(); }
+    const Token& peek(std::size_t n = 1) const { return cursor_.peek(n); }
+    bool word(std::string_view w) const { return cursor_.isWord(w); }
+    bool op(std::string_view o) const { return cursor_.isOp(o); }
+    bool acceptWord(std::string_view w) { return cursor_.acceptWord(w); }
+    bool accept(std::string_view o) { return cursor_.acceptOp(o); }
+    bool atEnd() const { return cursor_.atEnd(); }
+    [[noreturn]] void fail(const std::string& expecting = ";") const;
+    [[noreturn]] void restriction(std::size_t token, const std::string& what) const;
+    void expectWord(std::string_view w);
+    void expectOp(std::string_view o, const std::string& expecting = {});
+    static std::string lower(std::string_view w);
+    std::string name(const std::string& expecting = "<an identifier>");
+    std::vector<std::string> qualifiedName();
+
+    // Blocks ----------------------------------------------------------------
+    std::string optionalLabel();
+    std::unique_ptr<Block> blockFrom(const std::string& label);
+
+    // BEGIN (already read) statements [EXCEPTION handlers] END [label]
+    void blockBody(Block& block);
+
+    // Declarations ----------------------------------------------------------
+    // Stops at BEGIN or END (package specs).
+    void declarations(Block& block, bool packageLevel);
+    TypeSpec typeSpec();
+
+    // Statements ------------------------------------------------------------
+    bool atStatementListEnd() const;
+    StmtList statements();
+    StmtPtr make(Stmt::Kind kind, std::size_t begin);
+    void endStatement(Stmt& s);
+    StmtPtr statement();
+    StmtPtr exitOrContinue(std::size_t start);
+    StmtPtr returnStatement(std::size_t start);
+    StmtPtr checkedOnlyStatement(std::size_t start);
+    StmtPtr dmlStatement(std::size_t start);
+    StmtPtr transactionStatement(std::size_t start);
+    StmtPtr assignmentOrCall(std::size_t start);
+    StmtPtr ifStatement(std::size_t start);
+    StmtPtr caseStatement(std::size_t start);
+    StmtList nonEmptyStatements();
+    StmtPtr loop(std::size_t start, const std::string& label);
+    StmtPtr cursorStatement(std::size_t start);
+    StmtPtr selectInto(std::size_t start);
+
+    // The ';' that ends a SQL statement starting at the current token; CASE
+    // ... END and parentheses inside it are skipped.
+    std::size_t sqlEnd() const;
+    void skipToSemicolon() { cursor_.seek(sqlEnd() + 1); }
+
+    // after '(' up to and including its ')'
+    void skipBalanced();
+
+    // Expressions -----------------------------------------------------------
+    ExprPtr node(Expr::Kind kind, std::size_t begin);
+
+  public:
+    ExprPtr expression() { return orExpr(); }
+
+  private:
+    ExprPtr orExpr();
+    ExprPtr andExpr();
+    ExprPtr notExpr();
+    ExprPtr comparison();
+    ExprPtr additive();
+    ExprPtr multiplicative();
+    ExprPtr unary();
+    ExprPtr primary();
+
+    // Stored units ----------------------------------------------------------
+    void isOrAs();
+    void authid();
+    void endName();
+    void parameters();
+
+    // PROCEDURE/FUNCTION name [(params)] [RETURN type] ...: a specification
+    // (ending with ';') when allowed, else a body.
+    void subprogram(bool function, bool standalone, bool packageLevel = false);
+    void packageSpec();
+    void packageBody();
+
+    // TYPE name ... (inside declarations; TYPE or SUBTYPE is the current token)
+    void typeDeclaration();
+    void trigger();
+    void objectType();
+    void typeBody();
+    TokenCursor cursor_;
+    bool unit_;
+};
+
+}  // namespace orv::localdb::plsql::grammar
