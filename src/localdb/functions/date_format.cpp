@@ -13,6 +13,13 @@
 
 namespace orv::localdb {
 
+using base::foldCodePoint;
+using base::utf8CharSize;
+using base::utf8Decode;
+using base::utf8InitCap;
+using base::utf8Length;
+using base::utf8Lower;
+
 using oracle::OracleError;
 
 namespace {
