@@ -1,6 +1,6 @@
 #include "base/utf8_text.h"
 
-namespace orv::localdb {
+namespace orv::base {
 
 std::size_t utf8CharSize(std::string_view text, std::size_t pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
@@ -136,4 +136,4 @@ std::string utf8InitCap(std::string_view text) {
     });
 }
 
-}  // namespace orv::localdb
+}  // namespace orv::base

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace orv::localdb {
+namespace orv::base {
 
 // Character-level helpers for UTF-8 text, as Oracle's character functions
 // see it (AL32UTF8): lengths and positions count characters, not bytes.
@@ -32,4 +32,4 @@ char32_t lowerCodePoint(char32_t c);
 char32_t foldCodePoint(char32_t c);
 bool isAlphanumericCodePoint(char32_t c);
 
-}  // namespace orv::localdb
+}  // namespace orv::base

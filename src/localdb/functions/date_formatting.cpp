@@ -11,6 +11,10 @@
 
 namespace orv::localdb {
 
+using base::utf8InitCap;
+using base::utf8Length;
+using base::utf8Lower;
+
 using namespace datefmt;
 
 namespace {

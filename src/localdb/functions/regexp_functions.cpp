@@ -85,7 +85,7 @@ long long optionalInteger(int argc, sqlite3_value** argv, int index, long long f
 // Byte offset of the 1-based character position (ORA-01428 below 1).
 std::size_t startOffset(std::string_view s, long long position) {
     if (position < 1) fail(1428, "argument '" + std::to_string(position) + "' is out of range");
-    return utf8Offset(s, static_cast<std::size_t>(position - 1));
+    return base::utf8Offset(s, static_cast<std::size_t>(position - 1));
 }
 
 // The occurrence-th match at or after `from`; false when there is none.
@@ -206,7 +206,8 @@ void fnRegexpInstr(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         return sqlite3_result_int(ctx, 0);
     const char* at = returnEnd ? match[group].second : match[group].first;
     sqlite3_result_int64(
-        ctx, static_cast<long long>(utf8Length(s.substr(0, static_cast<std::size_t>(at - s.data())))) + 1);
+        ctx,
+        static_cast<long long>(base::utf8Length(s.substr(0, static_cast<std::size_t>(at - s.data())))) + 1);
 }
 
 void fnRegexpCount(sqlite3_context* ctx, int argc, sqlite3_value** argv) {

@@ -76,7 +76,7 @@ void storeNumber(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 std::size_t measuredLength(std::string_view text, bool characters) {
-    return characters ? utf8Length(text) : text.size();
+    return characters ? base::utf8Length(text) : text.size();
 }
 
 // ORA_STORE_VARCHAR2(value, max, char_semantics_0_1, qualified_column_name)

@@ -69,7 +69,7 @@ std::string windows1252ToUtf8(std::string_view bytes) {
         if (c < 0x80)
             text.push_back(byte);
         else
-            localdb::utf8Append(text, c < 0xA0 ? kHighHalf[c - 0x80] : c);
+            base::utf8Append(text, c < 0xA0 ? kHighHalf[c - 0x80] : c);
     }
     return text;
 }
@@ -185,9 +185,9 @@ bool CodeTemplateList::save(const std::string& path) const {
 const CodeTemplate* CodeTemplateList::find(std::string_view name) const {
     for (const CodeTemplate& entry : templates_)
         if (entry.name == name) return &entry;
-    const std::string lowered = localdb::utf8Lower(name);
+    const std::string lowered = base::utf8Lower(name);
     for (const CodeTemplate& entry : templates_)
-        if (localdb::utf8Lower(entry.name) == lowered) return &entry;
+        if (base::utf8Lower(entry.name) == lowered) return &entry;
     return nullptr;
 }
 
@@ -250,7 +250,7 @@ std::optional<CodeTemplateExpansion> expandCodeTemplate(const CodeTemplateList& 
     // columns match whatever the tab width.
     std::string indent;
     const std::string_view before = lineBeforeCaret.substr(0, lineBeforeCaret.size() - word.size());
-    for (std::size_t i = 0; i < before.size(); i += localdb::utf8CharSize(before, i))
+    for (std::size_t i = 0; i < before.size(); i += base::utf8CharSize(before, i))
         indent.push_back(before[i] == '\t' ? '\t' : ' ');
 
     std::string code = entry->code;

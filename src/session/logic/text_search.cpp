@@ -8,11 +8,11 @@ namespace orv::session {
 
 namespace {
 
-using localdb::utf8CharSize;
-using localdb::utf8Decode;
+using base::utf8CharSize;
+using base::utf8Decode;
 
 bool isWordCodePoint(char32_t c) {
-    return c == U'_' || localdb::isAlphanumericCodePoint(c);
+    return c == U'_' || base::isAlphanumericCodePoint(c);
 }
 
 // Start of the character that ends just before `position`.
@@ -36,7 +36,7 @@ std::optional<std::size_t> matchAt(std::string_view text, std::string_view patte
     std::size_t k = 0;
     while (k < pattern.size()) {
         if (i >= to) return std::nullopt;
-        if (localdb::lowerCodePoint(utf8Decode(text, i)) != localdb::lowerCodePoint(utf8Decode(pattern, k)))
+        if (base::lowerCodePoint(utf8Decode(text, i)) != base::lowerCodePoint(utf8Decode(pattern, k)))
             return std::nullopt;
         i += utf8CharSize(text, i);
         k += utf8CharSize(pattern, k);

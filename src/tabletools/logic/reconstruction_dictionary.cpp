@@ -125,7 +125,7 @@ std::optional<QualifiedTable> resolveTable(oracle::Session& session, const std::
     std::string name = typed;
     const std::size_t dot = typed.find('.');
     if (dot != std::string::npos) {
-        owner = localdb::utf8Upper(typed.substr(0, dot));
+        owner = base::utf8Upper(typed.substr(0, dot));
         name = typed.substr(dot + 1);
     }
     std::vector<QualifiedTable> found;
@@ -138,7 +138,7 @@ std::optional<QualifiedTable> resolveTable(oracle::Session& session, const std::
     auto onlyOneOf = [&found](const std::string& schema) -> std::optional<QualifiedTable> {
         std::optional<QualifiedTable> match;
         for (const QualifiedTable& table : found) {
-            if (localdb::utf8Upper(table.owner) != schema) continue;
+            if (base::utf8Upper(table.owner) != schema) continue;
             if (match) return std::nullopt;
             match = table;
         }

@@ -13,7 +13,7 @@ namespace {
 using Kind = ConstraintDefinition::Kind;
 
 std::size_t width(const std::string& text) {
-    return localdb::utf8Length(text);
+    return base::utf8Length(text);
 }
 
 std::string blanks(std::size_t count) {

@@ -13,9 +13,9 @@ namespace {
 const char* const kArrow = " -\u00B7-\u00B7-> ";
 
 bool listHolds(const std::vector<std::string>& tables, const std::string& name) {
-    const std::string wanted = localdb::utf8Upper(name);
+    const std::string wanted = base::utf8Upper(name);
     return std::any_of(tables.begin(), tables.end(),
-                       [&wanted](const std::string& table) { return localdb::utf8Upper(table) == wanted; });
+                       [&wanted](const std::string& table) { return base::utf8Upper(table) == wanted; });
 }
 
 std::vector<std::string> column(const std::vector<DictionaryRow>& rows, const std::string& name) {
@@ -28,7 +28,7 @@ std::vector<std::string> column(const std::vector<DictionaryRow>& rows, const st
 }  // namespace
 
 std::vector<std::string> outlineBlock(const std::string& name, const TableOutline& outline) {
-    std::vector<std::string> lines = {name + ":", std::string(localdb::utf8Length(name) + 1, '-')};
+    std::vector<std::string> lines = {name + ":", std::string(base::utf8Length(name) + 1, '-')};
     for (const std::string& key : outline.primaryKeyColumns)
         lines.push_back("*" + key);
     for (const std::string& other : outline.otherColumns)

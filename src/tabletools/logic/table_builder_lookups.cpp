@@ -40,7 +40,7 @@ std::vector<std::string> referenceableColumns(oracle::Session& session, const st
     std::string name = table;
     const std::size_t dot = table.find('.');
     if (dot != std::string::npos) {
-        owner = localdb::utf8Upper(table.substr(0, dot));
+        owner = base::utf8Upper(table.substr(0, dot));
         name = table.substr(dot + 1);
     }
     return firstColumn(session,
