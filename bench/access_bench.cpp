@@ -269,6 +269,7 @@ class NullConnection : public orv::oracle::Connection {
     void commit() override {}
     void rollback() override {}
     void cancel() override {}
+    std::vector<std::string> takeServerOutput() override { return {}; }
     std::string username() const override { return "NADIE"; }
     orv::oracle::ConnectAs connectAs() const override { return orv::oracle::ConnectAs::Normal; }
 };

@@ -1,12 +1,14 @@
 #include "shell/help_window.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWhatsThis>
 
 #include "config/program_folder.h"
 
@@ -96,12 +98,40 @@ TFrmAyuda& TFrmAyuda::shownFor(QWidget* owner) {
     return *help;
 }
 
+namespace {
+
+// The title bar's help button puts the application into "What's This?" mode;
+// the window whose button it was opens its topic instead.
+class HelpButtonFilter : public QObject {
+  public:
+    explicit HelpButtonFilter(QWidget& window) : QObject(&window), window_(window) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::EnterWhatsThisMode && window_.isActiveWindow()) {
+            QWhatsThis::leaveWhatsThisMode();
+            TFrmAyuda::shownFor(&window_).showTopic(window_.whatsThis());
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    QWidget& window_;
+};
+
+}  // namespace
+
 void TFrmAyuda::installHelpKey(QWidget& window) {
     auto* key = new QShortcut(QKeySequence(Qt::Key_F1), &window);
     key->setObjectName(QStringLiteral("ShortcutAyuda"));
     key->setContext(Qt::WidgetWithChildrenShortcut);
     connect(key, &QShortcut::activated, &window,
             [&window] { shownFor(&window).showTopic(window.whatsThis()); });
+    const bool visible = window.isVisible();
+    window.setWindowFlag(Qt::WindowContextHelpButtonHint, true);
+    if (visible) window.show();  // a change of flags hides a shown window
+    window.installEventFilter(new HelpButtonFilter(window));
 }
 
 }  // namespace orv::shell

@@ -30,7 +30,8 @@ class TFrmAyuda : public QDialog {
     // none, shown and brought to front.
     static TFrmAyuda& shownFor(QWidget* owner);
     // Gives a window the help of its keyword (its whatsThis): F1 anywhere in
-    // the window opens the guide at that topic.
+    // the window, and the help button of its title bar, open the guide at
+    // that topic.
     static void installHelpKey(QWidget& window);
     QTextBrowser* browser() const { return browser_; }
 

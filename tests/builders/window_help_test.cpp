@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QRegularExpression>
 #include <QShortcut>
@@ -105,6 +107,7 @@ TEST_F(WindowHelpTest, EveryWindowsKeywordOpensItsTopic) {
         const QString anchor = TFrmAyuda::topicAnchor(keyword);
         EXPECT_TRUE(html.contains(QStringLiteral("id=\"%1\"").arg(anchor))) << anchor.toStdString();
 
+        EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
         auto* key = window->findChild<QShortcut*>(QStringLiteral("ShortcutAyuda"));
         ASSERT_NE(key, nullptr);
         EXPECT_EQ(key->key(), QKeySequence(Qt::Key_F1));
@@ -116,6 +119,19 @@ TEST_F(WindowHelpTest, EveryWindowsKeywordOpensItsTopic) {
         EXPECT_EQ(QUrl(help->browser()->source()).adjusted(QUrl::RemoveFragment),
                   QUrl::fromLocalFile(TFrmAyuda::contentsPage()));
     }
+}
+
+// The title bar's help button (the "What's This?" mode it starts) opens the
+// active window's topic.
+TEST_F(WindowHelpTest, TheTitleBarHelpButtonOpensTheTopic) {
+    config::TFrmFormatoFechas dialog(main_.get());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QEvent enter(QEvent::EnterWhatsThisMode);
+    QApplication::sendEvent(&dialog, &enter);
+    auto* help = main_->findChild<TFrmAyuda*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->browser()->source().fragment(), TFrmAyuda::topicAnchor(dialog.whatsThis()));
 }
 
 // A modal window blocks the main window's guide, so its guide is its own.

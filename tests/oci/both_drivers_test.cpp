@@ -185,7 +185,9 @@ TEST_F(BothDriversTest, ServerOutputIsReadWholeAcrossRoundTrips) {
             return out;
         });
         ASSERT_EQ(printed.size(), static_cast<std::size_t>(count));
-        if (count > 0) EXPECT_EQ(printed.back(), "linea " + std::to_string(count));
+        if (count > 0) {
+            EXPECT_EQ(printed.back(), "linea " + std::to_string(count));
+        }
     }
 }
 

@@ -17,14 +17,17 @@ using namespace orv;
 TEST(ExpiredPassword, TheLogonAsksForANewPasswordAndKeepsIt) {
     test::TempProgramFolder folder;
     config::ProgramFolder::setPath(folder.path());
-    const QString file = folder.file(QStringLiteral("demo.odb"));
-    ASSERT_TRUE(QFile::copy(test::sharedDemoDatabasePath(), file));
+    // A demo database of its own, made at the first logon: SCOTT's password expires in it.
+    config::LocalDatabaseSettings local;
+    local.file = folder.file(QStringLiteral("demo.odb"));
+    drivers::useLocalDatabase(local);
+    const QString file = local.file;
     oracle::LogonParams scott{"scott", "tiger", file.toStdString()};
     {
         oracle::Session system;
         system.setLogonUsername("system");
         system.setLogonPassword("manager");
-        system.setLogonDatabase(file.toStdString());
+        system.setLogonDatabase("");  // the default database: made now
         system.logOn();
         oracle::Script script(&system);
         script.lines() = {"ALTER USER SCOTT PASSWORD EXPIRE;"};
@@ -63,4 +66,6 @@ TEST(ExpiredPassword, TheLogonAsksForANewPasswordAndKeepsIt) {
     EXPECT_TRUE(session.connected());
     session.logOff();
     shell::installDialogs(std::move(previous));
+    local.file = test::sharedDemoDatabasePath();
+    drivers::useLocalDatabase(local);
 }

@@ -51,12 +51,7 @@ int AccountStore::createUser(const std::string& name, const std::string& passwor
 
 void AccountStore::setPassword(const std::string& name, const std::string& password) {
     if (!isUser(name)) throw OracleError::ora(1918, "user '" + name + "' does not exist");
-    // A new password ends an expiry; a lock stays.
-    Statement update(db_,
-                     "UPDATE \"SYS.USER$\" SET PASSWORD = ?2, PASSWORD_CHANGED = ?3, AUTHENTICATION = 'PASSWORD',"
-                     " EXPIRY_DATE = NULL,"
-                     " ACCOUNT_STATUS = CASE WHEN ACCOUNT_STATUS LIKE '%LOCKED%' THEN 'LOCKED' ELSE 'OPEN' END"
-                     " WHERE NAME = ?1");
+    Statement update(db_, "UPDATE \"SYS.USER$\" SET PASSWORD = ?2, PASSWORD_CHANGED = ?3 WHERE NAME = ?1");
     update.bind(1, name)
         .bind(2, catalog_internal::passwordHash(password))
         .bind(3, catalog_internal::nowText())

@@ -13,6 +13,8 @@
 
 namespace orv::localdb::sqlfn {
 
+using base::utf8Length;
+
 namespace {
 
 // NLS parameters given to TO_CHAR / TO_DATE / TO_NUMBER as their last argument.

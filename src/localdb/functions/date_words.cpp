@@ -7,6 +7,10 @@
 
 namespace orv::localdb::datefmt {
 
+using base::foldCodePoint;
+using base::utf8CharSize;
+using base::utf8Decode;
+
 using oracle::OracleError;
 
 [[noreturn]] void fail(int code, const char* text) {

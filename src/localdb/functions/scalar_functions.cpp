@@ -8,13 +8,6 @@
 
 namespace orv::localdb::sqlfn {
 
-using base::utf8CharSize;
-using base::utf8InitCap;
-using base::utf8Length;
-using base::utf8Lower;
-using base::utf8Offset;
-using base::utf8Upper;
-
 namespace {
 
 struct Definition {

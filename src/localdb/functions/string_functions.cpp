@@ -10,6 +10,13 @@
 
 namespace orv::localdb::sqlfn {
 
+using base::utf8CharSize;
+using base::utf8InitCap;
+using base::utf8Length;
+using base::utf8Lower;
+using base::utf8Offset;
+using base::utf8Upper;
+
 namespace {
 
 void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {

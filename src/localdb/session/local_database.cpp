@@ -17,6 +17,7 @@
 #endif
 
 #include "base/scope_guard.h"
+#include "localdb/catalog/account_store.h"
 #include "localdb/catalog/catalog.h"
 #include "localdb/catalog/catalog_dynamic_views.h"
 #include "localdb/catalog/privileges.h"
@@ -330,7 +331,9 @@ std::unique_ptr<oracle::Connection> logon(const std::string& path, const LogonPa
         } catch (const OracleError& error) {
             const std::string newPassword = passwordText(params.newPassword);
             if (error.code() != 28001 || newPassword.empty()) throw;
-            catalog.setPassword(user, newPassword);
+            AccountStore accounts(db);
+            accounts.setPassword(user, newPassword);
+            accounts.endPasswordExpiry(user);
             user = authorizeLogon(db, user, connectAsName(params.connectAs));
         }
         userId = catalog.userId(user).value_or(0);
