@@ -3,6 +3,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
@@ -139,20 +140,76 @@ int runInterruptibly(session::SessionRunner& runner, const std::function<int()>&
 
 }  // namespace
 
-std::optional<std::string> readPassword(std::ostream& prompt) {
-    if (const char* fromEnvironment = std::getenv("ORVANE_PASSWORD")) return std::string(fromEnvironment);
+namespace {
+
+// A line typed at the terminal without echo; nullopt when standard input is
+// not a terminal or ends.
+std::optional<std::string> readHidden(std::ostream& prompt, const std::string& label) {
     if (!isatty(STDIN_FILENO)) return std::nullopt;
     termios saved{};
     tcgetattr(STDIN_FILENO, &saved);
     termios silent = saved;
     silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    prompt << "Contraseña: " << std::flush;
+    prompt << label << std::flush;
     tcsetattr(STDIN_FILENO, TCSANOW, &silent);
-    std::string password;
-    std::getline(std::cin, password);
+    std::string line;
+    const bool read = static_cast<bool>(std::getline(std::cin, line));
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     prompt << "\n";
-    return password;
+    if (!read) return std::nullopt;
+    return line;
+}
+
+// After ORA-28001 at logon: the new password typed twice at the terminal.
+// nullopt (with the reason written) when it cannot be asked or is refused.
+std::optional<std::string> askNewPassword(const std::string& user, std::ostream& prompt) {
+    if (!isatty(STDIN_FILENO)) return std::nullopt;
+    std::string upper = user;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    prompt << "La contraseña de " << upper << " ha caducado.\n";
+    std::optional<std::string> first = readHidden(prompt, "Nueva contraseña: ");
+    if (!first) return std::nullopt;
+    std::optional<std::string> second = readHidden(prompt, "Repita la nueva contraseña: ");
+    if (!second) return std::nullopt;
+    if (first->empty()) {
+        prompt << "orvane-cli: la nueva contraseña no puede estar vacía\n";
+        return std::nullopt;
+    }
+    if (*first != *second) {
+        prompt << "orvane-cli: las contraseñas no coinciden\n";
+        return std::nullopt;
+    }
+    return first;
+}
+
+// Logs the session on; an expired password is changed when the user can be
+// asked for the new one at the terminal. Returns false with the error written.
+bool logOn(oracle::Session& session, const std::string& user, std::ostream& err) {
+    std::optional<std::string> newPassword;
+    try {
+        session.logOn();
+        return true;
+    } catch (const oracle::OracleError& e) {
+        if (e.code() == 28001) newPassword = askNewPassword(user, err);
+        if (!newPassword) {
+            err << "orvane-cli: " << e.message() << "\n";
+            return false;
+        }
+    }
+    try {
+        session.logOnWithNewPassword(*newPassword);
+        return true;
+    } catch (const oracle::OracleError& e) {
+        err << "orvane-cli: " << e.message() << "\n";
+        return false;
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> readPassword(std::ostream& prompt) {
+    if (const char* fromEnvironment = std::getenv("ORVANE_PASSWORD")) return std::string(fromEnvironment);
+    return readHidden(prompt, "Contraseña: ");
 }
 
 int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -175,23 +232,20 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
         err << "orvane-cli: falta la contraseña: defina ORVANE_PASSWORD o ejecute desde un terminal\n";
         return kExitUsage;
     }
-    const bool tableTool = options.ddlTable || !options.outlineTables.empty();
-    if (!options.sqlText && !options.sqlFile && !tableTool) {
-        std::ostringstream content;
-        content << in.rdbuf();
-        text = content.str();
-    }
-
     oracle::Session session;
     session.setLogonUsername(options.user);
     session.setLogonPassword(*password);
     session.setLogonDatabase(options.database);
     session.setConnectAs(options.connectAs);
-    try {
-        session.logOn();
-    } catch (const oracle::OracleError& e) {
-        err << "orvane-cli: " << e.message() << "\n";
-        return kExitLogon;
+    // Logged on before a script is read from standard input, so that a
+    // terminal is still free to ask for a new password.
+    if (!logOn(session, options.user, err)) return kExitLogon;
+
+    const bool tableTool = options.ddlTable || !options.outlineTables.empty();
+    if (!options.sqlText && !options.sqlFile && !tableTool) {
+        std::ostringstream content;
+        content << in.rdbuf();
+        text = content.str();
     }
 
     try {

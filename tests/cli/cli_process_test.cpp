@@ -140,6 +140,55 @@ TEST_F(CliProcess, LogonAndInputFailuresHaveTheirOwnExitStatus) {
     EXPECT_TRUE(missing.err.contains(QStringLiteral("no-existe.sql"))) << missing.err.toStdString();
 }
 
+// Runs orvane-cli on a terminal (a pseudo-terminal made by util-linux's
+// script), typing the input there.
+CliRun runCliOnATerminal(const QStringList& args, const QByteArray& typed) {
+    // Arguments are quoted for the shell; none of them holds a quote.
+    QString command = QStringLiteral("'") + QStringLiteral(ORVANE_CLI_PATH) + QStringLiteral("'");
+    for (const QString& arg : args) command += QStringLiteral(" '") + arg + QStringLiteral("'");
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORVANE_PASSWORD"), QStringLiteral("tiger"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral("script"), {QStringLiteral("-qec"), command, QStringLiteral("/dev/null")});
+    EXPECT_TRUE(process.waitForStarted());
+    process.write(typed);
+    EXPECT_TRUE(process.waitForFinished(120000));
+    // The terminal joins the program's two output streams.
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()), {}};
+}
+
+TEST_F(CliProcess, AnExpiredPasswordIsChangedAtTheTerminal) {
+    CliRun expire = runCli({QStringLiteral("-d"), database_, QStringLiteral("-u"), QStringLiteral("system"),
+                            QStringLiteral("-e"), QStringLiteral("alter user scott password expire")},
+                           {}, "manager");
+    ASSERT_EQ(expire.exitCode, 0) << expire.err.toStdString();
+    const QStringList query = {QStringLiteral("-d"), database_, QStringLiteral("-u"), QStringLiteral("scott"),
+                               QStringLiteral("-e"), QStringLiteral("select 6 * 7000 from dual")};
+
+    // Without a terminal nobody can be asked: the logon fails as before.
+    CliRun piped = runCli(query);
+    EXPECT_EQ(piped.exitCode, 3);
+    EXPECT_TRUE(piped.err.contains(QStringLiteral("ORA-28001"))) << piped.err.toStdString();
+
+    // Two different answers: refused, the password stays expired.
+    CliRun mismatch = runCliOnATerminal(query, "una\notra\n");
+    EXPECT_EQ(mismatch.exitCode, 3);
+    EXPECT_TRUE(mismatch.out.contains(QStringLiteral("La contraseña de SCOTT ha caducado.")))
+        << mismatch.out.toStdString();
+    EXPECT_TRUE(mismatch.out.contains(QStringLiteral("las contraseñas no coinciden")))
+        << mismatch.out.toStdString();
+
+    CliRun changed = runCliOnATerminal(query, "nueva\nnueva\n");
+    EXPECT_EQ(changed.exitCode, 0) << changed.out.toStdString();
+    EXPECT_TRUE(changed.out.contains(QStringLiteral("42000"))) << changed.out.toStdString();
+
+    // The new password is the account's from now on.
+    CliRun withNew = runCli(query, {}, "nueva");
+    EXPECT_EQ(withNew.exitCode, 0) << withNew.err.toStdString();
+    EXPECT_EQ(runCli(query).exitCode, 3);
+}
+
 TEST(CliOptions, NeverTakesThePasswordFromTheCommandLine) {
     for (const char* option : {"-p", "--password", "--password=tiger"}) {
         std::vector<std::string> args = {"-u", "scott", option};
