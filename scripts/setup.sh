@@ -12,7 +12,7 @@ packages=(
   libsodium-dev
   libxlsxwriter-dev unzip
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core bsdutils
   qt6-translations-l10n libqscintilla2-qt6-l10n
   breeze-icon-theme libqt6svg6
 )
