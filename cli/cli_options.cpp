@@ -79,6 +79,8 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
                 options.outlineTables.push_back(args[++i]);
         } else if (arg == "--include-refs") {
             options.includeReferences = true;
+        } else if (arg == "--rollback") {
+            options.rollbackAtEnd = true;
         } else if (arg == "-p" || arg == "--password" || arg.rfind("--password=", 0) == 0) {
             throw UsageError{
                 "la contraseña no se admite en la línea de órdenes: use la variable ORVANE_PASSWORD "
@@ -112,6 +114,7 @@ std::string cliHelpText() {
     return R"(Uso: orvane-cli [-d BASE] -u USUARIO [--as sysdba|sysoper]
                   (-e SQL | -f FICHERO | lee la entrada estándar)
                   [--script] [--format table|csv|tsv] [--nls-date-format FORMATO]
+                  [--rollback]
                   [--format html|txt|xml|xlsx [-o FICHERO] [--encoding utf-8|windows-1252]]
        orvane-cli [-d BASE] -u USUARIO --ddl TABLA
        orvane-cli [-d BASE] -u USUARIO --outline TABLA... [--include-refs]
@@ -140,6 +143,8 @@ Opciones:
                           demás van a la salida estándar sin él)
   --encoding CODIFICACION utf-8 (por omisión) o windows-1252, para html y txt
   --nls-date-format FMT   formato de las fechas de la sesión (NLS_DATE_FORMAT)
+  --rollback              al terminar, deshace los cambios pendientes en vez de
+                          confirmarlos
   --ddl TABLA             escribe la sentencia CREATE TABLE de la tabla (TABLA o
                           PROPIETARIO.TABLA), como "Reconstruir sentencia CREATE
                           TABLE"
@@ -152,6 +157,17 @@ Opciones:
 
 La contraseña se toma de la variable de entorno ORVANE_PASSWORD o, si la
 entrada estándar es un terminal, se pide sin eco. Nunca de la línea de órdenes.
+Si la contraseña ha caducado y la entrada es un terminal, se pide la nueva.
+
+Como en SQL*Plus, al terminar con normalidad se confirman (COMMIT) los cambios
+pendientes, salvo con --rollback. Un script admite además:
+  EXIT | QUIT [SUCCESS | FAILURE | WARNING | n | SQL.SQLCODE] [COMMIT | ROLLBACK]
+      termina el script con ese estado (0, 1, 2, n o el código ORA del último
+      error), confirmando los cambios salvo ROLLBACK;
+  WHENEVER SQLERROR EXIT [estado] [COMMIT | ROLLBACK]
+      termina así tras la primera orden que falle;
+  WHENEVER SQLERROR CONTINUE [COMMIT | ROLLBACK | NONE]
+      sigue tras los errores (lo habitual).
 
 Los servidores Oracle se alcanzan con Oracle Instant Client (paquete Basic,
 19 o posterior), que se busca en este orden: la clave DirectorioCliente de
@@ -165,7 +181,8 @@ detiene en la orden cancelada); un segundo Ctrl+C termina el programa al instant
 
 Estado de salida: 0 todo se ejecutó, 1 falló una sentencia o una orden del
 script (o --ddl no encontró la tabla, o se canceló), 2 error de uso, 3 no se
-pudo conectar.
+pudo conectar; o el que pidió EXIT o WHENEVER SQLERROR EXIT (el sistema lo
+reduce a 0-255).
 
 Ejemplos:
   ORVANE_PASSWORD=tiger orvane-cli -u scott -e "select * from emp"

@@ -85,13 +85,14 @@ int runStatement(const session::SessionRunner& runner, const std::vector<std::st
     return kExitOk;
 }
 
+// The output is written as each command makes it, so that a long script
+// holds none of it.
 int runScript(const session::SessionRunner& runner, const std::vector<std::string>& lines, std::ostream& out,
               std::ostream& err) {
-    const session::ScriptRun run = runner.runScript(lines);
+    const session::ScriptRun run = runner.runScript(lines, [&out](std::string line) { out << line << '\n'; });
     for (const session::RunError& error : run.errors)
         err << session::formatErrorLine(error.line, error.message) << "\n";
-    for (const std::string& line : run.output)
-        out << line << "\n";
+    if (run.exitStatus) return *run.exitStatus;
     return run.errors.empty() ? kExitOk : kExitFailure;
 }
 
@@ -117,8 +118,10 @@ int printTableTool(const CliOptions& options, oracle::Session& session, std::ost
 
 // Runs the run on the runner's worker while Ctrl+C breaks it: the broken
 // statement ends with ORA-01013 like any failure. What the run throws is
-// thrown here.
-int runInterruptibly(session::SessionRunner& runner, const std::function<int()>& run) {
+// thrown here. A run that was not broken ends as SQL*Plus ends: pending work
+// is committed, or rolled back when asked.
+int runInterruptibly(session::SessionRunner& runner, oracle::Session& session, bool rollbackAtEnd,
+                     const std::function<int()>& run) {
     int status = kExitFailure;
     std::exception_ptr failure;
     InterruptWatch watch([&runner] { runner.cancel(); });
@@ -135,6 +138,10 @@ int runInterruptibly(session::SessionRunner& runner, const std::function<int()>&
     if (watch.interrupted()) runner.cancel();
     runner.waitIdle();
     if (failure) std::rethrow_exception(failure);
+    if (watch.interrupted() || rollbackAtEnd)
+        session.rollback();
+    else
+        session.commit();
     return status;
 }
 
@@ -257,7 +264,7 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
         if (tableTool) return printTableTool(options, session, out, err);
         const std::vector<std::string> lines = oracle::splitSqlLines(text);
         session::SessionRunner runner(session);
-        return runInterruptibly(runner, [&] {
+        return runInterruptibly(runner, session, options.rollbackAtEnd, [&] {
             return options.script ? runScript(runner, lines, out, err)
                                   : runStatement(runner, lines, options, text, out, err);
         });

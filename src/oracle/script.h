@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,26 @@ class Script {
     // the next one) is reported as failed with ORA-01013.
     void setStopRequested(std::function<bool()> stopRequested) { stopRequested_ = std::move(stopRequested); }
 
+    // When set, each output line goes to the sink as it is made instead of
+    // being kept in output().
+    void setOutputSink(std::function<void(std::string)> sink) { sink_ = std::move(sink); }
+
     // Runs every command. Errors of the database are reported through the
     // error handler and the output; AccessError (session missing or not
     // connected) and any other failure stop the run and are thrown.
+    //
+    // The client commands that end a script early, as SQL*Plus has them:
+    // EXIT or QUIT [SUCCESS | FAILURE | WARNING | n | SQL.SQLCODE]
+    // [COMMIT | ROLLBACK] (COMMIT unless told), and WHENEVER SQLERROR
+    // {EXIT [status] [COMMIT | ROLLBACK] | CONTINUE [COMMIT | ROLLBACK | NONE]},
+    // which acts after each failing command. WHENEVER OSERROR is accepted
+    // without effect. Each run starts with WHENEVER SQLERROR CONTINUE NONE.
     void execute();
+
+    // After a run ended by EXIT, QUIT or WHENEVER SQLERROR EXIT: the status
+    // it asked for (SUCCESS 0, FAILURE 1, WARNING 2, n, or the failing
+    // command's ORA code for SQL.SQLCODE).
+    const std::optional<int>& exitStatus() const { return exitStatus_; }
 
     // The 0-based index in lines() of the failing command's first line.
     int errorFirstLine() const { return errorFirstLine_; }
@@ -57,7 +74,22 @@ class Script {
     void clearOutput() { output_.clear(); }
 
   private:
+    // What is done to pending work when a script ends early or goes on after
+    // a failure.
+    enum class Ending { None, Commit, Rollback };
+    struct ErrorAction {
+        bool exit = false;
+        std::string status;  // the EXIT status word, upper case; empty for SUCCESS
+        Ending ending = Ending::None;
+    };
+
+    void addOutput(std::string line);
     void runCommand(const ScriptCommand& command);
+    // EXIT, QUIT and WHENEVER: true when the command was one of them.
+    bool runEndingCommand(const ScriptCommand& command, const std::vector<std::string>& words);
+    // The status an EXIT word asks for; nullopt for a word that is none.
+    std::optional<int> exitStatusFor(const std::string& word) const;
+    void end(Ending ending);
     void commandFailed(const ScriptCommand& command, const OracleError& error, int errorLine);
     // SET SERVEROUTPUT ...: true when the command was one.
     bool setServerOutput(const ScriptCommand& command);
@@ -75,6 +107,9 @@ class Script {
     std::string errorMessage_;
     int errorCount_ = 0;
     bool serverOutput_ = false;
+    std::function<void(std::string)> sink_;
+    ErrorAction onSqlError_;
+    std::optional<int> exitStatus_;
 };
 
 }  // namespace orv::oracle

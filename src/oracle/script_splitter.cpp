@@ -107,7 +107,8 @@ std::optional<ScriptCommand> clientCommand(std::string_view line, int index) {
         return std::nullopt;
     ScriptCommand command;
     command.firstLine = command.lastLine = index;
-    if (isAbbreviationOf(word, "REMARK", 3) || isAbbreviationOf(word, "SHOW", 3)) {
+    if (isAbbreviationOf(word, "REMARK", 3) || isAbbreviationOf(word, "SHOW", 3) || word == "EXIT" ||
+        word == "QUIT" || word == "WHENEVER") {
         command.kind = ScriptCommand::Kind::SqlPlus;
         command.text = std::string(line);
         return command;

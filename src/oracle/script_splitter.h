@@ -11,7 +11,7 @@ struct ScriptCommand {
         Sql,     // a SQL statement, sent without the ";" that ended it
         PlSql,   // a PL/SQL block or stored-code CREATE, sent with its final "END;"
         Prompt,  // PROMPT: text is what it prints
-        SqlPlus  // REMARK, SET, SHOW: accepted without effect; text is the line
+        SqlPlus  // REMARK, SET, SHOW, EXIT, QUIT, WHENEVER: text is the line
     };
     Kind kind = Kind::Sql;
     int firstLine = 0;  // 0-based index of the line where the command starts

@@ -107,6 +107,39 @@ TEST_F(CliProcess, ScriptGoesOnAfterAFailingCommandAndReportsItsLine) {
     EXPECT_TRUE(run.out.contains(QStringLiteral("        14"))) << run.out.toStdString();
 }
 
+TEST_F(CliProcess, PendingWorkIsCommittedAtTheEndUnlessAskedAndExitEndsTheScript) {
+    const auto count = [this] {
+        CliRun run = scott({QStringLiteral("--format"), QStringLiteral("csv"), QStringLiteral("-e"),
+                            QStringLiteral("select count(*) from dept where deptno > 90")});
+        return run.out.split(QStringLiteral("\r\n")).value(1);
+    };
+    CliRun kept = scott({QStringLiteral("-e"), QStringLiteral("insert into dept values (91, 'A', 'B')")});
+    ASSERT_EQ(kept.exitCode, 0) << kept.err.toStdString();
+    EXPECT_EQ(count(), QStringLiteral("1"));
+
+    CliRun undone = scott({QStringLiteral("--rollback"), QStringLiteral("-e"),
+                           QStringLiteral("insert into dept values (92, 'A', 'B')")});
+    ASSERT_EQ(undone.exitCode, 0) << undone.err.toStdString();
+    EXPECT_EQ(count(), QStringLiteral("1"));
+
+    // The first failure ends the script with its ORA code (942, reduced to
+    // 174 by the system) and undoes the earlier insert; the rest never runs.
+    CliRun stopped = scott({QStringLiteral("--script"), QStringLiteral("-e"),
+                            QStringLiteral("whenever sqlerror exit sql.sqlcode rollback\n"
+                                           "insert into dept values (93, 'A', 'B');\n"
+                                           "select * from no_existe;\n"
+                                           "insert into dept values (94, 'A', 'B');\n")});
+    EXPECT_EQ(stopped.exitCode, 942 % 256);
+    EXPECT_EQ(stopped.err, QStringLiteral("L:     3 -> ORA-00942: table or view does not exist\n"));
+    EXPECT_EQ(count(), QStringLiteral("1"));
+
+    CliRun exited = scott({QStringLiteral("--script"), QStringLiteral("-e"),
+                           QStringLiteral("insert into dept values (95, 'A', 'B');\nexit 5\nprompt nunca\n")});
+    EXPECT_EQ(exited.exitCode, 5);
+    EXPECT_FALSE(exited.out.contains(QStringLiteral("nunca"))) << exited.out.toStdString();
+    EXPECT_EQ(count(), QStringLiteral("2"));
+}
+
 TEST_F(CliProcess, StatementErrorGivesItsLineAndExitOne) {
     CliRun run = scott({QStringLiteral("-e"), QStringLiteral("select empno\nfrom emp\nwhere nada = 1")});
     EXPECT_EQ(run.exitCode, 1);

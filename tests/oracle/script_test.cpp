@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "fake_connection.h"
 #include "oracle/script_output.h"
 #include "oracle/session.h"
@@ -259,6 +261,63 @@ TEST(ScriptRows, ErrorWithoutPlace) {
                   6550, "ORA-06550: line 1, column 7:\nPLS-00201: identifier 'X' must be declared", 1)),
               (std::vector<std::string>{"ERROR en línea 1:", "ORA-06550: line 1, column 7:",
                                         "PLS-00201: identifier 'X' must be declared"}));
+}
+
+// EXIT, QUIT and WHENEVER SQLERROR: which commands ran, the status asked
+// for, and what was done to pending work. "insert into nada" fails with
+// ORA-00942 in every case.
+TEST_F(ScriptTest, ExitAndWheneverEndTheScriptAsSqlPlusDoes) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::vector<std::string> ran;
+        std::optional<int> status;
+        int commits;
+        int rollbacks;
+        int errors;
+    };
+    const std::string bad = "insert into nada values (1);";
+    const Case cases[] = {
+        {{"exit", "select 1 from dual;"}, {}, 0, 1, 0, 0},
+        {{"quit failure rollback", "select 1 from dual;"}, {}, 1, 0, 1, 0},
+        {{"EXIT 7;"}, {}, 7, 1, 0, 0},
+        {{"exit warning commit"}, {}, 2, 1, 0, 0},
+        {{bad, "exit sql.sqlcode"}, {"insert into nada values (1)"}, 942, 1, 0, 1},
+        {{"whenever sqlerror exit failure rollback", "select 1 from dual;", bad, "select 2 from dual;"},
+         {"select 1 from dual", "insert into nada values (1)"}, 1, 0, 1, 1},
+        {{"whenever sqlerror exit sql.sqlcode", bad}, {"insert into nada values (1)"}, 942, 1, 0, 1},
+        {{"whenever sqlerror exit", "whenever sqlerror continue rollback", bad, "select 2 from dual;"},
+         {"insert into nada values (1)", "select 2 from dual"}, std::nullopt, 0, 1, 1},
+        {{"whenever oserror exit failure", bad, "select 2 from dual;"},
+         {"insert into nada values (1)", "select 2 from dual"}, std::nullopt, 0, 0, 1},
+        // SQL*Plus refuses what it cannot read and goes on.
+        {{"exit cuando_sea", "whenever sqlerror salir", "select 2 from dual;"}, {"select 2 from dual"},
+         std::nullopt, 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        log->statements.clear();
+        log->commits = log->rollbacks = 0;
+        errors.clear();
+        fake->onError("insert into nada values (1)", OracleError::ora(942, "table or view does not exist", 1));
+        script.lines() = c.lines;
+        script.execute();
+        const std::string name = c.lines.front();
+        EXPECT_EQ(log->statements, c.ran) << name;
+        EXPECT_EQ(script.exitStatus(), c.status) << name;
+        EXPECT_EQ(log->commits, c.commits) << name;
+        EXPECT_EQ(log->rollbacks, c.rollbacks) << name;
+        EXPECT_EQ(script.errorCount(), c.errors) << name;
+    }
+    EXPECT_EQ(errors.back().message, "SP2-0734: unknown command beginning \"whenever sqlerror salir\" - rest "
+                                     "of line ignored.");
+}
+
+TEST_F(ScriptTest, ASinkTakesTheOutputAsItIsMade) {
+    std::vector<std::string> sunk;
+    script.setOutputSink([&sunk](std::string line) { sunk.push_back(std::move(line)); });
+    script.lines() = {"prompt uno", "prompt dos"};
+    script.execute();
+    EXPECT_EQ(sunk, (std::vector<std::string>{"uno", "dos"}));
+    EXPECT_TRUE(script.output().empty());
 }
 
 }  // namespace

@@ -67,9 +67,11 @@ StatementRun SessionRunner::runLines(std::vector<std::string> lines) const {
     return run;
 }
 
-ScriptRun SessionRunner::runScript(std::vector<std::string> lines) const {
+ScriptRun SessionRunner::runScript(std::vector<std::string> lines,
+                                   std::function<void(std::string)> outputSink) const {
     ScriptRun run;
     oracle::Script script(&session_);
+    script.setOutputSink(std::move(outputSink));
     script.lines() = std::move(lines);
     script.setOnError([&run](oracle::Script& s) {
         const int line =
@@ -81,6 +83,7 @@ ScriptRun SessionRunner::runScript(std::vector<std::string> lines) const {
     if (!script.lines().empty()) script.execute();
     run.elapsed = since(start);
     run.output = script.output();
+    run.exitStatus = script.exitStatus();
     run.lines = std::move(script.lines());
     return run;
 }

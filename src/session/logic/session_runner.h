@@ -51,8 +51,10 @@ struct StatementRun {
 struct ScriptRun {
     std::vector<std::string> lines;  // the editor lines, as run
     std::vector<RunError> errors;    // one per failing command, in order
-    std::vector<std::string> output;
+    std::vector<std::string> output;  // empty when the lines went to a sink
     std::chrono::milliseconds elapsed{0};
+    // Set when EXIT, QUIT or WHENEVER SQLERROR EXIT ended the script.
+    std::optional<int> exitStatus;
 };
 
 // Statement mode met a text without any statement.
@@ -84,7 +86,9 @@ class SessionRunner {
     // Script mode: every command in turn; each failing command's error with
     // the line of its first line that is neither empty nor a "--" comment. A
     // cancel stops the script after the command it broke.
-    ScriptRun runScript(std::vector<std::string> lines) const;
+    // With a sink, the output lines go to it as the commands make them.
+    ScriptRun runScript(std::vector<std::string> lines,
+                        std::function<void(std::string)> outputSink = {}) const;
 
     // --- Runs on the worker thread -------------------------------------------
     using Work = std::function<void()>;
