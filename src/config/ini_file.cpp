@@ -148,6 +148,11 @@ bool IniDocument::readBool(const QString& section, const QString& key, bool defa
     return readInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
+QString IniDocument::readWholeString(const QString& section, const QString& key) const {
+    qsizetype i = findEntry(section, key);
+    return i < 0 ? QString() : lines_[i].value;
+}
+
 QList<QPair<QString, QString>> IniDocument::readSection(const QString& section) const {
     QList<QPair<QString, QString>> pairs;
     qsizetype start = findSection(section);
@@ -165,6 +170,7 @@ void IniDocument::writeString(const QString& section, const QString& key, const 
     qsizetype existing = findEntry(section, key);
     if (existing >= 0) {
         Line& line = lines_[existing];
+        if (line.value.size() > kMaxValueLength && cleanValue.trimmed() == cutToMaxLength(line.value)) return;
         line.value = cleanValue.trimmed();
         line.text = line.name + QLatin1Char('=') + cleanValue;
         return;
@@ -212,11 +218,16 @@ IniDocument IniFile::load() const {
 }
 
 void IniFile::save(const IniDocument& document) const {
+    const bool isNew = !QFile::exists(path_);
     QSaveFile file(path_);
     // Where a temporary file cannot be made beside it (a folder without write
     // permission), write the existing file in place.
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) throw WriteError(path_);
+    // A new file is its owner's alone (the settings and the logon history
+    // hold protected passwords); a rewrite keeps the file's permissions.
+    if (isNew && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw WriteError(path_);
     QByteArray bytes = document.toText().toUtf8();
     if (file.write(bytes) != bytes.size() || !file.commit()) throw WriteError(path_);
 }

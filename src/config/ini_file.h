@@ -39,11 +39,17 @@ class IniDocument {
     std::optional<int> tryReadInteger(const QString& section, const QString& key) const;
     // An integer value; any non-zero value is true.
     bool readBool(const QString& section, const QString& key, bool defaultValue) const;
+    // The whole value, trimmed, however long: for the files whose format is
+    // the program's own (the toolbar layout), not the settings.
+    QString readWholeString(const QString& section, const QString& key) const;
     // Every key = value pair of the section, in file order.
     QList<QPair<QString, QString>> readSection(const QString& section) const;
 
     // Sets a key, creating the section and the key when missing. Line breaks
-    // in the value become spaces, so that a value can never add lines.
+    // in the value become spaces, so that a value can never add lines. The
+    // value is written whole, however long; writing back the first
+    // kMaxValueLength characters of a longer stored value (what the readers
+    // gave) keeps the stored value.
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);
@@ -84,10 +90,11 @@ class IniFile {
     const QString& path() const { return path_; }
 
     // The file's content; an empty document when the file is missing or
-    // cannot be read. UTF-8, or Windows-1252 when the bytes are not UTF-8.
+    // cannot be read. Decoded by decodeUtf8OrWindows1252().
     IniDocument load() const;
-    // Writes the document as UTF-8, creating the file when missing.
-    // Throws WriteError on failure.
+    // Writes the document as UTF-8 through a temporary file, creating the
+    // file when missing, readable and writable by its owner only; a rewrite
+    // keeps the file's permissions. Throws WriteError on failure.
     void save(const IniDocument& document) const;
     // Loads, lets `change` edit the document and saves it: one group of
     // changes in one read and one write. Throws WriteError when the file

@@ -28,9 +28,24 @@ struct Key {
 
 enum class KeyState { Missing, Loaded, Invalid };
 
+// Refuses a key file that other users can read or write: whatever it
+// protects would be theirs to read.
+void refuseExposedKey(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return;
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) == 0) return;
+    throw ExposedKeyError(
+        QStringLiteral("Otros usuarios pueden leer el fichero de clave %1, que protege las contraseñas "
+                       "guardadas: no se usa. Deje que solo lo lea su propietario (chmod 600 \"%1\") o "
+                       "bórrelo para que se cree otro (las contraseñas guardadas se perderán).")
+            .arg(path)
+            .toStdString());
+}
+
 KeyState readKey(const QString& path, Key& key) {
     QFile file(path);
     if (!file.exists()) return KeyState::Missing;
+    refuseExposedKey(path);
     if (!file.open(QIODevice::ReadOnly)) return KeyState::Invalid;
     QByteArray content = file.read(key.bytes.size() + 1);
     bool valid = content.size() == static_cast<qsizetype>(key.bytes.size());

@@ -165,7 +165,12 @@ OracleSettings SettingsStore::loadConnection() const {
         o.connectionForm = ConnectionForm(form);
     o.login = ini.readString(s, key("Login"), o.login);
     o.rememberPassword = ini.readBool(s, key("GuardarPassIni?"), o.rememberPassword);
-    o.password = secretBox_.unprotect(ini.readString(s, kPasswordKey));
+    // A key file others can read is refused; the settings load without the
+    // password, and the next save of the password reports it.
+    try {
+        o.password = secretBox_.unprotect(ini.readString(s, kPasswordKey));
+    } catch (const ExposedKeyError&) {
+    }
     o.autoConnectSession = ini.readBool(s, key("ConectarAutomaticamenteSesion?"), o.autoConnectSession);
     o.autoConnect = ini.readBool(s, key("ConectarAutomaticamente?"), o.autoConnect);
     return o;

@@ -1,6 +1,7 @@
 #include "config/text_encoding.h"
 
 #include <QStringDecoder>
+#include <optional>
 
 namespace orv::config {
 
@@ -28,12 +29,42 @@ QString decodeWindows1252(const QByteArray& bytes) {
     return text;
 }
 
-QString decodeUtf8OrWindows1252(const QByteArray& bytes) {
+namespace {
+
+// The bytes as UTF-8, or nothing when they are not valid UTF-8.
+std::optional<QString> decodeUtf8(QByteArrayView bytes) {
     // Stateless: a sequence cut short at the end counts as an error too.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return text;
-    return decodeWindows1252(bytes);
+    if (utf8.hasError()) return std::nullopt;
+    return text;
+}
+
+QString decodeUtf16(QByteArrayView bytes, QStringDecoder::Encoding encoding) {
+    QStringDecoder utf16(encoding, QStringDecoder::Flag::Stateless);
+    return utf16.decode(bytes);
+}
+
+}  // namespace
+
+QString decodeUtf8OrWindows1252(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE"))
+        return decodeUtf16(QByteArrayView(bytes).sliced(2), QStringDecoder::Utf16LE);
+    if (bytes.startsWith("\xFE\xFF"))
+        return decodeUtf16(QByteArrayView(bytes).sliced(2), QStringDecoder::Utf16BE);
+    if (std::optional<QString> text = decodeUtf8(bytes)) return *text;
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype start = 0;
+    while (start <= bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0) end = bytes.size();
+        const QByteArray line = bytes.mid(start, end - start);
+        text += decodeUtf8(line).value_or(decodeWindows1252(line));
+        if (end < bytes.size()) text += QLatin1Char('\n');
+        start = end + 1;
+    }
+    return text;
 }
 
 }  // namespace orv::config

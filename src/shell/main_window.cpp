@@ -602,20 +602,21 @@ void TFrmPrincipal::saveSettingsAtExit() {
 
 void TFrmPrincipal::loadToolbarLayout() {
     config::IniDocument doc = config::IniFile(config::ProgramFolder::file(kToolbarLayoutFile)).load();
-    QByteArray state =
-        QByteArray::fromBase64(doc.readString(QStringLiteral("Barras"), QStringLiteral("Estado")).toLatin1());
+    QByteArray state = QByteArray::fromBase64(
+        doc.readWholeString(QStringLiteral("Barras"), QStringLiteral("Estado")).toLatin1());
     if (!state.isEmpty()) restoreState(state);
 }
 
 void TFrmPrincipal::saveToolbarLayout() {
     // A layout that cannot be written is not worth a message at exit.
     try {
-        // The file keeps other sections (the customised toolbars) beside the layout.
-        config::IniFile file(config::ProgramFolder::file(kToolbarLayoutFile));
-        config::IniDocument doc = file.load();
-        doc.writeString(QStringLiteral("Barras"), QStringLiteral("Estado"),
-                        QString::fromLatin1(saveState().toBase64()));
-        file.save(doc);
+        // The file keeps other sections (the customised toolbars) beside the
+        // layout; one that exists but cannot be read is left as it is.
+        config::IniFile(config::ProgramFolder::file(kToolbarLayoutFile))
+            .update([this](config::IniDocument& doc) {
+                doc.writeString(QStringLiteral("Barras"), QStringLiteral("Estado"),
+                                QString::fromLatin1(saveState().toBase64()));
+            });
     } catch (const std::exception&) {
     }
 }

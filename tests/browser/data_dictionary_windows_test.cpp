@@ -23,8 +23,8 @@
 #include "browser/ui/frm_informacion.h"
 #include "browser/ui/frm_ver_codigo.h"
 #include "browser/ui/object_windows.h"
-#include "drivers/local_database_setup.h"
 #include "config/program_folder.h"
+#include "drivers/local_database_setup.h"
 #include "oracle/data_set.h"
 #include "oracle/oracle_error.h"
 #include "session/logic/execution_buffer.h"
@@ -314,8 +314,8 @@ TEST_F(DataDictionaryWindowsTest, DescribingScottEmpAsSystemAndOwnTablesAsScott)
         int rows;
     };
     const Case cases[] = {
-        {"SYSTEM", "manager", "SCOTT.EMP", "WHERE TABLE_NAME LIKE 'EMP'", "AND OWNER LIKE 'SCOTT'", 8},
-        {"scott", "tiger", "DEPT", "WHERE TABLE_NAME LIKE 'DEPT'", "AND OWNER LIKE 'SCOTT'", 3},
+        {"SYSTEM", "manager", "SCOTT.EMP", "WHERE TABLE_NAME = 'EMP'", "AND OWNER = 'SCOTT'", 8},
+        {"scott", "tiger", "DEPT", "WHERE TABLE_NAME = 'DEPT'", "AND OWNER = 'SCOTT'", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.node);
@@ -347,6 +347,22 @@ TEST_F(DataDictionaryWindowsTest, DescribingScottEmpAsSystemAndOwnTablesAsScott)
         if (main_->mainSession().connected()) main_->mainSession().logOff();
     }
     EXPECT_EQ(openDescribeWindow(*main_, QStringLiteral("EMP")), nullptr);  // no session window
+}
+
+// "_" in a name is no wildcard: EMP_A shows its own column, not EMPXA's.
+TEST_F(DataDictionaryWindowsTest, DescribingANameWithAnUnderscoreShowsThatTableOnly) {
+    TFrmEditor* window = newWindow("scott", "tiger");
+    ASSERT_NE(window, nullptr);
+    for (const char* sql : {"CREATE TABLE EMPXA (X1 NUMBER, X2 NUMBER)", "CREATE TABLE EMP_A (A1 NUMBER)"}) {
+        oracle::DataSet statement(&window->session());
+        statement.setSql(sql);
+        statement.open();
+    }
+    TFrmDescribe* describe = openDescribeWindow(*main_, QStringLiteral("EMP_A"));
+    ASSERT_NE(describe, nullptr);
+    ASSERT_EQ(describe->grid()->model()->rowCount(), 1);
+    EXPECT_EQ(describe->grid()->model()->index(0, 0).data().toString(), QStringLiteral("A1"));
+    describe->close();
 }
 
 TEST_F(DataDictionaryWindowsTest, SessionInformationOfAUserWithoutRoles) {

@@ -80,7 +80,7 @@ TEST(DropPlan, StatementsAndReminderLinesOfEachKind) {
         {K::Synonyms, "PUBLIC.EMPLEADOS", "Drop PUBLIC Synonym EMPLEADOS", 1},
         {K::Synonyms, "SCOTT.EMPLEADOS", "Drop Synonym SCOTT.EMPLEADOS", 1},
         {K::Synonyms, "EMPLEADOS", "Drop Synonym EMPLEADOS", 1},
-        {K::Synonyms, "PUBLIC.A.B", "Drop Synonym PUBLIC.A.B", 1},
+        {K::Synonyms, "PUBLIC.A.B", "Drop Synonym \"PUBLIC.A.B\"", 1},
         {K::Types, "T", "Drop type T", 3},
         {K::Libraries, "L", "Drop Library L", 0},
         {K::Indexes, "I", "Drop Index I", 0},
@@ -91,29 +91,53 @@ TEST(DropPlan, StatementsAndReminderLinesOfEachKind) {
         {K::Users, "PEPE", "Drop User PEPE CASCADE", 3},
         {K::Profiles, "P", "Drop Profile P CASCADE", 1},
         {K::Tablespaces, "DATOS", "Drop Tablespace DATOS INCLUDING CONTENTS CASCADE CONSTRAINTS", 1},
-        {K::Tablespaces, "system", "Drop Tablespace system INCLUDING CONTENTS CASCADE CONSTRAINTS", 1},
+        {K::Tablespaces, "system", "Drop Tablespace \"system\" INCLUDING CONTENTS CASCADE CONSTRAINTS", 1},
     };
     for (const Case& c : cases) {
-        DropPlan plan = planDrop(c.kind, c.text);
+        DropPlan plan = planDrop(c.kind, nodeObjectName(c.text));
         EXPECT_FALSE(plan.refusal);
         EXPECT_TRUE(plan.questions.empty());
         EXPECT_FALSE(plan.jobNumber);
         EXPECT_EQ(plan.statementAfter(0), c.statement);
         EXPECT_EQ(plan.reminderLines.size(), c.reminderLines) << c.statement;
     }
-    EXPECT_EQ(planDrop(K::Tables, "T").reminderLines.back(),
+    EXPECT_EQ(planDrop(K::Tables, {"", "T"}).reminderLines.back(),
               "Todos los índices y disparadores asociados a la tabla serán eliminados.");
 }
 
+// Owner and name come from the dictionary: whatever they hold, the statement
+// drops that object and nothing else.
+TEST(DropPlan, NamesAreQuotedIdentifiersNeverStatementText) {
+    struct Case {
+        ObjectKind kind;
+        QualifiedName object;
+        const char* statement;
+    };
+    const Case cases[] = {
+        {K::Users, {"", "SCOTT CASCADE --"}, "Drop User \"SCOTT CASCADE --\" CASCADE"},
+        {K::Tables, {"", "Mixed Case"}, "Drop Table \"Mixed Case\" CASCADE CONSTRAINTS"},
+        {K::Tables, {"Ana", "emp"}, "Drop Table \"Ana\".\"emp\" CASCADE CONSTRAINTS"},
+        {K::Tables, {"SCOTT", "A\"B"}, "Drop Table SCOTT.\"A\"\"B\" CASCADE CONSTRAINTS"},
+        {K::Views, {"", "V; DROP TABLE EMP"}, "Drop View \"V; DROP TABLE EMP\""},
+        {K::Synonyms, {"PUBLIC", "A.B"}, "Drop PUBLIC Synonym \"A.B\""},
+        {K::Synonyms, {"PUBLIC", "x y"}, "Drop PUBLIC Synonym \"x y\""},
+        {K::Profiles, {"", "P_1$#"}, "Drop Profile P_1$# CASCADE"},
+        {K::Indexes, {"", "1X"}, "Drop Index \"1X\""},
+        {K::Functions, {"", "Ñandú"}, "Drop Function \"Ñandú\""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(planDrop(c.kind, c.object).statementAfter(0), c.statement);
+}
+
 TEST(DropPlan, SystemTablespaceIsRefusedWithoutQuestionOrLines) {
-    DropPlan plan = planDrop(K::Tablespaces, "SYSTEM");
+    DropPlan plan = planDrop(K::Tablespaces, {"", "SYSTEM"});
     EXPECT_EQ(plan.refusal, std::string(kSystemTablespaceRefusal));
     EXPECT_TRUE(plan.reminderLines.empty());
     EXPECT_TRUE(plan.statements.empty());
 }
 
 TEST(DropPlan, ClusterStatementFollowsTheTwoAnswers) {
-    DropPlan plan = planDrop(K::Clusters, "SCOTT.C");
+    DropPlan plan = planDrop(K::Clusters, {"SCOTT", "C"});
     ASSERT_EQ(plan.questions,
               (std::vector<std::string>{kDropClusterTablesQuestion, kDropClusterReferencesQuestion}));
     EXPECT_EQ(plan.statementAfter(0), "Drop Cluster SCOTT.C");
@@ -123,11 +147,11 @@ TEST(DropPlan, ClusterStatementFollowsTheTwoAnswers) {
 }
 
 TEST(DropPlan, JobsAreRemovedByNumberAndOtherTextsRefused) {
-    DropPlan plan = planDrop(K::Jobs, "42");
+    DropPlan plan = planDrop(K::Jobs, {"", "42"});
     EXPECT_EQ(plan.jobNumber, 42);
     EXPECT_TRUE(plan.statements.empty());
     for (const char* bad : {"", "abc", "4 2", "SCOTT.42", "42x", "99999999999999999999"})
-        EXPECT_THROW(planDrop(K::Jobs, bad), JobNumberError) << bad;
+        EXPECT_THROW(planDrop(K::Jobs, nodeObjectName(bad)), JobNumberError) << bad;
 }
 
 TEST(CatalogQueries, EveryActionHasItsQueryFileAndEveryEntryItsAction) {
@@ -182,19 +206,19 @@ TEST(ObjectQueries, DescribeOwnOrQualifiedTablesWithNamesAsData) {
               (std::vector<std::string>{
                   "Select COLUMN_NAME \"COLUMNA\",DATA_TYPE \"TIPO\",DATA_LENGTH \"LONGITUD\","
                   "DATA_DEFAULT \"POR DEFECTO\", NULLABLE \"NULO?\"",
-                  "FROM ALL_TAB_COLUMNS", "WHERE TABLE_NAME LIKE 'EMP'", "AND OWNER LIKE 'SCOTT'"}));
+                  "FROM ALL_TAB_COLUMNS", "WHERE TABLE_NAME = 'EMP'", "AND OWNER = 'SCOTT'"}));
     std::vector<std::string> own = describeQuery("DEPT", "scott");
-    EXPECT_EQ(own[2], "WHERE TABLE_NAME LIKE 'DEPT'");
-    EXPECT_EQ(own[3], "AND OWNER LIKE 'SCOTT'");
-    EXPECT_EQ(describeQuery("A'B", "scott")[2], "WHERE TABLE_NAME LIKE 'A''B'");
+    EXPECT_EQ(own[2], "WHERE TABLE_NAME = 'DEPT'");
+    EXPECT_EQ(own[3], "AND OWNER = 'SCOTT'");
+    EXPECT_EQ(describeQuery("A'B", "scott")[2], "WHERE TABLE_NAME = 'A''B'");
     EXPECT_EQ(describeWindowHeight(7), 195);
     EXPECT_EQ(describeCaption("SCOTT.EMP"), "Columnas de SCOTT.EMP");
 }
 
 TEST(ObjectQueries, ViewCodeFiltersByNameAndOwnerOnly) {
     EXPECT_EQ(viewCodeQuery("SCOTT.PK"),
-              "SELECT TEXT FROM ALL_SOURCE WHERE NAME LIKE 'PK' AND OWNER LIKE 'SCOTT' ORDER BY LINE ASC");
-    EXPECT_EQ(viewCodeQuery("PK"), "SELECT TEXT FROM ALL_SOURCE WHERE NAME LIKE 'PK' ORDER BY LINE ASC");
+              "SELECT TEXT FROM ALL_SOURCE WHERE NAME = 'PK' AND OWNER = 'SCOTT' ORDER BY LINE ASC");
+    EXPECT_EQ(viewCodeQuery("PK_1"), "SELECT TEXT FROM ALL_SOURCE WHERE NAME = 'PK_1' ORDER BY LINE ASC");
     EXPECT_EQ(viewCodeCaption("PK"), "Ver código asociado a PK");
 }
 

@@ -21,8 +21,8 @@
 #include "browser/ui/frm_person_filtro.h"
 #include "browser/ui/object_tree.h"
 #include "config/ini_file.h"
-#include "drivers/local_database_setup.h"
 #include "config/program_folder.h"
+#include "drivers/local_database_setup.h"
 #include "oracle/data_set.h"
 #include "oracle/dbms_job.h"
 #include "oracle/oracle_error.h"
@@ -413,6 +413,41 @@ TEST_F(ObjectTreeTest, DroppingAJobRemovesItThroughTheJobQueue) {
         << dialogs_->texts(QStringLiteral("error")).join('\n').toStdString();
     EXPECT_EQ(count(window, "SELECT COUNT(*) FROM USER_JOBS WHERE JOB = " + std::to_string(job)), 0);
     EXPECT_FALSE(childTexts(tree_->folder(ObjectKind::Jobs)).contains(QString::number(job)));
+}
+
+// Names the dictionary holds are dropped as themselves: a user named like a
+// statement's tail drops only that user, quoted names drop their object.
+TEST_F(ObjectTreeTest, DroppingObjectsWithHostileOrQuotedNamesDropsThoseOnly) {
+    TFrmEditor* window = newWindow(kSysdba);
+    ASSERT_NE(window, nullptr);
+    run(window, "CREATE USER \"SCOTT CASCADE --\" IDENTIFIED BY x");
+    run(window, "CREATE TABLE SCOTT.\"Mixed Case\" (N NUMBER)");
+    run(window, "CREATE TABLE SCOTT.\"O'Hara y_\" (N NUMBER)");
+    struct Case {
+        ObjectKind kind;
+        const char* node;
+        const char* remaining;
+    };
+    const Case cases[] = {
+        {ObjectKind::Users, "SCOTT CASCADE --",
+         "SELECT COUNT(*) FROM DBA_USERS WHERE USERNAME = 'SCOTT CASCADE --'"},
+        {ObjectKind::Tables, "SCOTT.Mixed Case",
+         "SELECT COUNT(*) FROM DBA_TABLES WHERE OWNER = 'SCOTT' AND TABLE_NAME = 'Mixed Case'"},
+        {ObjectKind::Tables, "SCOTT.O'Hara y_",
+         "SELECT COUNT(*) FROM DBA_TABLES WHERE OWNER = 'SCOTT' AND TABLE_NAME = 'O''Hara y_'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        select(c.kind, QString::fromUtf8(c.node));
+        dialogs_->queueConfirm(true);
+        tree_->BorrarClick();
+        EXPECT_EQ(dialogs_->count(QStringLiteral("error")), 0)
+            << dialogs_->texts(QStringLiteral("error")).join('\n').toStdString();
+        EXPECT_EQ(count(window, c.remaining), 0);
+    }
+    EXPECT_EQ(count(window, "SELECT COUNT(*) FROM DBA_USERS WHERE USERNAME = 'SCOTT'"), 1);
+    EXPECT_EQ(count(window, "SELECT COUNT(*) FROM DBA_TABLES WHERE OWNER = 'SCOTT' AND TABLE_NAME = 'EMP'"),
+              1);
 }
 
 TEST_F(ObjectTreeTest, SystemTablespaceIsRefusedWithoutAQuestion) {

@@ -38,22 +38,22 @@ struct Extension {
     const char* ownerLine;
 };
 const Extension kExtensions[] = {
-    {"ALL_FUNCTIONS", "AND OBJECT_NAME LIKE '", "AND OWNER LIKE '"},
-    {"ALL_PROCEDURES", "AND OBJECT_NAME LIKE '", "AND OWNER LIKE '"},
-    {"ALL_PACKAGES", "AND OBJECT_NAME LIKE '", "AND OWNER LIKE '"},
-    {"ALL_SEQUENCES", "WHERE SEQUENCE_NAME LIKE '", "AND SEQUENCE_OWNER LIKE '"},
-    {"ALL_SYNONYMS", "WHERE SYNONYM_NAME LIKE '", "AND OWNER LIKE '"},
-    {"ALL_TYPES", "WHERE TYPE_NAME LIKE '", ""},
-    {"ALL_LIBRARIES", "WHERE LIBRARY_NAME LIKE '", "AND OWNER LIKE '"},
-    {"ALL_INDEXES", "WHERE INDEX_NAME LIKE '", "AND OWNER LIKE '"},
-    {"ALL_TABLES", "WHERE TABLE_NAME LIKE '", "AND OWNER LIKE '"},
-    {"ALL_VIEWS", "WHERE VIEW_NAME LIKE '", "AND OWNER LIKE '"},
-    {"ALL_MVIEWS", "WHERE MVIEW_NAME LIKE '", "AND OWNER LIKE '"},
-    {"ALL_JOBS", "WHERE JOB LIKE '", "AND LOG_USER LIKE '"},
-    {"ALL_TRIGGERS", "WHERE TRIGGER_NAME LIKE '", "AND OWNER LIKE '"},
-    {"ALL_USERS", "WHERE USERNAME LIKE '", ""},
-    {"USER_TABLESPACES", "WHERE TABLESPACE_NAME LIKE '", ""},
-    {"ALL_CLUSTERS", "WHERE CLUSTER_NAME LIKE '", "AND OWNER LIKE '"},
+    {"ALL_FUNCTIONS", "AND OBJECT_NAME = '", "AND OWNER = '"},
+    {"ALL_PROCEDURES", "AND OBJECT_NAME = '", "AND OWNER = '"},
+    {"ALL_PACKAGES", "AND OBJECT_NAME = '", "AND OWNER = '"},
+    {"ALL_SEQUENCES", "WHERE SEQUENCE_NAME = '", "AND SEQUENCE_OWNER = '"},
+    {"ALL_SYNONYMS", "WHERE SYNONYM_NAME = '", "AND OWNER = '"},
+    {"ALL_TYPES", "WHERE TYPE_NAME = '", ""},
+    {"ALL_LIBRARIES", "WHERE LIBRARY_NAME = '", "AND OWNER = '"},
+    {"ALL_INDEXES", "WHERE INDEX_NAME = '", "AND OWNER = '"},
+    {"ALL_TABLES", "WHERE TABLE_NAME = '", "AND OWNER = '"},
+    {"ALL_VIEWS", "WHERE VIEW_NAME = '", "AND OWNER = '"},
+    {"ALL_MVIEWS", "WHERE MVIEW_NAME = '", "AND OWNER = '"},
+    {"ALL_JOBS", "WHERE JOB LIKE '", "AND LOG_USER = '"},
+    {"ALL_TRIGGERS", "WHERE TRIGGER_NAME = '", "AND OWNER = '"},
+    {"ALL_USERS", "WHERE USERNAME = '", ""},
+    {"USER_TABLESPACES", "WHERE TABLESPACE_NAME = '", ""},
+    {"ALL_CLUSTERS", "WHERE CLUSTER_NAME = '", "AND OWNER = '"},
 };
 
 // The dictionary views (and DUAL) a query names.
@@ -362,7 +362,7 @@ TEST_F(QueryFilesTest, DroppingAPublicSynonymShownInTheTree) {
     std::vector<std::string> before = synonymTexts();
     ASSERT_NE(std::find(before.begin(), before.end(), "PUBLIC.EMPLEADOS"), before.end());
 
-    DropPlan plan = planDrop(ObjectKind::Synonyms, "PUBLIC.EMPLEADOS");
+    DropPlan plan = planDrop(ObjectKind::Synonyms, {"PUBLIC", "EMPLEADOS"});
     dataSet.sql() = {plan.statementAfter(0)};
     dataSet.open();
     std::vector<std::string> after = synonymTexts();

@@ -1,6 +1,7 @@
 #include "config/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -138,12 +139,39 @@ TEST(IniDocumentTest, AValueWithLineBreaksCannotAddLines) {
     EXPECT_EQ(ini.readString("S", "Usuario"), "Ana [CONF.EDITOR] Tab=9");
 }
 
-TEST(TextEncodingTest, ReadsUtf8ElseWindows1252) {
-    EXPECT_EQ(decodeUtf8OrWindows1252("Jos\xc3\xa9 \xe2\x82\xac"), QString::fromUtf8("José €"));
-    EXPECT_EQ(decodeUtf8OrWindows1252("\xef\xbb\xbf[A]"), "[A]");
-    EXPECT_EQ(decodeUtf8OrWindows1252("Jos\xe9 \x80 \x96\x9c\x81"), QString::fromUtf8("José € –œ\u0081"));
-    // A UTF-8 sequence cut short at the end is not UTF-8.
-    EXPECT_EQ(decodeUtf8OrWindows1252("Caf\xc3"), QString::fromUtf8("CafÃ"));
+TEST(TextEncodingTest, ReadsUtf16WithItsMarkElseEachLineAsUtf8OrWindows1252) {
+    struct Case {
+        QByteArray bytes;
+        const char* text;  // UTF-8
+    };
+    const Case cases[] = {
+        {"Jos\xc3\xa9 \xe2\x82\xac", "José €"},
+        {"\xef\xbb\xbf[A]", "[A]"},
+        {"Jos\xe9 \x80 \x96\x9c\x81", "José € –œ\u0081"},
+        // A UTF-8 sequence cut short at the end is not UTF-8.
+        {"Caf\xc3", "CafÃ"},
+        // One Windows-1252 line leaves the UTF-8 lines as they are.
+        {"A=a\xc3\xb1o\r\nB=Jos\xe9\r\nC=\xe2\x82\xac\n", "A=año\r\nB=José\r\nC=€\n"},
+        {"\xef\xbb\xbf[S]\nX=ca\xf1\xf3n\nY=\xc3\xb1", "[S]\nX=cañón\nY=ñ"},
+        // UTF-16 with its byte-order mark, either byte order.
+        {QByteArray("\xff\xfe[\0S\0]\0\n\0X\0=\0\xf1\0", 16), "[S]\nX=ñ"},
+        {QByteArray("\xfe\xff\0[\0S\0]\0\n\0X\0=\x20\xac", 16), "[S]\nX=€"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(decodeUtf8OrWindows1252(c.bytes), QString::fromUtf8(c.text)) << c.text;
+}
+
+TEST(IniDocumentTest, ALongValueIsWrittenWholeAndNotCutByWritingBackWhatWasRead) {
+    const QString longValue(3000, QLatin1Char('x'));
+    IniDocument ini;
+    ini.writeString("CONF.PROGS", "1", longValue);
+    EXPECT_TRUE(ini.toText().contains(longValue));
+    // A group saved from what it loaded writes back the first 2047 characters.
+    ini.writeString("CONF.PROGS", "1", ini.readString("CONF.PROGS", "1"));
+    EXPECT_EQ(ini.readWholeString("CONF.PROGS", "1"), longValue);
+    ini.writeString("CONF.PROGS", "1", "corto");
+    EXPECT_EQ(ini.readWholeString("CONF.PROGS", "1"), "corto");
 }
 
 class IniFileTest : public ::testing::Test {
@@ -186,6 +214,33 @@ TEST_F(IniFileTest, AWindows1252FileIsReadAndRewrittenAsUtf8) {
     QByteArray rewritten = readBytes("Orvane2.ini");
     EXPECT_TRUE(rewritten.contains("Usuario=Jos\xc3\xa9 Mu\xc3\xb1oz \xe2\x82\xac\r\n"));
     EXPECT_EQ(file.load().readString("CONF.PREV&IMP", "Usuario"), QString::fromUtf8("José Muñoz €"));
+}
+
+TEST_F(IniFileTest, AWindows1252LineDoesNotCorruptTheUtf8Settings) {
+    writeBytes("Orvane2.ini",
+               "[CONF.PREV&IMP]\nUsuario=A\xc3\xb1o nuevo\n[CONF.ORACLE]\nDocumentacion=Jos\xe9\n");
+    IniFile file(path("Orvane2.ini"));
+    file.update([](IniDocument& ini) { ini.writeInteger("CONF.EDITOR", "Tab", 4); });
+    EXPECT_EQ(readBytes("Orvane2.ini"),
+              "[CONF.PREV&IMP]\nUsuario=A\xc3\xb1o nuevo\n[CONF.ORACLE]\nDocumentacion=Jos\xc3\xa9\n"
+              "\n[CONF.EDITOR]\nTab=4\n");
+}
+
+// The settings and the logon history hold protected passwords: a file the
+// program makes is its owner's alone, and a rewrite keeps the file's mode.
+TEST_F(IniFileTest, NewFilesAreTheOwnersAloneAndRewritesKeepTheirMode) {
+    auto mode = [this](const QString& name) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path(name)).constData(), &status) == 0 ? status.st_mode & 0777 : 0u;
+    };
+    IniFile file(path("Logons"));
+    file.update([](IniDocument& ini) { ini.writeString("Logon0", "Usuario", "SCOTT"); });
+    EXPECT_EQ(mode("Logons"), 0600u);
+    file.update([](IniDocument& ini) { ini.writeString("Logon0", "BD", "demo.odb"); });
+    EXPECT_EQ(mode("Logons"), 0600u);
+    ASSERT_EQ(::chmod(QFile::encodeName(path("Logons")).constData(), 0640), 0);
+    file.save(file.load());
+    EXPECT_EQ(mode("Logons"), 0640u);
 }
 
 TEST_F(IniFileTest, AFailedWriteRaisesUnableToWriteWithThePath) {

@@ -70,5 +70,24 @@ TEST_F(SecretBoxTest, AKeyFileThatIsNotAKeyIsNeitherUsedNorReplaced) {
     EXPECT_EQ(file.readAll(), "short");
 }
 
+TEST_F(SecretBoxTest, AKeyFileOthersCanReadIsRefusedNamingTheFileAndTheMend) {
+    SecretBox box(keyPath("ana"));
+    const QString stored = box.protect("tiger");
+    for (mode_t mode : {0644, 0640, 0604, 0620, 0602}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(keyPath("ana")).constData(), mode), 0);
+        try {
+            box.protect("tiger");
+            ADD_FAILURE() << "mode " << std::oct << mode << " was used";
+        } catch (const ExposedKeyError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(keyPath("ana").toStdString()), std::string::npos) << message;
+            EXPECT_NE(message.find("chmod 600"), std::string::npos) << message;
+        }
+        EXPECT_THROW(box.unprotect(stored), ExposedKeyError);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(keyPath("ana")).constData(), 0600), 0);
+    EXPECT_EQ(box.unprotect(stored), "tiger");
+}
+
 }  // namespace
 }  // namespace orv::config

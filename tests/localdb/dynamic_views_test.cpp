@@ -8,6 +8,9 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,6 +157,84 @@ TEST_F(DynamicViewsTest, SessionsOfAnotherProcessShowWhileItRunsAndGoWhenItDies)
     for (const SessionRecord& record : SessionRegistry(fs::canonical(path).string()).liveSessions())
         EXPECT_NE(record.processId, child);
     EXPECT_EQ(value(*sys, "SELECT COUNT(*) FROM V$SESSION"), "2");
+}
+
+// The registry is disposable: whatever became of its file, the next logon
+// makes it anew and the database stays open to everyone.
+TEST_F(DynamicViewsTest, ADamagedRegistryIsMadeAnewAtTheNextLogon) {
+    const std::string registry = SessionRegistry::registryPathFor(fs::canonical(path).string());
+    std::string valid;
+    {
+        std::ifstream in(registry, std::ios::binary);
+        valid.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(valid.size(), 512u);
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    };
+    auto overwrite = [&registry](const std::string& bytes) {
+        std::ofstream(registry, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    const Case cases[] = {
+        {"garbage", [&] { overwrite(std::string(4096, '\x5a')); }},
+        {"truncated", [&] { overwrite(valid.substr(0, 200)); }},
+        {"header only", [&] { overwrite(valid.substr(0, 100)); }},
+        {"another layout",
+         [&] {
+             fs::remove(registry);
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(registry.c_str(), &db), SQLITE_OK);
+             sqlite3_exec(db, "CREATE TABLE SESSIONS (SID INTEGER PRIMARY KEY, SERIAL INTEGER)", nullptr,
+                          nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"a folder in its place",
+         [&] {
+             fs::remove(registry);
+             fs::create_directory(registry);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.damage();
+        std::unique_ptr<oracle::Connection> again;
+        ASSERT_NO_THROW(again = connectScott());
+        EXPECT_EQ(value(*again, "SELECT COUNT(*) FROM V$SESSION WHERE USERNAME = 'SCOTT'"), "1");
+        EXPECT_EQ(value(*sys, "SELECT COUNT(*) FROM V$SESSION"), "1");
+    }
+}
+
+// A row whose process id now belongs to another process (told by its start
+// time) is a dead session's: it goes like any other.
+TEST_F(DynamicViewsTest, ARowOfAReusedProcessIdDoesNotSurvive) {
+    const std::string file = fs::canonical(path).string();
+    const long long self = currentProcessId();
+    const long long selfStart = processStartTime(self);
+    ASSERT_NE(selfStart, 0) << "the system tells no process start times";
+    EXPECT_TRUE(processIsRunning(self, selfStart));
+    EXPECT_TRUE(processIsRunning(self, 0));
+    EXPECT_FALSE(processIsRunning(self, selfStart + 1));
+
+    struct Case {
+        long long start;
+        bool kept;
+    };
+    const Case cases[] = {{selfStart, true}, {selfStart - 1, false}, {selfStart + 100, false}};
+    for (const Case& c : cases) {
+        SessionRecord record;
+        record.username = "FANTASMA";
+        record.processId = self;
+        record.processStart = c.start;
+        const SessionRecord added = SessionRegistry(file).add(record);
+        bool found = false;
+        for (const SessionRecord& live : SessionRegistry(file).liveSessions())
+            found = found || live.sid == added.sid;
+        EXPECT_EQ(found, c.kept) << c.start;
+        EXPECT_EQ(value(*sys, "SELECT COUNT(*) FROM V$SESSION WHERE USERNAME = 'FANTASMA'"),
+                  c.kept ? "1" : "0");
+        SessionRegistry(file).remove(added.sid, added.serial);
+    }
 }
 
 TEST_F(DynamicViewsTest, DatabaseFileAndBannerRows) {

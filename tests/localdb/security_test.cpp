@@ -8,6 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "localdb/catalog/catalog_internal.h"
+#include "localdb/session/session_registry.h"
 #include "scott_database_test.h"
 #include "support/temp_program_folder.h"
 
@@ -488,6 +494,44 @@ TEST_F(SecurityTest, SessionViewsOfAnOrdinaryUser) {
                        " 'SELECT ANY DICTIONARY', 'GRANT ANY PRIVILEGE')"),
               "3");
     EXPECT_EQ(scalarOf(*system, "SELECT COUNT(*) FROM DBA_USERS WHERE USERNAME = 'SCOTT'"), "1");
+}
+
+// The database, its -wal and -shm files and the session registry hold the
+// accounts' password hashes and every row: only their owner reads them.
+TEST_F(SecurityTest, DatabaseFilesAreTheOwnersAlone) {
+    ASSERT_NE(scott, nullptr);
+    for (const std::string& file :
+         {path, path + "-wal", path + "-shm", SessionRegistry::registryPathFor(path)}) {
+        struct stat status {};
+        ASSERT_EQ(::stat(file.c_str(), &status), 0) << file;
+        EXPECT_EQ(status.st_mode & 0777, 0600u) << file;
+    }
+}
+
+// Real accounts get libsodium's interactive cost; the lighter one only when
+// the environment asks for it (as this test program does).
+TEST_F(SecurityTest, PasswordHashesTakeTheInteractiveCostUnlessAskedForTheLightOne) {
+    const char* setting = std::getenv(catalog_internal::kPasswordHashSetting);
+    const std::string kept = setting ? setting : "";
+    ::unsetenv(catalog_internal::kPasswordHashSetting);
+    const std::string interactive = catalog_internal::passwordHash("tiger");
+    ::setenv(catalog_internal::kPasswordHashSetting, "cualquier otra cosa", 1);
+    const std::string unknownSetting = catalog_internal::passwordHash("tiger");
+    ::setenv(catalog_internal::kPasswordHashSetting, catalog_internal::kLightPasswordHash, 1);
+    const std::string light = catalog_internal::passwordHash("tiger");
+    if (setting)
+        ::setenv(catalog_internal::kPasswordHashSetting, kept.c_str(), 1);
+    else
+        ::unsetenv(catalog_internal::kPasswordHashSetting);
+
+    EXPECT_NE(interactive.find("$m=65536,t=2,"), std::string::npos) << interactive;
+    EXPECT_NE(unknownSetting.find("$m=65536,t=2,"), std::string::npos) << unknownSetting;
+    EXPECT_NE(light.find("$m=8,t=1,"), std::string::npos) << light;
+    // A hash made at either cost verifies: an account made light still logs on.
+    run(*sys, "CREATE USER HASHED IDENTIFIED BY tiger");
+    run(*sys, "GRANT CREATE SESSION TO HASHED");
+    EXPECT_EQ(logonError("HASHED", "tiger"), 0);
+    EXPECT_EQ(logonError("HASHED", "lion"), 1017);
 }
 
 // The security part of the demo database: SCOTT's privileges, a second

@@ -9,6 +9,9 @@
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The tests make thousands of accounts (a demo database per process):
+    // their password hashes take the lightest cost, never used by the program.
+    if (qEnvironmentVariableIsEmpty("ORVANE_PASSWORD_HASH")) qputenv("ORVANE_PASSWORD_HASH", "ligero");
     QApplication app(argc, argv);
     orv::drivers::installDrivers();
     ::testing::InitGoogleTest(&argc, argv);

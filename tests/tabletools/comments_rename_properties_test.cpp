@@ -84,19 +84,16 @@ TEST(PropertiesQuery, TargetsAndFilterLines) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"EMP", false, ObjectKind::Tables, {"WHERE TABLE_NAME LIKE 'EMP'", "AND OWNER LIKE 'SCOTT'"}},
-        {"PUBLIC.X", false, ObjectKind::Synonyms, {"WHERE SYNONYM_NAME LIKE 'X'", "AND OWNER LIKE 'PUBLIC'"}},
-        {"PUBLIC.X", true, ObjectKind::Synonyms, {"WHERE SYNONYM_NAME LIKE 'X'", "AND OWNER LIKE 'PUBLIC'"}},
-        {"DUAL", true, ObjectKind::Tables, {"WHERE TABLE_NAME LIKE 'DUAL'", "AND OWNER LIKE 'SYS'"}},
-        {"F", false, ObjectKind::Functions, {"AND OBJECT_NAME LIKE 'F'", "AND OWNER LIKE 'SCOTT'"}},
-        {"S",
-         false,
-         ObjectKind::Sequences,
-         {"WHERE SEQUENCE_NAME LIKE 'S'", "AND SEQUENCE_OWNER LIKE 'SCOTT'"}},
-        {"7", false, ObjectKind::Jobs, {"WHERE JOB LIKE '7'", "AND LOG_USER LIKE 'SCOTT'"}},
-        {"SCOTT", false, ObjectKind::Users, {"WHERE USERNAME LIKE 'SCOTT'"}},
-        {"USERS", false, ObjectKind::Tablespaces, {"WHERE TABLESPACE_NAME LIKE 'USERS'"}},
-        {"O'X", false, ObjectKind::Types, {"WHERE TYPE_NAME LIKE 'O''X'"}},
+        {"EMP", false, ObjectKind::Tables, {"WHERE TABLE_NAME = 'EMP'", "AND OWNER = 'SCOTT'"}},
+        {"PUBLIC.X", false, ObjectKind::Synonyms, {"WHERE SYNONYM_NAME = 'X'", "AND OWNER = 'PUBLIC'"}},
+        {"PUBLIC.X", true, ObjectKind::Synonyms, {"WHERE SYNONYM_NAME = 'X'", "AND OWNER = 'PUBLIC'"}},
+        {"DUAL", true, ObjectKind::Tables, {"WHERE TABLE_NAME = 'DUAL'", "AND OWNER = 'SYS'"}},
+        {"F", false, ObjectKind::Functions, {"AND OBJECT_NAME = 'F'", "AND OWNER = 'SCOTT'"}},
+        {"S", false, ObjectKind::Sequences, {"WHERE SEQUENCE_NAME = 'S'", "AND SEQUENCE_OWNER = 'SCOTT'"}},
+        {"7", false, ObjectKind::Jobs, {"WHERE JOB LIKE '7'", "AND LOG_USER = 'SCOTT'"}},
+        {"SCOTT", false, ObjectKind::Users, {"WHERE USERNAME = 'SCOTT'"}},
+        {"USERS", false, ObjectKind::Tablespaces, {"WHERE TABLESPACE_NAME = 'USERS'"}},
+        {"O'X", false, ObjectKind::Types, {"WHERE TYPE_NAME = 'O''X'"}},
     };
     for (const Case& c : cases) {
         const PropertiesTarget target = propertiesTarget(c.node, "scott", c.sysdba);

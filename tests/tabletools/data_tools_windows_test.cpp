@@ -460,6 +460,26 @@ TEST_F(ModifyDataWindowTest, AnEditIsCommittedAndSeenFromAnotherSession) {
     EXPECT_TRUE(shown("error").isEmpty()) << shown("error").join(QLatin1Char('\n')).toStdString();
 }
 
+// "Refrescar" reopens the data set a write uses: it is blocked while one runs.
+TEST_F(ModifyDataWindowTest, RefreshIsBlockedWhileAWriteRuns) {
+    ASSERT_NE(openGrid(), nullptr);
+    QAction* refresh = grid_->findChild<QAction*>(QStringLiteral("NavRefresh"));
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_TRUE(refresh->isEnabled());
+    edit(1, 2, "DOS BIS");
+    grid_->findChild<QAction*>(QStringLiteral("NavEnviar"))->trigger();
+    // The write has started on the worker; its end is handled by the event loop.
+    ASSERT_TRUE(grid_->posting());
+    EXPECT_FALSE(refresh->isEnabled());
+    refresh->trigger();
+    grid_->refresh();  // refused, whatever calls it
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !grid_->posting(); }, 60000));
+    EXPECT_TRUE(refresh->isEnabled());
+    EXPECT_TRUE(shown("error").isEmpty()) << shown("error").join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(committedRows(), (std::vector<std::string>{"1=UNO", "2=DOS BIS"}));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("DOS BIS"));
+}
+
 TEST_F(ModifyDataWindowTest, AViolationIsReportedAndTheRowStaysEditable) {
     ASSERT_NE(openGrid(), nullptr);
     edit(0, 1, "2");  // the key of the other row

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "browser/logic/sql_text.h"
 #include "oracle/connection.h"
 
 namespace orv::oracle {
@@ -26,7 +27,20 @@ struct TreeViewer {
 std::string objectDisplayText(std::string_view firstColumnName, std::string_view firstValue,
                               std::string_view secondValue, const TreeViewer& viewer);
 
-// The display texts of every row of an open data set, in row order.
+// An object node of the tree: its display text and the object it stands for,
+// owner (empty when the text shows the name alone) and name as the
+// dictionary gave them. Statements are built from the object, never from
+// the text: a name may itself hold a "." or anything else.
+struct ObjectNode {
+    std::string text;
+    QualifiedName object;
+};
+ObjectNode objectNode(std::string_view firstColumnName, std::string_view firstValue,
+                      std::string_view secondValue, const TreeViewer& viewer);
+
+// The nodes of every row of an open data set, in row order.
+std::vector<ObjectNode> folderNodes(oracle::DataSet& rows, const TreeViewer& viewer);
+// Their display texts.
 std::vector<std::string> folderDisplayTexts(oracle::DataSet& rows, const TreeViewer& viewer);
 
 }  // namespace orv::browser

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 
-#include "browser/logic/sql_text.h"
-
 namespace orv::browser {
 
 const std::string& DropPlan::statementAfter(std::size_t okAnswers) const {
@@ -76,13 +74,14 @@ std::vector<std::string> reminderLinesOf(ObjectKind kind) {
 
 }  // namespace
 
-DropPlan planDrop(ObjectKind kind, const std::string& x) {
+DropPlan planDrop(ObjectKind kind, const QualifiedName& object) {
     DropPlan plan;
-    if (kind == ObjectKind::Tablespaces && x == "SYSTEM") {
+    if (kind == ObjectKind::Tablespaces && object.owner.empty() && object.name == "SYSTEM") {
         plan.refusal = kSystemTablespaceRefusal;
         return plan;
     }
     plan.reminderLines = reminderLinesOf(kind);
+    const std::string x = sqlObjectReference(object);
     switch (kind) {
         case ObjectKind::Functions:
             plan.statements = {"Drop Function " + x};
@@ -96,14 +95,12 @@ DropPlan planDrop(ObjectKind kind, const std::string& x) {
         case ObjectKind::Sequences:
             plan.statements = {"Drop Sequence " + x};
             break;
-        case ObjectKind::Synonyms: {
-            std::optional<QualifiedName> parts = splitQualifiedName(x);
-            if (parts && parts->owner == "PUBLIC")
-                plan.statements = {"Drop PUBLIC Synonym " + parts->name};
+        case ObjectKind::Synonyms:
+            if (object.owner == "PUBLIC")
+                plan.statements = {"Drop PUBLIC Synonym " + sqlIdentifier(object.name)};
             else
                 plan.statements = {"Drop Synonym " + x};
             break;
-        }
         case ObjectKind::Types:
             plan.statements = {"Drop type " + x};
             break;
@@ -123,7 +120,8 @@ DropPlan planDrop(ObjectKind kind, const std::string& x) {
             plan.statements = {"Drop Materialized View " + x};
             break;
         case ObjectKind::Jobs:
-            plan.jobNumber = jobNumberOf(x);
+            plan.jobNumber =
+                jobNumberOf(object.owner.empty() ? object.name : object.owner + "." + object.name);
             break;
         case ObjectKind::Triggers:
             plan.statements = {"Drop Trigger " + x};

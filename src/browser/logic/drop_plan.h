@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "browser/logic/object_kinds.h"
+#include "browser/logic/sql_text.h"
 
 namespace orv::browser {
 
@@ -37,8 +38,11 @@ struct DropPlan {
     const std::string& statementAfter(std::size_t okAnswers) const;
 };
 
-// The plan for dropping the object shown as `displayText` (possibly
-// "OWNER.NAME"). Throws JobNumberError for a job text that is not an integer.
-DropPlan planDrop(ObjectKind kind, const std::string& displayText);
+// The plan for dropping the object a tree node shows (its owner empty when
+// the node shows the name alone). Owner and name come from the dictionary,
+// so each is written as an identifier of its own: a name with blanks,
+// quotes or lower case drops that very object and nothing else. Throws
+// JobNumberError for a job text that is not an integer.
+DropPlan planDrop(ObjectKind kind, const QualifiedName& object);
 
 }  // namespace orv::browser

@@ -1,7 +1,5 @@
 #include "browser/logic/object_queries.h"
 
-#include <optional>
-
 #include "browser/logic/sql_text.h"
 
 namespace orv::browser {
@@ -12,11 +10,10 @@ std::vector<std::string> describeQuery(const std::string& nodeText, const std::s
         "DEFECTO\", "
         "NULLABLE \"NULO?\"",
         "FROM ALL_TAB_COLUMNS"};
-    std::optional<QualifiedName> parts = splitQualifiedName(nodeText);
-    const std::string name = parts ? parts->name : nodeText;
-    const std::string owner = parts ? parts->owner : upperCased(sessionUser);
-    lines.push_back("WHERE TABLE_NAME LIKE '" + escapeSqlLiteral(name) + "'");
-    lines.push_back("AND OWNER LIKE '" + escapeSqlLiteral(owner) + "'");
+    const QualifiedName object = nodeObjectName(nodeText);
+    const std::string owner = object.owner.empty() ? upperCased(sessionUser) : object.owner;
+    lines.push_back("WHERE TABLE_NAME = '" + escapeSqlLiteral(object.name) + "'");
+    lines.push_back("AND OWNER = '" + escapeSqlLiteral(owner) + "'");
     return lines;
 }
 
@@ -25,12 +22,10 @@ int describeWindowHeight(long long rows) {
 }
 
 std::string viewCodeQuery(const std::string& nodeText) {
-    std::optional<QualifiedName> parts = splitQualifiedName(nodeText);
-    if (parts)
-        return "SELECT TEXT FROM ALL_SOURCE WHERE NAME LIKE '" + escapeSqlLiteral(parts->name) + "'" +
-               " AND OWNER LIKE '" + escapeSqlLiteral(parts->owner) + "'" + " ORDER BY LINE ASC";
-    return "SELECT TEXT FROM ALL_SOURCE WHERE NAME LIKE '" + escapeSqlLiteral(nodeText) + "'" +
-           " ORDER BY LINE ASC";
+    const QualifiedName object = nodeObjectName(nodeText);
+    std::string query = "SELECT TEXT FROM ALL_SOURCE WHERE NAME = '" + escapeSqlLiteral(object.name) + "'";
+    if (!object.owner.empty()) query += " AND OWNER = '" + escapeSqlLiteral(object.owner) + "'";
+    return query + " ORDER BY LINE ASC";
 }
 
 std::string describeCaption(const std::string& nodeText) {

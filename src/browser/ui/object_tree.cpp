@@ -185,7 +185,7 @@ void ObjectTree::fillFolder(QTreeWidgetItem* node, ObjectKind kind) {
     const int rebuilds = rebuilds_;
     oracle::DataSet& rows = ActConsultaTree(lines);
     const TreeViewer viewer{window.session().logonUsername(), window.session().connectAs()};
-    const std::vector<std::string> texts = folderDisplayTexts(rows, viewer);
+    const std::vector<ObjectNode> nodes = folderNodes(rows, viewer);
     rows.close();
     // The folders were made anew while the query ran: the node is gone.
     if (rebuilds != rebuilds_) return;
@@ -194,10 +194,12 @@ void ObjectTree::fillFolder(QTreeWidgetItem* node, ObjectKind kind) {
     qDeleteAll(node->takeChildren());
     const int image = objectKindInfo(kind).icon;
     const QIcon icon = treeImage(image);
-    for (const std::string& text : texts) {
-        auto* child = new QTreeWidgetItem(node, {QString::fromStdString(text)});
+    for (const ObjectNode& object : nodes) {
+        auto* child = new QTreeWidgetItem(node, {QString::fromStdString(object.text)});
         child->setIcon(0, icon);
         child->setData(0, kImageRole, image);
+        child->setData(0, kOwnerRole, QString::fromStdString(object.object.owner));
+        child->setData(0, kNameRole, QString::fromStdString(object.object.name));
     }
     node->setData(0, kStateRole, kFilled);
     node->setExpanded(true);
@@ -221,6 +223,14 @@ std::optional<NodeKind> ObjectTree::SelectedObjectKind() const {
 QString ObjectTree::selectedText() const {
     QTreeWidgetItem* node = tree_->currentItem();
     return node && node->isSelected() ? node->text(0) : QString();
+}
+
+QualifiedName ObjectTree::selectedObject() const {
+    QTreeWidgetItem* node = tree_->currentItem();
+    if (!node || !node->isSelected()) return {};
+    if (!node->data(0, kNameRole).isValid()) return nodeObjectName(node->text(0).toStdString());
+    return {node->data(0, kOwnerRole).toString().toStdString(),
+            node->data(0, kNameRole).toString().toStdString()};
 }
 
 // --- Filters ---------------------------------------------------------------------

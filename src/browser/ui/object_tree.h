@@ -11,6 +11,7 @@
 #include "browser/logic/context_menu.h"
 #include "browser/logic/folder_query.h"
 #include "browser/logic/object_kinds.h"
+#include "browser/logic/sql_text.h"
 #include "shell/object_tree_panel.h"
 
 class QAction;
@@ -23,7 +24,7 @@ class QTreeWidgetItem;
 namespace orv::shell {
 class SessionWindow;
 class TFrmPrincipal;
-}
+}  // namespace orv::shell
 namespace orv::session {
 class TFrmEditor;
 }
@@ -46,6 +47,9 @@ class ObjectTree : public QObject, public shell::ObjectTreePanel {
     // Node data: the state index (kUnfilled, kFilled) and the image index.
     static constexpr int kStateRole = Qt::UserRole;
     static constexpr int kImageRole = Qt::UserRole + 1;
+    // An object node's owner (empty when the node shows the name alone) and name.
+    static constexpr int kOwnerRole = Qt::UserRole + 2;
+    static constexpr int kNameRole = Qt::UserRole + 3;
     static constexpr int kUnfilled = 0;
     static constexpr int kFilled = 2;
 
@@ -70,6 +74,9 @@ class ObjectTree : public QObject, public shell::ObjectTreePanel {
     std::optional<NodeKind> SelectedObjectKind() const;
     // The display text of the selected node (empty when none is).
     QString selectedText() const;
+    // The object the selected node stands for: the owner and name the
+    // dictionary gave, or its display text read as OWNER.NAME.
+    QualifiedName selectedObject() const;
     // The folder node of a kind.
     QTreeWidgetItem* folder(ObjectKind kind) const;
 

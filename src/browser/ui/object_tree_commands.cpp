@@ -170,7 +170,7 @@ void ObjectTree::BorrarClick() {
     const std::optional<NodeKind> node = SelectedObjectKind();
     if (!node || node->isFolder) return;
     shell::runReportingErrors([&] {
-        const DropPlan plan = planDrop(node->kind, selectedText().toStdString());
+        const DropPlan plan = planDrop(node->kind, selectedObject());
         shell::SessionWindow& editor = activeSession();
         StatementTimingOff timing(main_);
         editor.clearMessages();

@@ -4,10 +4,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 
 #include "localdb/catalog/account_store.h"
 #include "localdb/catalog/catalog_internal.h"
@@ -239,16 +241,19 @@ void nlsParameterFunction(sqlite3_context* context, int, sqlite3_value** argv) {
 
 namespace catalog_internal {
 
-// Password hashing cost: interactive-class parameters with a smaller memory
-// limit, so that creating users and logging on stay quick in tests.
-constexpr unsigned long long kHashOps = 2;
-constexpr std::size_t kHashMemory = 8u * 1024u * 1024u;
+PasswordHashCost passwordHashCost() {
+    const char* setting = std::getenv(kPasswordHashSetting);
+    if (setting && std::string_view(setting) == kLightPasswordHash)
+        return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
 
 std::string passwordHash(const std::string& password) {
     if (sodium_init() < 0) throw OracleError::ora(600, "internal error code, arguments: [sodium_init]");
+    const PasswordHashCost cost = passwordHashCost();
     char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, password.data(), password.size(), kHashOps, kHashMemory) != 0)
-        throw oracle::oraError(4030, {std::to_string(kHashMemory), "password hash", "crypto_pwhash"});
+    if (crypto_pwhash_str(hash, password.data(), password.size(), cost.operations, cost.memory) != 0)
+        throw oracle::oraError(4030, {std::to_string(cost.memory), "password hash", "crypto_pwhash"});
     return hash;
 }
 

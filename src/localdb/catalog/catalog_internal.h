@@ -2,6 +2,7 @@
 
 // Catalog writes shared by the bootstrap and the DDL executor.
 
+#include <cstddef>
 #include <string>
 
 #include "localdb/catalog/catalog.h"
@@ -12,8 +13,21 @@ namespace orv::localdb::catalog_internal {
 std::string nowText();
 
 // A salted hash of a password (an account's or a role's), libsodium's
-// crypto_pwhash string.
+// crypto_pwhash string, at the cost passwordHashCost() gives.
 std::string passwordHash(const std::string& password);
+
+// The cost of a password hash: libsodium's interactive level (64 MiB, two
+// passes), unless the environment variable ORVANE_PASSWORD_HASH is "ligero",
+// which takes the library's minimum: for test suites that make thousands of
+// accounts, never for real ones. Logging on verifies a hash at the cost it
+// was made with.
+inline constexpr const char* kPasswordHashSetting = "ORVANE_PASSWORD_HASH";
+inline constexpr const char* kLightPasswordHash = "ligero";
+struct PasswordHashCost {
+    unsigned long long operations;
+    std::size_t memory;
+};
+PasswordHashCost passwordHashCost();
 
 // Namespaces of objects: tables, views, synonyms, sequences and program units
 // share 1; indexes are 4.

@@ -16,6 +16,7 @@
 #include <unistd.h>
 #endif
 
+#include "base/owner_only_file.h"
 #include "base/scope_guard.h"
 #include "localdb/catalog/account_store.h"
 #include "localdb/catalog/catalog.h"
@@ -108,6 +109,9 @@ void setUp(sqlite3* db, const char* sql, const std::string& path) {
 sqlite3* openDatabaseFile(const std::string& path, bool create, int busyTimeoutMs,
                           const std::string& shownPath) {
     sqlite3* db = nullptr;
+    // The file holds the accounts' password hashes: only its owner reads it.
+    // SQLite gives its -wal and -shm files the database file's permissions.
+    if (create) base::createOwnerOnlyFile(path);
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -3,9 +3,14 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <stdexcept>
 #include <utility>
 
+#include "base/owner_only_file.h"
 #include "base/scope_guard.h"
 #include "localdb/catalog/catalog_internal.h"
 #include "oracle/oracle_error.h"
@@ -31,7 +36,7 @@ const char* const kRegistrySchema = R"SQL(
 CREATE TABLE IF NOT EXISTS SESSIONS (
   SID INTEGER PRIMARY KEY, SERIAL INTEGER NOT NULL, AUDSID INTEGER NOT NULL, USER_ID INTEGER NOT NULL,
   USERNAME TEXT, SCHEMANAME TEXT, OSUSER TEXT, MACHINE TEXT, TERMINAL TEXT, PROGRAM TEXT, CONNECT_AS TEXT,
-  PROCESS_ID INTEGER NOT NULL, LOGON_TIME TEXT NOT NULL);
+  PROCESS_ID INTEGER NOT NULL, PROCESS_START INTEGER NOT NULL, LOGON_TIME TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS COUNTERS (NAME TEXT PRIMARY KEY, VALUE INTEGER NOT NULL);
 )SQL";
 
@@ -40,16 +45,54 @@ OracleError registryError(const std::string& path, const std::string& detail) {
                                       "\" cannot be used: " + detail);
 }
 
+// A registry file SQLite cannot use as it is: damaged, truncated, not a
+// database, unreadable, or of another layout. Never one that is only busy.
+class DamagedRegistry : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void raiseRegistryError(const std::string& path, int rc, const std::string& detail) {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_FULL ||
+        primary == SQLITE_NOMEM)
+        throw registryError(path, detail);
+    throw DamagedRegistry(detail);
+}
+
+// Removes a registry file and what SQLite keeps beside it.
+void removeRegistryFiles(const std::string& path) {
+    for (const char* extra : {"", "-journal", "-wal", "-shm"})
+        std::remove((path + extra).c_str());
+}
+
+// Runs a piece of work on the registry; a damaged registry is made anew and
+// the work tried once more.
+template <typename Work>
+auto withRebuiltRegistry(const std::string& path, Work work) {
+    try {
+        return work();
+    } catch (const DamagedRegistry&) {
+        removeRegistryFiles(path);
+    }
+    try {
+        return work();
+    } catch (const DamagedRegistry& again) {
+        throw registryError(path, again.what());
+    }
+}
+
 // One open connection to the registry file.
 class RegistryFile {
   public:
     explicit RegistryFile(const std::string& path) : path_(path) {
         if (path.empty()) throw registryError(path, "the database has no file");
+        base::createOwnerOnlyFile(path);
         int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
             std::string detail = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
             sqlite3_close_v2(db_);
-            throw registryError(path, detail);
+            raiseRegistryError(path, rc, detail);
         }
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         base::ScopeGuard closeOnFailure([this] { sqlite3_close_v2(db_); });
@@ -62,18 +105,20 @@ class RegistryFile {
 
     void exec(const char* sql) {
         char* message = nullptr;
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+        if (rc != SQLITE_OK) {
             std::string detail = message ? message : sqlite3_errmsg(db_);
             sqlite3_free(message);
-            throw registryError(path_, detail);
+            raiseRegistryError(path_, rc, detail);
         }
     }
 
+    // A statement of the registry's own; one that does not compile means a
+    // file of another layout.
     sqlite3_stmt* prepare(const char* sql) {
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-            throw registryError(path_, sqlite3_errmsg(db_));
-        }
+        int rc = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr);
+        if (rc != SQLITE_OK) raiseRegistryError(path_, rc, sqlite3_errmsg(db_));
         return stmt;
     }
 
@@ -82,7 +127,17 @@ class RegistryFile {
         int rc = sqlite3_step(stmt);
         std::string detail = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
         sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE) throw registryError(path_, detail);
+        if (rc != SQLITE_DONE) raiseRegistryError(path_, rc, detail);
+    }
+
+    // Steps a query: true on a row, false at its end; errors raised.
+    bool step(sqlite3_stmt* stmt) {
+        int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        std::string detail = sqlite3_errmsg(db_);
+        sqlite3_finalize(stmt);
+        raiseRegistryError(path_, rc, detail);
     }
 
     sqlite3* db() const { return db_; }
@@ -97,7 +152,7 @@ class RegistryFile {
 long long nextCounter(RegistryFile& file, const char* name, long long initial) {
     sqlite3_stmt* read = file.prepare("SELECT VALUE FROM COUNTERS WHERE NAME = ?1");
     sqlite3_bind_text(read, 1, name, -1, SQLITE_STATIC);
-    long long value = sqlite3_step(read) == SQLITE_ROW ? sqlite3_column_int64(read, 0) : initial;
+    long long value = file.step(read) ? sqlite3_column_int64(read, 0) : initial;
     sqlite3_finalize(read);
     sqlite3_stmt* write = file.prepare(
         "INSERT INTO COUNTERS (NAME, VALUE) VALUES (?1, ?2) ON CONFLICT (NAME) DO UPDATE SET VALUE = ?2");
@@ -107,23 +162,34 @@ long long nextCounter(RegistryFile& file, const char* name, long long initial) {
     return value;
 }
 
+// A process as the registry knows it: its id and when it started.
+using ProcessKey = std::pair<long long, long long>;
+
+bool hasEnded(const ProcessKey& process) {
+    const auto& [pid, start] = process;
+    // This process's own id with another start time was an earlier process's.
+    if (pid == currentProcessId()) return start != 0 && start != processStartTime(pid);
+    return !processIsRunning(pid, start);
+}
+
 // The processes named in the registry that no longer run (never this one).
-std::set<long long> endedProcesses(RegistryFile& file) {
-    std::set<long long> ended;
-    sqlite3_stmt* query = file.prepare("SELECT DISTINCT PROCESS_ID FROM SESSIONS");
-    const long long self = currentProcessId();
-    while (sqlite3_step(query) == SQLITE_ROW) {
-        long long pid = sqlite3_column_int64(query, 0);
-        if (pid != self && !processIsRunning(pid)) ended.insert(pid);
+std::set<ProcessKey> endedProcesses(RegistryFile& file) {
+    std::set<ProcessKey> ended;
+    sqlite3_stmt* query = file.prepare("SELECT DISTINCT PROCESS_ID, PROCESS_START FROM SESSIONS");
+    while (file.step(query)) {
+        const ProcessKey process{sqlite3_column_int64(query, 0), sqlite3_column_int64(query, 1)};
+        if (hasEnded(process)) ended.insert(process);
     }
     sqlite3_finalize(query);
     return ended;
 }
 
-void removeSessionsOf(RegistryFile& file, const std::set<long long>& processes) {
-    for (long long pid : processes) {
-        sqlite3_stmt* remove = file.prepare("DELETE FROM SESSIONS WHERE PROCESS_ID = ?1");
+void removeSessionsOf(RegistryFile& file, const std::set<ProcessKey>& processes) {
+    for (const auto& [pid, start] : processes) {
+        sqlite3_stmt* remove =
+            file.prepare("DELETE FROM SESSIONS WHERE PROCESS_ID = ?1 AND PROCESS_START = ?2");
         sqlite3_bind_int64(remove, 1, pid);
+        sqlite3_bind_int64(remove, 2, start);
         file.run(remove);
     }
 }
@@ -152,6 +218,13 @@ std::string SessionRegistry::registryPathFor(const std::string& databasePath) {
 }
 
 SessionRecord SessionRegistry::add(SessionRecord session) {
+    if (session.processId == 0) session.processId = currentProcessId();
+    if (session.processStart == 0) session.processStart = processStartTime(session.processId);
+    if (session.logonTime.empty()) session.logonTime = catalog_internal::nowText();
+    return withRebuiltRegistry(path_, [&] { return enter(session); });
+}
+
+SessionRecord SessionRegistry::enter(SessionRecord session) {
     RegistryFile file(path_);
     file.exec("BEGIN IMMEDIATE");
     base::ScopeGuard rollBackOnFailure(
@@ -160,7 +233,7 @@ SessionRecord SessionRegistry::add(SessionRecord session) {
     int sid = 1;
     {
         sqlite3_stmt* taken = file.prepare("SELECT SID FROM SESSIONS ORDER BY SID");
-        while (sqlite3_step(taken) == SQLITE_ROW && sqlite3_column_int(taken, 0) == sid)
+        while (file.step(taken) && sqlite3_column_int(taken, 0) == sid)
             ++sid;
         sqlite3_finalize(taken);
     }
@@ -169,12 +242,10 @@ SessionRecord SessionRegistry::add(SessionRecord session) {
     if (session.auditSessionId == 0) {
         session.auditSessionId = nextCounter(file, "AUDSID", firstAuditSessionId());
     }
-    if (session.processId == 0) session.processId = currentProcessId();
-    if (session.logonTime.empty()) session.logonTime = catalog_internal::nowText();
     sqlite3_stmt* insert = file.prepare(
         "INSERT INTO SESSIONS (SID, SERIAL, AUDSID, USER_ID, USERNAME, SCHEMANAME, OSUSER, MACHINE,"
-        " TERMINAL, PROGRAM, CONNECT_AS, PROCESS_ID, LOGON_TIME)"
-        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+        " TERMINAL, PROGRAM, CONNECT_AS, PROCESS_ID, PROCESS_START, LOGON_TIME)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
     sqlite3_bind_int(insert, 1, session.sid);
     sqlite3_bind_int64(insert, 2, session.serial);
     sqlite3_bind_int64(insert, 3, session.auditSessionId);
@@ -189,7 +260,8 @@ SessionRecord SessionRegistry::add(SessionRecord session) {
             sqlite3_bind_text(insert, index++, text->c_str(), -1, SQLITE_TRANSIENT);
     }
     sqlite3_bind_int64(insert, 12, session.processId);
-    sqlite3_bind_text(insert, 13, session.logonTime.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(insert, 13, session.processStart);
+    sqlite3_bind_text(insert, 14, session.logonTime.c_str(), -1, SQLITE_TRANSIENT);
     file.run(insert);
     file.exec("COMMIT");
     rollBackOnFailure.dismiss();
@@ -211,10 +283,14 @@ bool SessionRegistry::remove(int sid, long long serial) noexcept {
 }
 
 std::vector<SessionRecord> SessionRegistry::liveSessions() {
+    if (path_.empty()) return {};
+    return withRebuiltRegistry(path_, [this] { return readLiveSessions(); });
+}
+
+std::vector<SessionRecord> SessionRegistry::readLiveSessions() {
     std::vector<SessionRecord> sessions;
-    if (path_.empty()) return sessions;
     RegistryFile file(path_);
-    const std::set<long long> ended = endedProcesses(file);
+    const std::set<ProcessKey> ended = endedProcesses(file);
     if (!ended.empty()) {
         // Another session may be writing the registry: the rows then go at
         // the next look, and are left out of this answer anyway.
@@ -225,8 +301,8 @@ std::vector<SessionRecord> SessionRegistry::liveSessions() {
     }
     sqlite3_stmt* query = file.prepare(
         "SELECT SID, SERIAL, AUDSID, USER_ID, USERNAME, SCHEMANAME, OSUSER, MACHINE, TERMINAL, PROGRAM,"
-        " CONNECT_AS, PROCESS_ID, LOGON_TIME FROM SESSIONS ORDER BY SID");
-    while (sqlite3_step(query) == SQLITE_ROW) {
+        " CONNECT_AS, PROCESS_ID, PROCESS_START, LOGON_TIME FROM SESSIONS ORDER BY SID");
+    while (file.step(query)) {
         SessionRecord s;
         s.sid = sqlite3_column_int(query, 0);
         s.serial = sqlite3_column_int64(query, 1);
@@ -240,8 +316,9 @@ std::vector<SessionRecord> SessionRegistry::liveSessions() {
         s.program = columnText(query, 9);
         s.connectAs = columnText(query, 10);
         s.processId = sqlite3_column_int64(query, 11);
-        s.logonTime = columnText(query, 12);
-        if (!ended.count(s.processId)) sessions.push_back(std::move(s));
+        s.processStart = sqlite3_column_int64(query, 12);
+        s.logonTime = columnText(query, 13);
+        if (!ended.count({s.processId, s.processStart})) sessions.push_back(std::move(s));
     }
     sqlite3_finalize(query);
     return sessions;
@@ -283,6 +360,38 @@ long long currentProcessId() {
 #else
     return static_cast<long long>(::getpid());
 #endif
+}
+
+long long processStartTime(long long processId) {
+#ifdef __linux__
+    std::ifstream stat("/proc/" + std::to_string(processId) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return 0;
+    // The command name in parentheses may hold blanks and parentheses: the
+    // fields are counted from the last ")", which ends it. The start time is
+    // field 22 of the line, the 20th after the name.
+    const std::size_t nameEnd = line.rfind(')');
+    if (nameEnd == std::string::npos) return 0;
+    std::istringstream fields(line.substr(nameEnd + 1));
+    std::string field;
+    for (int i = 0; i < 20 && fields >> field; ++i) {
+    }
+    try {
+        return fields ? std::stoll(field) : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+#else
+    (void)processId;
+    return 0;
+#endif
+}
+
+bool processIsRunning(long long processId, long long startTime) {
+    if (!processIsRunning(processId)) return false;
+    if (startTime == 0) return true;
+    const long long now = processStartTime(processId);
+    return now == 0 || now == startTime;
 }
 
 bool processIsRunning(long long processId) {

@@ -17,9 +17,10 @@ struct SessionRecord {
     std::string machine;
     std::string terminal;
     std::string program;
-    std::string connectAs;    // "NORMAL", "SYSDBA", "SYSOPER"
-    long long processId = 0;  // the operating-system process that holds the session
-    std::string logonTime;    // canonical DATE text
+    std::string connectAs;       // "NORMAL", "SYSDBA", "SYSOPER"
+    long long processId = 0;     // the operating-system process that holds the session
+    long long processStart = 0;  // when that process started (0: unknown), told apart from a reused id
+    std::string logonTime;       // canonical DATE text
 };
 
 // The sessions open on one database file, from every process that uses it.
@@ -27,7 +28,10 @@ struct SessionRecord {
 // "-sessions"), apart from the database itself, so that logging on and off
 // never waits for another session's open transaction. Rows left behind by a
 // process that ended without logging off are removed whenever the registry
-// is read or written.
+// is read or written; a process id the system has given to a new process
+// since does not keep them (each row records its process's start time). The
+// registry is disposable: a damaged, truncated or unreadable file is made
+// anew rather than keeping anyone from an intact database.
 class SessionRegistry {
   public:
     // databasePath: the full name of the database file.
@@ -48,6 +52,9 @@ class SessionRegistry {
     std::vector<SessionRecord> liveSessions();
 
   private:
+    SessionRecord enter(SessionRecord session);
+    std::vector<SessionRecord> readLiveSessions();
+
     std::string path_;
 };
 
@@ -73,5 +80,11 @@ class SessionRegistration {
 // The id of this process, and whether a process still runs.
 long long currentProcessId();
 bool processIsRunning(long long processId);
+// When a process started, in the system's own units (clock ticks since boot
+// on Linux); 0 when the system does not tell.
+long long processStartTime(long long processId);
+// Whether the process that started at that time (0: any) still runs under
+// that id.
+bool processIsRunning(long long processId, long long startTime);
 
 }  // namespace orv::localdb

@@ -6,29 +6,8 @@
 
 namespace orv::tabletools {
 
-namespace {
-
-bool isOrdinaryIdentifier(std::string_view name) {
-    if (name.empty() || name.size() > 128) return false;
-    if (name.front() < 'A' || name.front() > 'Z') return false;
-    for (char c : name) {
-        const bool ordinary =
-            (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#';
-        if (!ordinary) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 std::string identifier(std::string_view name) {
-    if (isOrdinaryIdentifier(name)) return std::string(name);
-    std::string quoted = "\"";
-    for (char c : name) {
-        quoted += c;
-        if (c == '"') quoted += '"';
-    }
-    return quoted + "\"";
+    return browser::sqlIdentifier(name);
 }
 
 TreeObject treeObject(std::string_view nodeText, std::string_view sessionUser) {
@@ -38,8 +17,7 @@ TreeObject treeObject(std::string_view nodeText, std::string_view sessionUser) {
 }
 
 std::string objectReference(const TreeObject& object) {
-    if (object.qualified) return identifier(object.owner) + "." + identifier(object.name);
-    return identifier(object.name);
+    return browser::sqlObjectReference({object.qualified ? object.owner : std::string(), object.name});
 }
 
 }  // namespace orv::tabletools

@@ -11,40 +11,39 @@ using browser::ObjectKind;
 std::optional<PropertiesFilter> propertiesFilter(ObjectKind kind) {
     switch (kind) {
         case ObjectKind::Functions:
-            return PropertiesFilter{"ALL_FUNCTIONS", "AND OBJECT_NAME LIKE '", "AND OWNER LIKE '"};
+            return PropertiesFilter{"ALL_FUNCTIONS", "AND OBJECT_NAME = '", "AND OWNER = '"};
         case ObjectKind::Procedures:
-            return PropertiesFilter{"ALL_PROCEDURES", "AND OBJECT_NAME LIKE '", "AND OWNER LIKE '"};
+            return PropertiesFilter{"ALL_PROCEDURES", "AND OBJECT_NAME = '", "AND OWNER = '"};
         case ObjectKind::Packages:
-            return PropertiesFilter{"ALL_PACKAGES", "AND OBJECT_NAME LIKE '", "AND OWNER LIKE '"};
+            return PropertiesFilter{"ALL_PACKAGES", "AND OBJECT_NAME = '", "AND OWNER = '"};
         case ObjectKind::Sequences:
-            return PropertiesFilter{"ALL_SEQUENCES", "WHERE SEQUENCE_NAME LIKE '",
-                                    "AND SEQUENCE_OWNER LIKE '"};
+            return PropertiesFilter{"ALL_SEQUENCES", "WHERE SEQUENCE_NAME = '", "AND SEQUENCE_OWNER = '"};
         case ObjectKind::Synonyms:
-            return PropertiesFilter{"ALL_SYNONYMS", "WHERE SYNONYM_NAME LIKE '", "AND OWNER LIKE '"};
+            return PropertiesFilter{"ALL_SYNONYMS", "WHERE SYNONYM_NAME = '", "AND OWNER = '"};
         case ObjectKind::Types:
-            return PropertiesFilter{"ALL_TYPES", "WHERE TYPE_NAME LIKE '", ""};
+            return PropertiesFilter{"ALL_TYPES", "WHERE TYPE_NAME = '", ""};
         case ObjectKind::Libraries:
-            return PropertiesFilter{"ALL_LIBRARIES", "WHERE LIBRARY_NAME LIKE '", "AND OWNER LIKE '"};
+            return PropertiesFilter{"ALL_LIBRARIES", "WHERE LIBRARY_NAME = '", "AND OWNER = '"};
         case ObjectKind::Indexes:
-            return PropertiesFilter{"ALL_INDEXES", "WHERE INDEX_NAME LIKE '", "AND OWNER LIKE '"};
+            return PropertiesFilter{"ALL_INDEXES", "WHERE INDEX_NAME = '", "AND OWNER = '"};
         case ObjectKind::Tables:
-            return PropertiesFilter{"ALL_TABLES", "WHERE TABLE_NAME LIKE '", "AND OWNER LIKE '"};
+            return PropertiesFilter{"ALL_TABLES", "WHERE TABLE_NAME = '", "AND OWNER = '"};
         case ObjectKind::Views:
-            return PropertiesFilter{"ALL_VIEWS", "WHERE VIEW_NAME LIKE '", "AND OWNER LIKE '"};
+            return PropertiesFilter{"ALL_VIEWS", "WHERE VIEW_NAME = '", "AND OWNER = '"};
         case ObjectKind::MaterializedViews:
-            return PropertiesFilter{"ALL_MVIEWS", "WHERE MVIEW_NAME LIKE '", "AND OWNER LIKE '"};
+            return PropertiesFilter{"ALL_MVIEWS", "WHERE MVIEW_NAME = '", "AND OWNER = '"};
         case ObjectKind::Jobs:
-            return PropertiesFilter{"ALL_JOBS", "WHERE JOB LIKE '", "AND LOG_USER LIKE '"};
+            return PropertiesFilter{"ALL_JOBS", "WHERE JOB LIKE '", "AND LOG_USER = '"};
         case ObjectKind::Triggers:
-            return PropertiesFilter{"ALL_TRIGGERS", "WHERE TRIGGER_NAME LIKE '", "AND OWNER LIKE '"};
+            return PropertiesFilter{"ALL_TRIGGERS", "WHERE TRIGGER_NAME = '", "AND OWNER = '"};
         case ObjectKind::Users:
-            return PropertiesFilter{"ALL_USERS", "WHERE USERNAME LIKE '", ""};
+            return PropertiesFilter{"ALL_USERS", "WHERE USERNAME = '", ""};
         case ObjectKind::Profiles:
             return std::nullopt;
         case ObjectKind::Tablespaces:
-            return PropertiesFilter{"USER_TABLESPACES", "WHERE TABLESPACE_NAME LIKE '", ""};
+            return PropertiesFilter{"USER_TABLESPACES", "WHERE TABLESPACE_NAME = '", ""};
         case ObjectKind::Clusters:
-            return PropertiesFilter{"ALL_CLUSTERS", "WHERE CLUSTER_NAME LIKE '", "AND OWNER LIKE '"};
+            return PropertiesFilter{"ALL_CLUSTERS", "WHERE CLUSTER_NAME = '", "AND OWNER = '"};
     }
     return std::nullopt;
 }

@@ -32,7 +32,8 @@ struct PropertiesTarget {
 PropertiesTarget propertiesTarget(const std::string& nodeText, const std::string& sessionUser, bool sysdba);
 
 // The lines of the query: the query file's lines followed by the filter
-// lines, each prefix + value + "'" with the value's quotes doubled. Nothing
+// lines, each prefix + value + "'" (an equality, so "_" and "%" in a name
+// match only themselves) with the value's quotes doubled. Nothing
 // for the kinds without a query. Throws browser::QueryFileError when the
 // file cannot be read.
 std::optional<std::vector<std::string>> propertiesQuery(browser::ObjectKind kind,

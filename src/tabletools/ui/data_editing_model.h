@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/ui/result_grid_model.h"
+#include "session/ui/result_grid_view.h"
 #include "tabletools/logic/data_editing_row_edit.h"
 
 namespace orv::tabletools {
@@ -36,6 +37,14 @@ class ModifyDataModel : public session::ResultGridModel {
     bool isRowIdColumn(int column) const;
 
     RowEdit edit_;
+};
+
+// The modify window's grid (cxGrid1 of its form): a result grid over a
+// ModifyDataModel.
+class ModifyDataGrid : public session::ResultGridView {
+    Q_OBJECT
+  public:
+    explicit ModifyDataGrid(QWidget* parent = nullptr) : ResultGridView(new ModifyDataModel, parent) {}
 };
 
 }  // namespace orv::tabletools

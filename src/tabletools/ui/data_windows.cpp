@@ -2,18 +2,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPageSize>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolBar>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "export/ui/frm_preview.h"
@@ -27,6 +25,8 @@
 #include "tabletools/logic/data_editing_queries.h"
 #include "tabletools/logic/dictionary_names.h"
 #include "tabletools/ui/data_editing_model.h"
+#include "ui_frm_consulta_datos.h"
+#include "ui_frm_modificar_datos.h"
 
 namespace orv::tabletools {
 
@@ -57,26 +57,22 @@ void letUserHideColumns(QTableView* grid) {
 
 // --- TableDataWindow ---------------------------------------------------------------
 
-TableDataWindow::TableDataWindow(const char* objectName, const char* helpKeyword,
-                                 session::ResultGridModel* model, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
-    setObjectName(QString::fromLatin1(objectName));
-    setWhatsThis(QString::fromUtf8(helpKeyword));
-    shell::TFrmAyuda::installHelpKey(*this);
+TableDataWindow::TableDataWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setAttribute(Qt::WA_DeleteOnClose);
     dataSet_.setSession(&session_);
+}
 
-    layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(0);
-    grid_ = new session::ResultGridView(model, this);
-    grid_->setObjectName(QStringLiteral("cxGrid1"));
+void TableDataWindow::bindGrid(session::ResultGridView* grid, QBoxLayout* layout) {
+    // The help keyword is the form's "What's This?" text.
+    shell::TFrmAyuda::installHelpKey(*this);
+    grid_ = grid;
     // The row indicator and rows 20 pixels high.
     grid_->verticalHeader()->show();
     grid_->verticalHeader()->setDefaultSectionSize(20);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     letUserHideColumns(grid_);
     navigator_ = new session::GridNavigator(*grid_, this);
+    layout->addWidget(navigator_);
     connect(navigator_, &session::GridNavigator::refreshRequested, this,
             [this] { shell::runReportingErrors([this] { refresh(); }); });
 
@@ -89,12 +85,19 @@ TableDataWindow::TableDataWindow(const char* objectName, const char* helpKeyword
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popup_->popup(grid_->viewport()->mapToGlobal(at)); });
+}
 
-    buildFilterBar();
-    layout_->addWidget(filterBar_);
-    layout_->addWidget(grid_);
-    layout_->addWidget(navigator_);
-    resize(640, 400);
+void TableDataWindow::bindFilterBar(QWidget* bar, QComboBox* column, QLineEdit* value, QPushButton* apply,
+                                    QPushButton* remove) {
+    filterBar_ = bar;
+    filterColumn_ = column;
+    filterValue_ = value;
+    connect(apply, &QPushButton::clicked, this,
+            [this] { shell::runReportingErrors([this] { applyFilter(); }); });
+    connect(filterValue_, &QLineEdit::returnPressed, apply, &QPushButton::click);
+    connect(remove, &QPushButton::clicked, this,
+            [this] { shell::runReportingErrors([this] { removeFilter(); }); });
+    filterBar_->hide();
 }
 
 TableDataWindow::~TableDataWindow() = default;
@@ -113,6 +116,7 @@ void TableDataWindow::open(const oracle::Session& active, const QString& nodeTex
 }
 
 void TableDataWindow::refresh() {
+    if (writing()) return;
     dataSet_.deleteVariables();
     if (filter_) {
         dataSet_.sql() = filteredQuery(query(table_), *filter_);
@@ -123,37 +127,6 @@ void TableDataWindow::refresh() {
     }
     dataSet_.open();
     showRows();
-}
-
-void TableDataWindow::buildFilterBar() {
-    filterBar_ = new QWidget(this);
-    filterBar_->setObjectName(QStringLiteral("PnlFiltro"));
-    auto* bar = new QHBoxLayout(filterBar_);
-    bar->setContentsMargins(4, 4, 4, 4);
-    auto* columnLabel = new QLabel(QStringLiteral("Columna:"), filterBar_);
-    filterColumn_ = new QComboBox(filterBar_);
-    filterColumn_->setObjectName(QStringLiteral("CmBxColumnaFiltro"));
-    columnLabel->setBuddy(filterColumn_);
-    auto* valueLabel = new QLabel(QStringLiteral("Contiene:"), filterBar_);
-    filterValue_ = new QLineEdit(filterBar_);
-    filterValue_->setObjectName(QStringLiteral("EdtValorFiltro"));
-    valueLabel->setBuddy(filterValue_);
-    auto* apply = new QPushButton(QStringLiteral("Aplicar"), filterBar_);
-    apply->setObjectName(QStringLiteral("BtnAplicarFiltro"));
-    auto* remove = new QPushButton(QStringLiteral("Quitar"), filterBar_);
-    remove->setObjectName(QStringLiteral("BtnQuitarFiltro"));
-    bar->addWidget(columnLabel);
-    bar->addWidget(filterColumn_);
-    bar->addWidget(valueLabel);
-    bar->addWidget(filterValue_, 1);
-    bar->addWidget(apply);
-    bar->addWidget(remove);
-    connect(apply, &QPushButton::clicked, this,
-            [this] { shell::runReportingErrors([this] { applyFilter(); }); });
-    connect(filterValue_, &QLineEdit::returnPressed, apply, &QPushButton::click);
-    connect(remove, &QPushButton::clicked, this,
-            [this] { shell::runReportingErrors([this] { removeFilter(); }); });
-    filterBar_->hide();
 }
 
 void TableDataWindow::showFilterBar() {
@@ -201,10 +174,12 @@ void TableDataWindow::PreviConsultaDatosClick() {
 // --- TFrmConsultaDatos ------------------------------------------------------------
 
 TFrmConsultaDatos::TFrmConsultaDatos(QWidget* parent)
-    : TableDataWindow("TFrmConsultaDatos", "Consulta de datos de tabla", new session::ResultGridModel,
-                      parent) {
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    : TableDataWindow(parent), ui_(std::make_unique<Ui::TFrmConsultaDatos>()) {
+    ui_->setupUi(this);
+    bindGrid(ui_->cxGrid1, ui_->LayDatos);
 }
+
+TFrmConsultaDatos::~TFrmConsultaDatos() = default;
 
 std::vector<std::string> TFrmConsultaDatos::query(const std::string& table) const {
     return consultDataQuery(table);
@@ -217,11 +192,14 @@ QString TFrmConsultaDatos::caption(const QString& nodeText) const {
 // --- TFrmModificarDatos -----------------------------------------------------------
 
 TFrmModificarDatos::TFrmModificarDatos(QWidget* parent)
-    : TableDataWindow("TFrmModificarDatos", "Modifica datos de tabla", new ModifyDataModel, parent),
-      model_(static_cast<ModifyDataModel*>(grid_->gridModel())),
+    : TableDataWindow(parent),
+      ui_(std::make_unique<Ui::TFrmModificarDatos>()),
       runner_(std::make_unique<session::SessionRunner>(session_)) {
-    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                           QAbstractItemView::AnyKeyPressed);
+    ui_->setupUi(this);
+    bindGrid(ui_->cxGrid1, ui_->LayDatos);
+    bindFilterBar(ui_->PnlFiltro, ui_->CmBxColumnaFiltro, ui_->EdtValorFiltro, ui_->BtnAplicarFiltro,
+                  ui_->BtnQuitarFiltro);
+    model_ = static_cast<ModifyDataModel*>(grid_->gridModel());
     buildEditBar();
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
@@ -250,6 +228,7 @@ void TFrmModificarDatos::buildEditBar() {
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
+    refresh_ = navigator_->findChild<QAction*>(QStringLiteral("NavRefresh"));
     navigator_->addSeparator();
     add("NavInsertar", "Insertar", "list-add", QStyle::SP_FileDialogNewFolder, [this] { insertRow(); });
     delete_ = add("NavEliminar", "Eliminar", "list-remove", QStyle::SP_TrashIcon, [this] { deleteRow(); });
@@ -267,8 +246,9 @@ void TFrmModificarDatos::updateActions() {
     post_->setEnabled(pending && !posting_);
     cancel_->setEnabled(pending && !posting_);
     delete_->setEnabled(!posting_ && model_->rowCount() > 0);
-    // The filter runs the query again on the data set a write uses.
+    // The filter and "Refrescar" run the query again on the data set a write uses.
     filterBar_->setEnabled(!posting_);
+    if (refresh_) refresh_->setEnabled(!posting_);
 }
 
 std::vector<std::string> TFrmModificarDatos::query(const std::string& table) const {

@@ -10,10 +10,16 @@
 #include "tabletools/logic/data_editing_queries.h"
 
 class QAction;
+class QBoxLayout;
 class QComboBox;
 class QLineEdit;
 class QMenu;
-class QVBoxLayout;
+class QPushButton;
+
+namespace Ui {
+class TFrmConsultaDatos;
+class TFrmModificarDatos;
+}  // namespace Ui
 
 namespace orv::session {
 class GridNavigator;
@@ -30,7 +36,9 @@ class ModifyDataModel;
 // of the table shown in the object tree, read on a connection of the window's
 // own (the active session's user, password and database), with the
 // navigator, columns the user can hide, and the popup "Generar informe".
-// Sizeable, on top, freed when closed.
+// Sizeable, on top, freed when closed. Each window's controls come from its
+// Designer form (frm_consulta_datos.ui, frm_modificar_datos.ui); the
+// navigator, bound to the grid, is added below it here.
 class TableDataWindow : public QWidget {
     Q_OBJECT
   public:
@@ -40,6 +48,8 @@ class TableDataWindow : public QWidget {
     // propagate; the window keeps what was done before the failure.
     void open(const oracle::Session& active, const QString& nodeText);
     // Runs the query again ("Refrescar"), with the filter when one is set.
+    // Refused (nothing happens) while a write runs on the worker: the query
+    // would reopen the data set the write is using.
     void refresh();
     // "Filtrar": shows the filter bar PnlFiltro over the grid: the column
     // CmBxColumnaFiltro (the grid's columns) and the text EdtValorFiltro;
@@ -57,8 +67,13 @@ class TableDataWindow : public QWidget {
     const oracle::DataSet& dataSet() const { return dataSet_; }
 
   protected:
-    TableDataWindow(const char* objectName, const char* helpKeyword, session::ResultGridModel* model,
-                    QWidget* parent);
+    explicit TableDataWindow(QWidget* parent);
+    // Binds the form's grid: the row indicator, 20-pixel rows, columns the
+    // user hides, the popup, and the navigator placed below it in `layout`.
+    void bindGrid(session::ResultGridView* grid, QBoxLayout* layout);
+    // Binds the form's filter bar (modify window only).
+    void bindFilterBar(QWidget* bar, QComboBox* column, QLineEdit* value, QPushButton* apply,
+                       QPushButton* remove);
     // The query's lines and the window's caption for the table.
     virtual std::vector<std::string> query(const std::string& table) const = 0;
     virtual QString caption(const QString& nodeText) const = 0;
@@ -66,9 +81,9 @@ class TableDataWindow : public QWidget {
     virtual bool letterPaper() const = 0;
     // Shows the data set's rows.
     virtual void showRows();
-    void buildFilterBar();
+    // True while a write runs on the window's worker.
+    virtual bool writing() const { return false; }
 
-    QVBoxLayout* layout_ = nullptr;
     QWidget* filterBar_ = nullptr;
     QComboBox* filterColumn_ = nullptr;
     QLineEdit* filterValue_ = nullptr;
@@ -87,10 +102,15 @@ class TFrmConsultaDatos : public TableDataWindow {
   public:
     explicit TFrmConsultaDatos(QWidget* parent = nullptr);
 
+    ~TFrmConsultaDatos() override;
+
   protected:
     std::vector<std::string> query(const std::string& table) const override;
     QString caption(const QString& nodeText) const override;
     bool letterPaper() const override { return false; }
+
+  private:
+    std::unique_ptr<Ui::TFrmConsultaDatos> ui_;
 };
 
 // TFrmModificarDatos: the rows with their ROWID in a grid that edits, adds and
@@ -123,6 +143,7 @@ class TFrmModificarDatos : public TableDataWindow {
     std::vector<std::string> query(const std::string& table) const override;
     QString caption(const QString& nodeText) const override;
     bool letterPaper() const override { return true; }
+    bool writing() const override { return posting_; }
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -132,13 +153,15 @@ class TFrmModificarDatos : public TableDataWindow {
     void currentRowChanged(int row, int previous);
     void updateActions();
 
-    ModifyDataModel* model_;
+    std::unique_ptr<Ui::TFrmModificarDatos> ui_;
+    ModifyDataModel* model_ = nullptr;
     std::unique_ptr<session::SessionRunner> runner_;
     bool posting_ = false;
     bool cancelling_ = false;
     QAction* post_ = nullptr;
     QAction* cancel_ = nullptr;
     QAction* delete_ = nullptr;
+    QAction* refresh_ = nullptr;
 };
 
 }  // namespace orv::tabletools
