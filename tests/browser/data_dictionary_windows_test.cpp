@@ -23,15 +23,15 @@
 #include "browser/ui/frm_informacion.h"
 #include "browser/ui/frm_ver_codigo.h"
 #include "browser/ui/object_windows.h"
-#include "drivers/local_database_setup.h"
 #include "config/program_folder.h"
+#include "drivers/local_database_setup.h"
 #include "oracle/data_set.h"
 #include "oracle/oracle_error.h"
 #include "session/logic/execution_buffer.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
-#include "shell/main_window.h"
-#include "shell/scripted_dialogs.h"
+#include "shell/logic/scripted_dialogs.h"
+#include "shell/ui/main_window.h"
 #include "support/main_window_fixture.h"
 
 namespace orv::browser {

@@ -21,15 +21,15 @@
 #include "browser/ui/frm_person_filtro.h"
 #include "browser/ui/object_tree.h"
 #include "config/ini_file.h"
-#include "drivers/local_database_setup.h"
 #include "config/program_folder.h"
+#include "drivers/local_database_setup.h"
 #include "oracle/data_set.h"
 #include "oracle/dbms_job.h"
 #include "oracle/oracle_error.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
-#include "shell/main_window.h"
-#include "shell/scripted_dialogs.h"
+#include "shell/logic/scripted_dialogs.h"
+#include "shell/ui/main_window.h"
 #include "support/main_window_fixture.h"
 
 using namespace orv;

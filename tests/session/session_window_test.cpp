@@ -41,8 +41,8 @@ std::vector<bool> recordedErrors(const orv::session::ExecutionBuffer& buffer) {
 #include "session/ui/frm_editor.h"
 #include "session/ui/savepoint_dialog.h"
 #include "session/ui/session_editor.h"
-#include "shell/main_window.h"
-#include "shell/scripted_dialogs.h"
+#include "shell/logic/scripted_dialogs.h"
+#include "shell/ui/main_window.h"
 #include "support/main_window_fixture.h"
 #include "support/temp_program_folder.h"
 

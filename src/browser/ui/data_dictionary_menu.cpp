@@ -14,10 +14,10 @@
 #include "browser/ui/object_windows.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
-#include "shell/connected_entries.h"
-#include "shell/dialogs.h"
-#include "shell/error_report.h"
-#include "shell/main_window.h"
+#include "shell/logic/dialogs.h"
+#include "shell/logic/error_report.h"
+#include "shell/ui/connected_entries.h"
+#include "shell/ui/main_window.h"
 
 namespace orv::browser {
 

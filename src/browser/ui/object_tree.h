@@ -11,7 +11,7 @@
 #include "browser/logic/context_menu.h"
 #include "browser/logic/folder_query.h"
 #include "browser/logic/object_kinds.h"
-#include "shell/object_tree_panel.h"
+#include "shell/logic/object_tree_panel.h"
 
 class QAction;
 class QComboBox;
@@ -23,7 +23,7 @@ class QTreeWidgetItem;
 namespace orv::shell {
 class SessionWindow;
 class TFrmPrincipal;
-}
+}  // namespace orv::shell
 namespace orv::session {
 class TFrmEditor;
 }

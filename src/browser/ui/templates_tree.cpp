@@ -14,11 +14,11 @@
 #include "config/program_folder.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
-#include "shell/dialogs.h"
-#include "shell/error_report.h"
-#include "shell/folder_operations.h"
-#include "shell/main_window.h"
-#include "shell/text_file.h"
+#include "shell/logic/dialogs.h"
+#include "shell/logic/error_report.h"
+#include "shell/logic/folder_operations.h"
+#include "shell/logic/text_file.h"
+#include "shell/ui/main_window.h"
 
 namespace orv::browser {
 

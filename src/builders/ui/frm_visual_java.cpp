@@ -6,8 +6,8 @@
 #include "config/settings_store.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
-#include "shell/error_report.h"
-#include "shell/main_window.h"
+#include "shell/logic/error_report.h"
+#include "shell/ui/main_window.h"
 #include "ui_frm_visual_java.h"
 
 namespace orv::builders {

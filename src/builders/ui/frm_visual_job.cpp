@@ -6,9 +6,9 @@
 #include "builders/ui/builder_windows.h"
 #include "builders/ui/radio_group.h"
 #include "oracle/dbms_job.h"
-#include "shell/error_report.h"
-#include "shell/main_window.h"
-#include "shell/session_window.h"
+#include "shell/logic/error_report.h"
+#include "shell/logic/session_window.h"
+#include "shell/ui/main_window.h"
 #include "ui_frm_visual_job.h"
 
 namespace orv::builders {

@@ -22,11 +22,11 @@
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
 #include "session/ui/sql_highlighter.h"
-#include "shell/about_box.h"
-#include "shell/dialogs.h"
-#include "shell/error_report.h"
-#include "shell/help_window.h"
-#include "shell/main_window.h"
+#include "shell/logic/dialogs.h"
+#include "shell/logic/error_report.h"
+#include "shell/ui/about_box.h"
+#include "shell/ui/help_window.h"
+#include "shell/ui/main_window.h"
 
 namespace orv::config {
 

@@ -16,7 +16,7 @@
 #include "session/logic/session_runner.h"
 #include "session/logic/text_search.h"
 #include "session/logic/tree_queries.h"
-#include "shell/session_window.h"
+#include "shell/logic/session_window.h"
 
 class QAction;
 class QMenu;

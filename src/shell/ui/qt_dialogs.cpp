@@ -1,4 +1,4 @@
-#include "shell/dialogs.h"
+#include "shell/ui/qt_dialogs.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -8,30 +8,15 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "shell/logon_dialog.h"
+#include "shell/ui/logon_dialog.h"
 
 namespace orv::shell {
 
 namespace {
-std::unique_ptr<Dialogs>& installed() {
-    static std::unique_ptr<Dialogs> service = std::make_unique<QtDialogs>();
-    return service;
-}
-
 QWidget* parentWindow() {
     return QApplication::activeWindow();
 }
 }  // namespace
-
-Dialogs& dialogs() {
-    return *installed();
-}
-
-std::unique_ptr<Dialogs> installDialogs(std::unique_ptr<Dialogs> service) {
-    std::unique_ptr<Dialogs> previous = std::move(installed());
-    installed() = service ? std::move(service) : std::make_unique<QtDialogs>();
-    return previous;
-}
 
 void QtDialogs::information(const QString& title, const QString& text) {
     QMessageBox::information(parentWindow(), title, text);

@@ -1,4 +1,4 @@
-#include "shell/splash.h"
+#include "shell/ui/splash.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "shell/text_journal.h"
+#include "shell/logic/text_journal.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "shell/scripted_dialogs.h"
+#include "shell/logic/scripted_dialogs.h"
 
 namespace orv::shell {
 

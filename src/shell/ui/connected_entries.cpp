@@ -1,4 +1,4 @@
-#include "shell/connected_entries.h"
+#include "shell/ui/connected_entries.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -9,8 +9,8 @@
 #include <QPointer>
 
 #include "oracle/session.h"
-#include "shell/main_window.h"
-#include "shell/session_window.h"
+#include "shell/logic/session_window.h"
+#include "shell/ui/main_window.h"
 
 namespace orv::shell {
 
@@ -85,7 +85,8 @@ class ConnectedEntries : public QObject {
 }  // namespace
 
 void enableWhileConnected(TFrmPrincipal& main, const QList<QAction*>& entries) {
-    auto* follower = main.findChild<ConnectedEntries*>(QStringLiteral("ConnectedEntries"), Qt::FindDirectChildrenOnly);
+    auto* follower =
+        main.findChild<ConnectedEntries*>(QStringLiteral("ConnectedEntries"), Qt::FindDirectChildrenOnly);
     if (!follower) follower = new ConnectedEntries(main);
     follower->add(entries);
 }

@@ -1,4 +1,4 @@
-#include "shell/logon_history.h"
+#include "shell/logic/logon_history.h"
 
 #include "config/ini_file.h"
 #include "config/program_folder.h"

@@ -1,10 +1,10 @@
-#include "shell/oracle_logon.h"
+#include "shell/logic/oracle_logon.h"
 
 #include "oracle/oracle_error.h"
-#include "shell/dialogs.h"
-#include "shell/error_report.h"
-#include "shell/logon_history.h"
-#include "shell/missing_database.h"
+#include "shell/logic/dialogs.h"
+#include "shell/logic/error_report.h"
+#include "shell/logic/logon_history.h"
+#include "shell/logic/missing_database.h"
 
 namespace orv::shell {
 

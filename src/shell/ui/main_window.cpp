@@ -1,4 +1,4 @@
-#include "shell/main_window.h"
+#include "shell/ui/main_window.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -28,11 +28,11 @@
 #include "config/settings_store.h"
 #include "session/logic/savepoints.h"
 #include "session/logic/status_texts.h"
-#include "shell/action_binding.h"
-#include "shell/dialogs.h"
-#include "shell/error_report.h"
-#include "shell/oracle_logon.h"
-#include "shell/recent_files.h"
+#include "shell/logic/dialogs.h"
+#include "shell/logic/error_report.h"
+#include "shell/logic/oracle_logon.h"
+#include "shell/logic/recent_files.h"
+#include "shell/ui/action_binding.h"
 
 namespace orv::shell {
 
@@ -151,13 +151,15 @@ void TFrmPrincipal::buildActions() {
                QKeySequence(Qt::CTRL | Qt::Key_L), QStringLiteral("Borra el texto del editor"));
     makeAction(QStringLiteral("TlBtnBuscar"), QStringLiteral("&Buscar"), QKeySequence(Qt::CTRL | Qt::Key_F),
                QStringLiteral("Buscar"));
-    makeAction(QStringLiteral("TlBtnReemplazar"), QStringLiteral("&Reemplazar"), {}, QStringLiteral("Reemplazar"));
+    makeAction(QStringLiteral("TlBtnReemplazar"), QStringLiteral("&Reemplazar"), {},
+               QStringLiteral("Reemplazar"));
     makeAction(QStringLiteral("TlBtnBuscarSiguiente"), QStringLiteral("Buscar Sig."), {},
                QStringLiteral("Buscar siguiente"));
     makeAction(QStringLiteral("TlBtnBuscarAnterior"), QStringLiteral("Buscar ant."), {},
                QStringLiteral("Buscar anterior"));
-    makeAction(QStringLiteral("dxBarLargeButtonBuffer"), QStringLiteral("Ver estado del Buffer de \u00F3rdenes"),
-               QKeySequence(Qt::CTRL | Qt::Key_B), QStringLiteral("Ver estado del Buffer de \u00F3rdenes"));
+    makeAction(QStringLiteral("dxBarLargeButtonBuffer"),
+               QStringLiteral("Ver estado del Buffer de \u00F3rdenes"), QKeySequence(Qt::CTRL | Qt::Key_B),
+               QStringLiteral("Ver estado del Buffer de \u00F3rdenes"));
     makeAction(QStringLiteral("dxBarLargeButtonListaAutoc"), QStringLiteral("Lista de autocompletado"), {},
                QStringLiteral("Lista de autocompletado"));
     makeAction(QStringLiteral("dxBarLargeButtonAutCom"), QStringLiteral("Autocompletado por c\u00F3digo"),
@@ -638,9 +640,10 @@ void TFrmPrincipal::closeEvent(QCloseEvent* event) {
     for (const auto& entry : entries_)
         if (entry.window->isRunning()) running.push_back(entry.window);
     if (!running.empty()) {
-        if (!dialogs().confirm(QString::fromUtf8(kApplicationTitle),
-                               QStringLiteral("Hay sentencias en ejecuci\u00F3n.\n\u00BFDesea cancelarlas y salir?"),
-                               ConfirmIcon::Warning)) {
+        if (!dialogs().confirm(
+                QString::fromUtf8(kApplicationTitle),
+                QStringLiteral("Hay sentencias en ejecuci\u00F3n.\n\u00BFDesea cancelarlas y salir?"),
+                ConfirmIcon::Warning)) {
             event->ignore();
             return;
         }

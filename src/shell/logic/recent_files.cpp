@@ -1,4 +1,4 @@
-#include "shell/recent_files.h"
+#include "shell/logic/recent_files.h"
 
 namespace orv::shell {
 

@@ -5,7 +5,7 @@
 #include <deque>
 #include <optional>
 
-#include "shell/dialogs.h"
+#include "shell/logic/dialogs.h"
 
 namespace orv::shell {
 

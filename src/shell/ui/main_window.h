@@ -11,8 +11,8 @@
 #include "config/settings.h"
 #include "oracle/session.h"
 #include "session/logic/execution_mode.h"
-#include "shell/object_tree_panel.h"
-#include "shell/session_window.h"
+#include "shell/logic/object_tree_panel.h"
+#include "shell/logic/session_window.h"
 
 class QAction;
 class QComboBox;

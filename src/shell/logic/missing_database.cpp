@@ -1,9 +1,9 @@
-#include "shell/missing_database.h"
+#include "shell/logic/missing_database.h"
 
 #include <cctype>
 #include <filesystem>
 
-#include "shell/dialogs.h"
+#include "shell/logic/dialogs.h"
 
 namespace orv::shell {
 

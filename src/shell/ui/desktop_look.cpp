@@ -1,4 +1,4 @@
-#include "shell/desktop_look.h"
+#include "shell/ui/desktop_look.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "shell/folder_operations.h"
+#include "shell/logic/folder_operations.h"
 
-#include "shell/text_fields.h"
+#include "shell/logic/text_fields.h"
 
 #include <QDir>
 #include <QFile>

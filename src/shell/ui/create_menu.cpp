@@ -1,6 +1,6 @@
-#include "shell/create_menu.h"
+#include "shell/ui/create_menu.h"
 
-#include "shell/main_window.h"
+#include "shell/ui/main_window.h"
 
 #include <QAction>
 #include <QMenu>
@@ -12,13 +12,20 @@ namespace {
 
 const QStringList& entryOrder() {
     static const QStringList order = {
-        QStringLiteral("Procedimiento/Funci\u00F3n"), QStringLiteral("\u00CDndice"),
-        QStringLiteral("Usuario"),                    QStringLiteral("Disparador"),
-        QStringLiteral("Tablespace"),                 QStringLiteral("Perfil"),
-        QStringLiteral("Paquete"),                    QStringLiteral("Bloque java"),
-        QStringLiteral("Tabla"),                      QStringLiteral("Vista"),
-        QStringLiteral("Sinonimo"),                   QStringLiteral("Secuencia"),
-        QStringLiteral("Trabajo"),                    QStringLiteral("Biblioteca"),
+        QStringLiteral("Procedimiento/Funci\u00F3n"),
+        QStringLiteral("\u00CDndice"),
+        QStringLiteral("Usuario"),
+        QStringLiteral("Disparador"),
+        QStringLiteral("Tablespace"),
+        QStringLiteral("Perfil"),
+        QStringLiteral("Paquete"),
+        QStringLiteral("Bloque java"),
+        QStringLiteral("Tabla"),
+        QStringLiteral("Vista"),
+        QStringLiteral("Sinonimo"),
+        QStringLiteral("Secuencia"),
+        QStringLiteral("Trabajo"),
+        QStringLiteral("Biblioteca"),
     };
     return order;
 }

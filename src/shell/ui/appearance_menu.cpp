@@ -1,4 +1,4 @@
-#include "shell/appearance_menu.h"
+#include "shell/ui/appearance_menu.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -7,9 +7,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "shell/desktop_look.h"
-#include "shell/error_report.h"
-#include "shell/main_window.h"
+#include "shell/logic/error_report.h"
+#include "shell/ui/desktop_look.h"
+#include "shell/ui/main_window.h"
 
 namespace orv::shell {
 
@@ -56,8 +56,7 @@ void giveIcons(TFrmPrincipal& main) {
         // Items of the main window's own, or actions other parts added to it.
         QAction* action = main.item(name);
         if (!action) action = main.findChild<QAction*>(name);
-        if (action)
-            action->setIcon(QIcon::fromTheme(QString::fromLatin1(entry.icon)));
+        if (action) action->setIcon(QIcon::fromTheme(QString::fromLatin1(entry.icon)));
     }
     const QString execute = QStringLiteral("TlBtnEjecutar");
     for (QToolBar* bar : main.findChildren<QToolBar*>()) {

@@ -1,4 +1,4 @@
-#include "shell/logon_dialog.h"
+#include "shell/ui/logon_dialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "shell/logon_history.h"
+#include "shell/logic/logon_history.h"
 
 namespace orv::shell {
 

@@ -1,4 +1,4 @@
-#include "shell/about_box.h"
+#include "shell/ui/about_box.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/version_info.h"
+#include "shell/logic/version_info.h"
 
 namespace orv::shell {
 

@@ -1,4 +1,4 @@
-#include "shell/action_binding.h"
+#include "shell/ui/action_binding.h"
 
 #include <QAction>
 

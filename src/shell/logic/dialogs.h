@@ -50,28 +50,15 @@ class Dialogs {
     virtual std::optional<QString> newPassword(const QString& title, const QString& text) = 0;
 };
 
-// The installed service (a Qt one until another is installed).
+// The installed service. The program installs the Qt one (shell/ui/qt_dialogs.h)
+// at start; until a service is installed, messages go to the standard error
+// stream and every question is answered as if cancelled, so that nothing
+// waits for a person who is not there.
 Dialogs& dialogs();
-// Installs a service and returns the one it replaces.
+// Installs a service and returns the one it replaces (none: back to the above).
 std::unique_ptr<Dialogs> installDialogs(std::unique_ptr<Dialogs> service);
 
 // The title of the program's message boxes.
 inline constexpr const char* kApplicationTitle = "Orvane V 2.0";
-
-// The service that shows real windows.
-class QtDialogs : public Dialogs {
-  public:
-    void information(const QString& title, const QString& text) override;
-    void warning(const QString& title, const QString& text) override;
-    void error(const QString& title, const QString& text) override;
-    Answer question(const QString& title, const QString& text) override;
-    bool confirm(const QString& title, const QString& text, ConfirmIcon icon) override;
-    QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
-    QString saveFileName(const QString& title, const QString& folder, const QString& filter,
-                         const QString& defaultSuffix) override;
-    std::optional<oracle::LogonParams> logon(const LogonRequest& request) override;
-    std::optional<QColor> colour(const QColor& initial) override;
-    std::optional<QString> newPassword(const QString& title, const QString& text) override;
-};
 
 }  // namespace orv::shell

@@ -1,7 +1,7 @@
-#include "shell/completion_list.h"
+#include "shell/logic/completion_list.h"
 
-#include "shell/text_fields.h"
-#include "shell/text_file.h"
+#include "shell/logic/text_fields.h"
+#include "shell/logic/text_file.h"
 
 #include "config/program_folder.h"
 

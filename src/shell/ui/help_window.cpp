@@ -1,4 +1,4 @@
-#include "shell/help_window.h"
+#include "shell/ui/help_window.h"
 
 #include <QDesktopServices>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "shell/error_report.h"
+#include "shell/logic/error_report.h"
 
-#include "shell/dialogs.h"
+#include "shell/logic/dialogs.h"
 
 namespace orv::shell {
 
