@@ -24,7 +24,7 @@ class UnattendedDialogs : public Dialogs {
     QString saveFileName(const QString&, const QString&, const QString&, const QString&) override {
         return {};
     }
-    std::optional<oracle::LogonParams> logon(const LogonRequest&) override { return std::nullopt; }
+    std::optional<LogonAnswer> logon(const LogonRequest&) override { return std::nullopt; }
     std::optional<QColor> colour(const QColor&) override { return std::nullopt; }
     std::optional<QString> newPassword(const QString&, const QString&) override { return std::nullopt; }
 

@@ -25,6 +25,13 @@ struct LogonRequest {
     std::vector<oracle::LogonParams> history;  // earlier logons, the most recent first
 };
 
+// What the logon dialog gives back: the values the user accepted and whether
+// the password is to be kept in the logon history ("Guardar contraseña").
+struct LogonAnswer {
+    oracle::LogonParams params;
+    bool savePassword = false;
+};
+
 // Every message box, question and file dialog of the program goes through this
 // service: the program installs the Qt one, tests a scripted one.
 class Dialogs {
@@ -43,7 +50,7 @@ class Dialogs {
     virtual QString saveFileName(const QString& title, const QString& folder, const QString& filter,
                                  const QString& defaultSuffix) = 0;
     // The logon dialog: the values the user accepted, or nothing when cancelled.
-    virtual std::optional<oracle::LogonParams> logon(const LogonRequest& request) = 0;
+    virtual std::optional<LogonAnswer> logon(const LogonRequest& request) = 0;
     // The colour dialog, set to `initial`; nothing when cancelled.
     virtual std::optional<QColor> colour(const QColor& initial) = 0;
     // A new password typed twice (hidden) after `text`; nothing when cancelled.

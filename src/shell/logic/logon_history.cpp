@@ -58,10 +58,13 @@ std::vector<oracle::LogonParams> LogonHistory::load() const {
     return entries;
 }
 
-void LogonHistory::remember(const oracle::LogonParams& logon) const {
+void LogonHistory::remember(const oracle::LogonParams& logon, bool savePassword) const {
     std::vector<oracle::LogonParams> entries = load();
     std::erase_if(entries, [&](const oracle::LogonParams& e) { return sameTarget(e, logon); });
-    entries.insert(entries.begin(), logon);
+    oracle::LogonParams entry = logon;
+    if (!savePassword) entry.password.clear();
+    entry.newPassword.clear();
+    entries.insert(entries.begin(), std::move(entry));
     if (entries.size() > static_cast<std::size_t>(kMaxEntries)) entries.resize(kMaxEntries);
     config::IniDocument doc;
     for (std::size_t i = 0; i < entries.size(); ++i) {

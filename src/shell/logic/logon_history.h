@@ -23,8 +23,10 @@ class LogonHistory {
     // reads as empty. A missing file is an empty history.
     std::vector<oracle::LogonParams> load() const;
     // Puts a logon at the top, replacing an entry of the same user, database
-    // and role. Throws config::WriteError when the file cannot be written.
-    void remember(const oracle::LogonParams& logon) const;
+    // and role; its password is kept (protected) only when savePassword is
+    // set, so an entry remembered without it loses a password kept before.
+    // Throws config::WriteError when the file cannot be written.
+    void remember(const oracle::LogonParams& logon, bool savePassword) const;
 
   private:
     QString path_;

@@ -45,8 +45,9 @@ bool runLogonDialog(oracle::Session& session) {
     request.preset.connectAs = session.connectAs();
     runReportingErrors([&] { request.history = history.load(); });
     for (;;) {
-        std::optional<oracle::LogonParams> answer = dialogs().logon(request);
-        if (!answer) return false;
+        std::optional<LogonAnswer> accepted = dialogs().logon(request);
+        if (!accepted) return false;
+        oracle::LogonParams* answer = &accepted->params;
         if (!confirmDatabaseCreation(answer->database)) {
             request.preset = *answer;
             continue;
@@ -57,7 +58,7 @@ bool runLogonDialog(oracle::Session& session) {
         session.setConnectAs(answer->connectAs);
         if (logOnAskingForExpiredPassword(session)) {
             answer->password = session.logonPassword();  // the new one after an expiry
-            runReportingErrors([&] { history.remember(*answer); });
+            runReportingErrors([&] { history.remember(*answer, accepted->savePassword); });
             return true;
         }
         request.preset = *answer;

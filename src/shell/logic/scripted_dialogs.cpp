@@ -68,7 +68,7 @@ QString ScriptedDialogs::saveFileName(const QString& title, const QString&, cons
     return popFront(fileNames_).value_or(QString());
 }
 
-std::optional<oracle::LogonParams> ScriptedDialogs::logon(const LogonRequest& request) {
+std::optional<LogonAnswer> ScriptedDialogs::logon(const LogonRequest& request) {
     shown_.push_back({QStringLiteral("logon"), {}, QString::fromStdString(request.preset.username)});
     lastLogon_ = request;
     auto answer = popFront(logons_);

@@ -25,7 +25,13 @@ class ScriptedDialogs : public Dialogs {
     void queueAnswer(Answer answer) { answers_.push_back(answer); }
     void queueConfirm(bool ok) { confirms_.push_back(ok); }
     void queueFileName(const QString& path) { fileNames_.push_back(path); }
-    void queueLogon(std::optional<oracle::LogonParams> params) { logons_.push_back(std::move(params)); }
+    // savePassword: "Guardar contraseña" ticked.
+    void queueLogon(std::optional<oracle::LogonParams> params, bool savePassword = false) {
+        if (params)
+            logons_.push_back(LogonAnswer{std::move(*params), savePassword});
+        else
+            logons_.push_back(std::nullopt);
+    }
     // Nothing queued for the colour dialog: it answers as cancelled.
     void queueColour(std::optional<QColor> colour) { colours_.push_back(std::move(colour)); }
     // Nothing queued for the new-password prompt: it answers as cancelled.
@@ -46,7 +52,7 @@ class ScriptedDialogs : public Dialogs {
     QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
     QString saveFileName(const QString& title, const QString& folder, const QString& filter,
                          const QString& defaultSuffix) override;
-    std::optional<oracle::LogonParams> logon(const LogonRequest& request) override;
+    std::optional<LogonAnswer> logon(const LogonRequest& request) override;
     std::optional<QColor> colour(const QColor& initial) override;
     std::optional<QString> newPassword(const QString& title, const QString& text) override;
 
@@ -58,7 +64,7 @@ class ScriptedDialogs : public Dialogs {
     std::deque<Answer> answers_;
     std::deque<bool> confirms_;
     std::deque<QString> fileNames_;
-    std::deque<std::optional<oracle::LogonParams>> logons_;
+    std::deque<std::optional<LogonAnswer>> logons_;
     std::deque<std::optional<QColor>> colours_;
     std::deque<std::optional<QString>> newPasswords_;
     std::optional<LogonRequest> lastLogon_;

@@ -1,115 +1,75 @@
 #include "shell/ui/logon_dialog.h"
 
-#include <QComboBox>
-#include <QDialogButtonBox>
-#include <QFileDialog>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
-#include <QVBoxLayout>
 
+#include "shell/logic/dialogs.h"
 #include "shell/logic/logon_history.h"
+#include "ui_logon_dialog.h"
 
 namespace orv::shell {
 
 TOracleLogon::TOracleLogon(const oracle::LogonParams& preset, std::vector<oracle::LogonParams> history,
                            QWidget* parent)
-    : QDialog(parent), history_(std::move(history)) {
-    setObjectName(QStringLiteral("TOracleLogon"));
-    setWindowTitle(QStringLiteral("Orvane 2- Login a la BD"));
+    : QDialog(parent), ui_(std::make_unique<Ui::TOracleLogon>()), history_(std::move(history)) {
+    ui_->setupUi(this);
+    connect(ui_->TlBtnFicheroBD, &QToolButton::clicked, this, &TOracleLogon::chooseDatabaseFile);
 
-    user_ = new QLineEdit(this);
-    user_->setObjectName(QStringLiteral("EdtUsuario"));
-    password_ = new QLineEdit(this);
-    password_->setObjectName(QStringLiteral("EdtContrasena"));
-    password_->setEchoMode(QLineEdit::Password);
-    database_ = new QLineEdit(this);
-    database_->setObjectName(QStringLiteral("EdtBD"));
-    database_->setPlaceholderText(QStringLiteral("(base de datos local)"));
-    auto* browse = new QToolButton(this);
-    browse->setObjectName(QStringLiteral("TlBtnFicheroBD"));
-    browse->setText(QStringLiteral("..."));
-    browse->setToolTip(QStringLiteral("Elegir un fichero de base de datos local"));
-    connect(browse, &QToolButton::clicked, this, &TOracleLogon::chooseDatabaseFile);
-    connectAs_ = new QComboBox(this);
-    connectAs_->setObjectName(QStringLiteral("CBConectarComo"));
-    connectAs_->addItems({QStringLiteral("Normal"), QStringLiteral("SYSDBA"), QStringLiteral("SYSOPER")});
-
-    auto* databaseRow = new QHBoxLayout;
-    databaseRow->addWidget(database_);
-    databaseRow->addWidget(browse);
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Usuario"), user_);
-    form->addRow(QStringLiteral("Contrase\u00F1a"), password_);
-    form->addRow(QStringLiteral("BD"), databaseRow);
-    form->addRow(QStringLiteral("Conectar como"), connectAs_);
-
-    historyButton_ = new QToolButton(this);
-    historyButton_->setObjectName(QStringLiteral("TlBtnHistorial"));
-    historyButton_->setText(QStringLiteral("Historial"));
-    historyButton_->setToolTip(QStringLiteral("Historial de conexiones"));
-    historyButton_->setPopupMode(QToolButton::InstantPopup);
-    auto* menu = new QMenu(historyButton_);
+    auto* menu = new QMenu(ui_->TlBtnHistorial);
     for (const oracle::LogonParams& entry : history_) {
         QString text = QString::fromStdString(entry.username);
         if (!entry.database.empty()) text += QLatin1Char('@') + QString::fromStdString(entry.database);
         if (entry.connectAs != oracle::ConnectAs::Normal)
             text += QStringLiteral(" (%1)").arg(connectAsText(entry.connectAs));
         QAction* action = menu->addAction(text);
-        connect(action, &QAction::triggered, this, [this, entry] { fill(entry); });
+        connect(action, &QAction::triggered, this, [this, entry] {
+            fill(entry);
+            ui_->ChkBxGuardarContrasena->setChecked(!entry.password.empty());
+        });
     }
-    historyButton_->setMenu(menu);
-    historyButton_->setEnabled(!history_.empty());
+    ui_->TlBtnHistorial->setMenu(menu);
+    ui_->TlBtnHistorial->setEnabled(!history_.empty());
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = ui_->buttons->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("BtnAceptar"));
     ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = ui_->buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("BtnCancelar"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(historyButton_);
-    bottom->addStretch();
-    bottom->addWidget(buttons);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(bottom);
+    connect(ui_->buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(ui_->buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     oracle::LogonParams shown = preset;
     shown.password.clear();
     fill(shown);
-    if (!preset.username.empty()) password_->setFocus();
+    if (!preset.username.empty()) ui_->EdtContrasena->setFocus();
     resize(380, sizeHint().height());
 }
 
+TOracleLogon::~TOracleLogon() = default;
+
 void TOracleLogon::fill(const oracle::LogonParams& params) {
-    user_->setText(QString::fromStdString(params.username));
-    password_->setText(QString::fromStdString(params.password));
-    database_->setText(QString::fromStdString(params.database));
-    connectAs_->setCurrentIndex(static_cast<int>(params.connectAs));
+    ui_->EdtUsuario->setText(QString::fromStdString(params.username));
+    ui_->EdtContrasena->setText(QString::fromStdString(params.password));
+    ui_->EdtBD->setText(QString::fromStdString(params.database));
+    ui_->CBConectarComo->setCurrentIndex(static_cast<int>(params.connectAs));
 }
 
 void TOracleLogon::chooseDatabaseFile() {
-    QString path =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Base de datos local"), database_->text(),
-                                     QStringLiteral("Bases de datos locales (*.odb);;Todos (*)"));
-    if (!path.isEmpty()) database_->setText(path);
+    const QString path = dialogs().openFileName(QStringLiteral("Base de datos local"), ui_->EdtBD->text(),
+                                                QStringLiteral("Bases de datos locales (*.odb);;Todos (*)"));
+    if (!path.isEmpty()) ui_->EdtBD->setText(path);
+}
+
+bool TOracleLogon::savePassword() const {
+    return ui_->ChkBxGuardarContrasena->isChecked();
 }
 
 oracle::LogonParams TOracleLogon::values() const {
     oracle::LogonParams p;
-    p.username = user_->text().trimmed().toStdString();
-    p.password = password_->text().toStdString();
-    p.database = database_->text().trimmed().toStdString();
-    p.connectAs = static_cast<oracle::ConnectAs>(connectAs_->currentIndex());
+    p.username = ui_->EdtUsuario->text().trimmed().toStdString();
+    p.password = ui_->EdtContrasena->text().toStdString();
+    p.database = ui_->EdtBD->text().trimmed().toStdString();
+    p.connectAs = static_cast<oracle::ConnectAs>(ui_->CBConectarComo->currentIndex());
     return p;
 }
 

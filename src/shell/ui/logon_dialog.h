@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 #include <vector>
 
 #include "oracle/connection.h"
 
-class QComboBox;
-class QLineEdit;
-class QToolButton;
+namespace Ui {
+class TOracleLogon;
+}
 
 namespace orv::shell {
 
@@ -19,18 +20,18 @@ class TOracleLogon : public QDialog {
   public:
     TOracleLogon(const oracle::LogonParams& preset, std::vector<oracle::LogonParams> history,
                  QWidget* parent = nullptr);
+    ~TOracleLogon() override;
 
     oracle::LogonParams values() const;
+    // "Guardar contraseña": keep the password in the logon history. Off at
+    // first; an entry of the history that kept its password turns it on.
+    bool savePassword() const;
 
   private:
     void fill(const oracle::LogonParams& params);
     void chooseDatabaseFile();
 
-    QLineEdit* user_;
-    QLineEdit* password_;
-    QLineEdit* database_;
-    QComboBox* connectAs_;
-    QToolButton* historyButton_;
+    std::unique_ptr<Ui::TOracleLogon> ui_;
     std::vector<oracle::LogonParams> history_;
 };
 

@@ -94,10 +94,10 @@ std::optional<QString> QtDialogs::newPassword(const QString& title, const QStrin
     }
 }
 
-std::optional<oracle::LogonParams> QtDialogs::logon(const LogonRequest& request) {
+std::optional<LogonAnswer> QtDialogs::logon(const LogonRequest& request) {
     TOracleLogon dialog(request.preset, request.history, parentWindow());
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.values();
+    return LogonAnswer{dialog.values(), dialog.savePassword()};
 }
 
 }  // namespace orv::shell

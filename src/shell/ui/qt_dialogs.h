@@ -15,7 +15,7 @@ class QtDialogs : public Dialogs {
     QString openFileName(const QString& title, const QString& folder, const QString& filter) override;
     QString saveFileName(const QString& title, const QString& folder, const QString& filter,
                          const QString& defaultSuffix) override;
-    std::optional<oracle::LogonParams> logon(const LogonRequest& request) override;
+    std::optional<LogonAnswer> logon(const LogonRequest& request) override;
     std::optional<QColor> colour(const QColor& initial) override;
     std::optional<QString> newPassword(const QString& title, const QString& text) override;
 };
