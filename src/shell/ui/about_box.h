@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
+
+namespace Ui {
+class TFrmAcercaDe;
+}
 
 namespace orv::shell {
 
@@ -10,8 +15,12 @@ class TFrmAcercaDe : public QDialog {
     Q_OBJECT
   public:
     explicit TFrmAcercaDe(QWidget* parent = nullptr);
+    ~TFrmAcercaDe() override;
     // "Versión " and the file version of the running program.
     static QString versionText();
+
+  private:
+    std::unique_ptr<Ui::TFrmAcercaDe> ui_;
 };
 
 }  // namespace orv::shell

@@ -2,39 +2,23 @@
 
 #include <QDesktopServices>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
-#include <QVBoxLayout>
 #include <QWhatsThis>
 
 #include "config/program_folder.h"
+#include "ui_help_window.h"
 
 namespace orv::shell {
 
-TFrmAyuda::TFrmAyuda(QWidget* parent) : QDialog(parent, Qt::Window) {
-    setObjectName(QStringLiteral("TFrmAyuda"));
-    setWindowTitle(QStringLiteral("Ayuda de Orvane"));
-    auto* layout = new QVBoxLayout(this);
-    auto* buttons = new QHBoxLayout;
-    auto* contents = new QPushButton(QStringLiteral("Contenido"), this);
-    contents->setObjectName(QStringLiteral("BtnContenido"));
-    auto* back = new QPushButton(QStringLiteral("Atr\u00E1s"), this);
-    back->setObjectName(QStringLiteral("BtnAtras"));
-    auto* forward = new QPushButton(QStringLiteral("Adelante"), this);
-    forward->setObjectName(QStringLiteral("BtnAdelante"));
-    buttons->addWidget(contents);
-    buttons->addWidget(back);
-    buttons->addWidget(forward);
-    buttons->addStretch();
-    layout->addLayout(buttons);
-    browser_ = new QTextBrowser(this);
-    browser_->setObjectName(QStringLiteral("TxtBrwAyuda"));
-    browser_->setOpenLinks(false);
-    layout->addWidget(browser_);
-    connect(contents, &QPushButton::clicked, this, &TFrmAyuda::showContents);
+TFrmAyuda::TFrmAyuda(QWidget* parent) : QDialog(parent, Qt::Window), ui_(std::make_unique<Ui::TFrmAyuda>()) {
+    ui_->setupUi(this);
+    browser_ = ui_->TxtBrwAyuda;
+    QPushButton* back = ui_->BtnAtras;
+    QPushButton* forward = ui_->BtnAdelante;
+    connect(ui_->BtnContenido, &QPushButton::clicked, this, &TFrmAyuda::showContents);
     connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
     connect(forward, &QPushButton::clicked, browser_, &QTextBrowser::forward);
     connect(browser_, &QTextBrowser::backwardAvailable, back, &QWidget::setEnabled);
@@ -45,10 +29,9 @@ TFrmAyuda::TFrmAyuda(QWidget* parent) : QDialog(parent, Qt::Window) {
         else
             QDesktopServices::openUrl(url);
     });
-    back->setEnabled(false);
-    forward->setEnabled(false);
-    resize(860, 640);
 }
+
+TFrmAyuda::~TFrmAyuda() = default;
 
 QString TFrmAyuda::contentsPage() {
     return config::ProgramFolder::file(QStringLiteral("Ayuda/index.html"));

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 class QTextBrowser;
+namespace Ui {
+class TFrmAyuda;
+}
 
 namespace orv::shell {
 
@@ -14,6 +18,7 @@ class TFrmAyuda : public QDialog {
     Q_OBJECT
   public:
     explicit TFrmAyuda(QWidget* parent = nullptr);
+    ~TFrmAyuda() override;
 
     // The first page of the guide.
     static QString contentsPage();
@@ -36,6 +41,7 @@ class TFrmAyuda : public QDialog {
     QTextBrowser* browser() const { return browser_; }
 
   private:
+    std::unique_ptr<Ui::TFrmAyuda> ui_;
     QTextBrowser* browser_;
 };
 
