@@ -12,7 +12,6 @@
 #include "browser/ui/frm_mod_plantilla.h"
 #include "browser/ui/item_file_commands.h"
 #include "config/program_folder.h"
-#include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
 #include "shell/logic/dialogs.h"
 #include "shell/logic/error_report.h"
@@ -181,7 +180,7 @@ void TemplatesTree::setRenaming(bool on) {
 
 void TemplatesTree::insertIntoEditor() {
     QTreeWidgetItem* node = tree_->currentItem();
-    auto* window = dynamic_cast<session::TFrmEditor*>(main_.activeSession());
+    shell::SessionWindow* window = main_.activeSession();
     if (!window) {
         if (node && !isFolder(node))
             shell::dialogs().information(

@@ -196,7 +196,7 @@ void ConfigurationCommands::loadAtStart() {
 }
 
 void ConfigurationCommands::applyEditor(const EditorSettings& settings) {
-    if (session::TFrmEditor* editor = activeEditor(main_)) editor->editor()->applySettings(settings);
+    if (shell::SessionWindow* window = main_.activeSession()) window->editor()->applySettings(settings);
     // Every session window follows the gutter switch of the main menu.
     if (QAction* gutter = main_.findChild<QAction*>(QStringLiteral("MIMostrarGutter")))
         gutter->setChecked(settings.showGutter);
@@ -217,8 +217,7 @@ void ConfigurationCommands::openFavourite(const QString& path) {
     shell::runReportingErrors([this, path] {
         const QStringList lines = browser::readFavouriteFile(path);
         shell::SessionWindow* window = main_.newSession();
-        if (auto* editor = dynamic_cast<session::TFrmEditor*>(window))
-            editor->editor()->setText(lines.join(QLatin1Char('\n')));
+        if (window) window->editor()->setText(lines.join(QLatin1Char('\n')));
     });
 }
 

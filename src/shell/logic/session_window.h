@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -9,8 +10,9 @@ namespace orv::oracle {
 class Session;
 }
 namespace orv::session {
+class SessionEditor;
 class TreeQueries;
-}
+}  // namespace orv::session
 
 namespace orv::shell {
 
@@ -43,6 +45,20 @@ class SessionWindow {
     virtual void bindSessionControls(bool bind) = 0;
     // Loads a file into the editor; throws on a file that cannot be read.
     virtual void loadFile(const QString& path) = 0;
+
+    // The window's editor: its text, selection and undo steps.
+    virtual session::SessionEditor* editor() const = 0;
+    // Writes the caption again (after the editor's modified state was set).
+    virtual void RefreshTitle() = 0;
+    // ActOracleConectarDesconectar: the logon dialog, or the log-off.
+    virtual void connectSession() = 0;
+    // ActOracleEjecutarConsulta: runs the selection, else the whole text; the
+    // run goes on after the call returns.
+    virtual void runStatement() = 0;
+    // Runs a call on the session's worker and waits for it while the windows
+    // keep painting under the wait cursor; rethrows what the call threw.
+    // Throws while a statement of the window runs.
+    virtual void runAndWait(const std::function<void()>& call) = 0;
 
     // Transactions of the window's session; errors propagate.
     virtual void commit() = 0;

@@ -14,11 +14,11 @@ session::TFrmEditor* activeEditor(shell::TFrmPrincipal& main) {
 }
 
 bool runOnActiveSession(shell::TFrmPrincipal& main, const std::function<void(oracle::Session&)>& work) {
-    session::TFrmEditor* editor = activeEditor(main);
-    if (!editor || !editor->isConnected()) return false;
+    shell::SessionWindow* window = main.activeSession();
+    if (!window || !window->isConnected()) return false;
     return shell::runReportingErrors([&] {
-        oracle::Session& session = editor->session();
-        editor->runAndWait([&] { work(session); });
+        oracle::Session& session = window->session();
+        window->runAndWait([&] { work(session); });
     });
 }
 
