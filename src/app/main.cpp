@@ -1,4 +1,4 @@
-#include "shell/version_info.h"
+#include "shell/logic/version_info.h"
 
 #include <QApplication>
 #include <memory>
@@ -11,18 +11,19 @@
 #include "browser/ui/templates_tree.h"
 #include "builders/ui/install_builders.h"
 #include "builders/ui/install_schema_builders.h"
-#include "export/ui/export_actions.h"
 #include "config/ui/main_window_commands.h"
 #include "drivers/local_database_setup.h"
 #include "drivers/open_connection.h"
 #include "drivers/oracle_client_setup.h"
+#include "export/ui/export_actions.h"
 #include "session/ui/frm_editor.h"
-#include "shell/appearance_menu.h"
-#include "shell/desktop_look.h"
-#include "shell/dialogs.h"
-#include "shell/error_report.h"
-#include "shell/main_window.h"
-#include "shell/splash.h"
+#include "shell/logic/dialogs.h"
+#include "shell/logic/error_report.h"
+#include "shell/ui/appearance_menu.h"
+#include "shell/ui/desktop_look.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/qt_dialogs.h"
+#include "shell/ui/splash.h"
 #include "tabletools/ui/table_builder_commands.h"
 #include "tabletools/ui/table_tools_entries.h"
 
@@ -54,6 +55,7 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Orvane 2"));
     orv::shell::installSpanishTranslations(app);
     orv::shell::installIconTheme();
+    orv::shell::installDialogs(std::make_unique<orv::shell::QtDialogs>());
 
     {
         orv::shell::TFrmSplash splash;

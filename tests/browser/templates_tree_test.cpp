@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "config/program_folder.h"
-#include "shell/main_window.h"
-#include "shell/scripted_dialogs.h"
+#include "shell/logic/scripted_dialogs.h"
+#include "shell/ui/main_window.h"
 #include "support/temp_program_folder.h"
 
 using namespace orv;

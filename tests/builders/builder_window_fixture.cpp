@@ -12,8 +12,8 @@
 #include "oracle/query.h"
 #include "oracle/session.h"
 #include "session/ui/frm_editor.h"
-#include "shell/main_window.h"
-#include "shell/session_window.h"
+#include "shell/logic/session_window.h"
+#include "shell/ui/main_window.h"
 
 namespace orv::builders {
 

@@ -35,7 +35,7 @@
 #include "oracle/query.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
-#include "shell/main_window.h"
+#include "shell/ui/main_window.h"
 
 using namespace orv;
 using namespace orv::builders;

@@ -11,7 +11,7 @@
 #include "builders/ui/frm_visual_triggers.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
-#include "shell/main_window.h"
+#include "shell/ui/main_window.h"
 
 namespace orv::builders {
 namespace {

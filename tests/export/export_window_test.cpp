@@ -27,8 +27,8 @@
 #include "session/ui/result_grid_model.h"
 #include "session/ui/session_editor.h"
 #include "session/ui/sql_highlighter.h"
-#include "shell/main_window.h"
-#include "shell/scripted_dialogs.h"
+#include "shell/logic/scripted_dialogs.h"
+#include "shell/ui/main_window.h"
 #include "support/main_window_fixture.h"
 #include "support/temp_program_folder.h"
 

@@ -17,7 +17,7 @@
 #include "session/logic/execution_buffer.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
-#include "shell/main_window.h"
+#include "shell/ui/main_window.h"
 #include "support/main_window_fixture.h"
 
 using namespace orv;

@@ -14,9 +14,9 @@
 #include "config/program_folder.h"
 #include "session/ui/editor_colours.h"
 #include "session/ui/session_editor.h"
-#include "shell/appearance_menu.h"
-#include "shell/desktop_look.h"
-#include "shell/main_window.h"
+#include "shell/ui/appearance_menu.h"
+#include "shell/ui/desktop_look.h"
+#include "shell/ui/main_window.h"
 #include "support/temp_program_folder.h"
 
 using namespace orv;

@@ -21,9 +21,9 @@
 #include <functional>
 #include <memory>
 
-#include "drivers/local_database_setup.h"
 #include "config/program_folder.h"
 #include "config/settings_store.h"
+#include "drivers/local_database_setup.h"
 #include "session/logic/execution_buffer.h"
 #include "session/logic/shared_search_state.h"
 #include "session/ui/buffer_dialog.h"
@@ -33,8 +33,8 @@
 #include "session/ui/search_dialogs.h"
 #include "session/ui/secondary_editor_menu.h"
 #include "session/ui/session_editor.h"
-#include "shell/main_window.h"
-#include "shell/scripted_dialogs.h"
+#include "shell/logic/scripted_dialogs.h"
+#include "shell/ui/main_window.h"
 #include "support/main_window_fixture.h"
 
 QT_BEGIN_NAMESPACE

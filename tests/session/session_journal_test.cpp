@@ -11,14 +11,14 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "drivers/local_database_setup.h"
 #include "config/program_folder.h"
+#include "drivers/local_database_setup.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
 #include "session/ui/session_journal.h"
-#include "shell/main_window.h"
-#include "shell/scripted_dialogs.h"
-#include "shell/text_journal.h"
+#include "shell/logic/scripted_dialogs.h"
+#include "shell/logic/text_journal.h"
+#include "shell/ui/main_window.h"
 #include "support/temp_program_folder.h"
 
 using namespace orv;

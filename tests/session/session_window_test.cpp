@@ -41,8 +41,8 @@ std::vector<bool> recordedErrors(const orv::session::ExecutionBuffer& buffer) {
 #include "session/ui/frm_editor.h"
 #include "session/ui/savepoint_dialog.h"
 #include "session/ui/session_editor.h"
-#include "shell/main_window.h"
-#include "shell/scripted_dialogs.h"
+#include "shell/logic/scripted_dialogs.h"
+#include "shell/ui/main_window.h"
 #include "support/main_window_fixture.h"
 #include "support/temp_program_folder.h"
 
@@ -483,18 +483,25 @@ TEST_F(SessionWindowTest, ReconnectAsAnotherUserUpdatesCaptionsAndClearsTheGrid)
     EXPECT_EQ(w->title(), QStringLiteral("1 - Sin titulo1*@SYSTEM"));
 }
 
-TEST_F(SessionWindowTest, LogonHistoryKeepsPasswordsOnlyProtected) {
-    newWindow();
-    QByteArray history = folder_.readFile(QStringLiteral("Logons"));
-    EXPECT_TRUE(history.contains("SCOTT"));
-    EXPECT_FALSE(history.contains("tiger"));
-    closeWindow(dynamic_cast<TFrmEditor*>(main_->activeSession()));
-    main_->mainSession().logOff();
-    dialogs_->queueLogon(std::nullopt);
-    main_->item(QStringLiteral("ActArchivoNuevo"))->trigger();
-    ASSERT_TRUE(dialogs_->lastLogonRequest().has_value());
-    ASSERT_EQ(dialogs_->lastLogonRequest()->history.size(), 1u);
-    EXPECT_EQ(dialogs_->lastLogonRequest()->history[0].password, "tiger");
+// The history keeps the password of a logon only when "Guardar contraseña"
+// was ticked, and then only protected; the next logon offers it.
+TEST_F(SessionWindowTest, LogonHistoryKeepsPasswordsOnlyWhenAskedAndProtected) {
+    for (const bool save : {false, true}) {
+        dialogs_->queueLogon(scott(), save);
+        main_->item(QStringLiteral("ActArchivoNuevo"))->trigger();
+        auto* window = dynamic_cast<TFrmEditor*>(main_->activeSession());
+        ASSERT_NE(window, nullptr);
+        QByteArray history = folder_.readFile(QStringLiteral("Logons"));
+        EXPECT_TRUE(history.contains("SCOTT"));
+        EXPECT_FALSE(history.contains("tiger"));
+        closeWindow(window);
+        main_->mainSession().logOff();
+        dialogs_->queueLogon(std::nullopt);
+        main_->item(QStringLiteral("ActArchivoNuevo"))->trigger();
+        ASSERT_TRUE(dialogs_->lastLogonRequest().has_value());
+        ASSERT_EQ(dialogs_->lastLogonRequest()->history.size(), 1u);
+        EXPECT_EQ(dialogs_->lastLogonRequest()->history[0].password, save ? "tiger" : "") << save;
+    }
 }
 
 }  // namespace

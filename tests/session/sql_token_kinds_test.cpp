@@ -44,6 +44,13 @@ TEST(SqlTokenKindsTest, EachByteGetsTheKindOfItsToken) {
         {"REM nota", "CCCCCCCC"},
         {"prompt hola", "QQQQQQSIIII"},
         {"set serveroutput on", "QQQSIIIIIIIIIIIISKK"},
+        {"nq'<a'b>' x", "GGGGGGGGGSI"},
+        {"e.d = d.d (+)", "IYISYSIYISYYY"},
+        {"e.d(+) = 1", "IYIYYYSYSN"},
+        {"REM it's\n'a'", "CCCCCCCCCGGG"},
+        {"-- it's\nx", "CCCCCCCCI"},
+        {"/* 'a */ 'b' /**/c", "CCCCCCCCSGGGSCCCCI"},
+        {"&x.&&y z", "VVYVVVSI"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(picture(classifySqlText(c.text)), c.kinds) << c.text;
@@ -63,6 +70,11 @@ TEST(SqlTokenKindsTest, CommentsAndStringsCarryOnToTheNextLine) {
     SqlLineClassification string = classifySqlText("'abc\n");
     EXPECT_EQ(string.endState, SqlLineState::InString);
     EXPECT_EQ(picture(classifySqlText("d' z", string.endState)), "GGSI");
+
+    SqlLineClassification national = classifySqlText("nq'(a\n");
+    EXPECT_EQ(national.endState, SqlLineState::InQuotedString);
+    EXPECT_EQ(national.quoteCloser, ')');
+    EXPECT_EQ(picture(classifySqlText(")' z", national.endState, national.quoteCloser)), "GGSI");
 
     SqlLineClassification quoted = classifySqlText("q'{a\n");
     EXPECT_EQ(quoted.endState, SqlLineState::InQuotedString);

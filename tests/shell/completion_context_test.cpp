@@ -1,4 +1,4 @@
-#include "shell/completion_context.h"
+#include "shell/logic/completion_context.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/completion_list.h"
+#include "shell/logic/completion_list.h"
 
 #include "config/program_folder.h"
 #include "support/temp_program_folder.h"

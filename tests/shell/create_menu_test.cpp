@@ -1,4 +1,4 @@
-#include "shell/create_menu.h"
+#include "shell/ui/create_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <QMenu>
 
 #include "config/program_folder.h"
-#include "shell/main_window.h"
+#include "shell/ui/main_window.h"
 #include "support/temp_program_folder.h"
 
 namespace orv::shell {
@@ -17,15 +17,16 @@ TEST(CreateMenu, EntriesTakeTheirPlaceWhateverTheInstallOrder) {
     config::ProgramFolder::setPath(folder.path());
     {
         TFrmPrincipal main;
-        for (const char* caption : {"Biblioteca", "Tabla", "&Vista", "Procedimiento/Funci\u00F3n", "Otra cosa",
-                                    "\u00CDndice"})
+        for (const char* caption :
+             {"Biblioteca", "Tabla", "&Vista", "Procedimiento/Funci\u00F3n", "Otra cosa", "\u00CDndice"})
             addCreateEntry(main, new QAction(QString::fromUtf8(caption), &main));
         QStringList captions;
         for (QAction* entry : main.createMenu()->actions())
             captions << entry->text();
-        EXPECT_EQ(captions, QStringList({QStringLiteral("Procedimiento/Funci\u00F3n"), QStringLiteral("\u00CDndice"),
-                                         QStringLiteral("Tabla"), QStringLiteral("&Vista"),
-                                         QStringLiteral("Biblioteca"), QStringLiteral("Otra cosa")}));
+        EXPECT_EQ(captions,
+                  QStringList({QStringLiteral("Procedimiento/Funci\u00F3n"), QStringLiteral("\u00CDndice"),
+                               QStringLiteral("Tabla"), QStringLiteral("&Vista"),
+                               QStringLiteral("Biblioteca"), QStringLiteral("Otra cosa")}));
         EXPECT_EQ(main.createMenu()->objectName(), QStringLiteral("MICrear"));
     }
     config::ProgramFolder::setPath(QString());

@@ -8,8 +8,8 @@
 #include "drivers/local_database_setup.h"
 #include "oracle/script.h"
 #include "oracle/session.h"
-#include "shell/oracle_logon.h"
-#include "shell/scripted_dialogs.h"
+#include "shell/logic/oracle_logon.h"
+#include "shell/logic/scripted_dialogs.h"
 #include "support/temp_program_folder.h"
 
 using namespace orv;

@@ -1,4 +1,4 @@
-#include "shell/folder_operations.h"
+#include "shell/logic/folder_operations.h"
 
 #include <gtest/gtest.h>
 

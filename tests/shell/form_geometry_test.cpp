@@ -1,4 +1,4 @@
-#include "shell/form_geometry.h"
+#include "shell/ui/form_geometry.h"
 
 #include "config/ini_file.h"
 #include "config/program_folder.h"

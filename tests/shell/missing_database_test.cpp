@@ -5,12 +5,12 @@
 #include <QFile>
 #include <memory>
 
-#include "drivers/local_database_setup.h"
 #include "config/program_folder.h"
+#include "drivers/local_database_setup.h"
 #include "oracle/session.h"
-#include "shell/missing_database.h"
-#include "shell/oracle_logon.h"
-#include "shell/scripted_dialogs.h"
+#include "shell/logic/missing_database.h"
+#include "shell/logic/oracle_logon.h"
+#include "shell/logic/scripted_dialogs.h"
 #include "support/temp_program_folder.h"
 
 using namespace orv;

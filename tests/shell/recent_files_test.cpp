@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/recent_files.h"
-#include "shell/splash.h"
+#include "shell/logic/recent_files.h"
+#include "shell/ui/splash.h"
 
 using namespace orv::shell;
 

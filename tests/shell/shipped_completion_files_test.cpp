@@ -1,5 +1,5 @@
-#include "shell/completion_list.h"
-#include "shell/text_file.h"
+#include "shell/logic/completion_list.h"
+#include "shell/logic/text_file.h"
 
 #include "session/logic/code_templates.h"
 #include "support/temp_program_folder.h"

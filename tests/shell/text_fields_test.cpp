@@ -1,4 +1,4 @@
-#include "shell/text_fields.h"
+#include "shell/logic/text_fields.h"
 
 #include <gtest/gtest.h>
 

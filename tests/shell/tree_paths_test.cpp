@@ -1,4 +1,4 @@
-#include "shell/tree_paths.h"
+#include "shell/ui/tree_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "shell/version_info.h"
+#include "shell/logic/version_info.h"
 
-#include "shell/version_record_format.h"
+#include "shell/logic/version_record_format.h"
 
 #include <gtest/gtest.h>
 

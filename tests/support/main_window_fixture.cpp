@@ -6,11 +6,11 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "drivers/local_database_setup.h"
 #include "config/program_folder.h"
+#include "drivers/local_database_setup.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
-#include "shell/main_window.h"
+#include "shell/ui/main_window.h"
 
 namespace orv::test {
 

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "oracle/connection.h"
-#include "shell/scripted_dialogs.h"
+#include "shell/logic/scripted_dialogs.h"
 #include "support/temp_program_folder.h"
 
 namespace orv::shell {

@@ -25,7 +25,7 @@
 #include "session/logic/execution_buffer.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/result_grid_view.h"
-#include "shell/main_window.h"
+#include "shell/ui/main_window.h"
 #include "support/main_window_fixture.h"
 #include "tabletools/ui/comments_window.h"
 #include "tabletools/ui/data_editing_model.h"

@@ -21,7 +21,7 @@
 #include "oracle/data_set.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
-#include "shell/main_window.h"
+#include "shell/ui/main_window.h"
 #include "support/main_window_fixture.h"
 #include "tabletools/logic/reconstruction_text.h"
 #include "tabletools/ui/frm_estructura_bd.h"

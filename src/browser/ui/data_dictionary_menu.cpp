@@ -12,12 +12,11 @@
 #include "browser/logic/catalog_queries.h"
 #include "browser/logic/query_files.h"
 #include "browser/ui/object_windows.h"
-#include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
-#include "shell/connected_entries.h"
-#include "shell/dialogs.h"
-#include "shell/error_report.h"
-#include "shell/main_window.h"
+#include "shell/logic/dialogs.h"
+#include "shell/logic/error_report.h"
+#include "shell/ui/connected_entries.h"
+#include "shell/ui/main_window.h"
 
 namespace orv::browser {
 
@@ -45,10 +44,6 @@ class TimingReleased {
     QAction* toggle_;
     bool wasDown_ = false;
 };
-
-session::TFrmEditor* activeEditor(shell::TFrmPrincipal& main) {
-    return dynamic_cast<session::TFrmEditor*>(main.activeSession());
-}
 
 QString q(const std::string& text) {
     return QString::fromStdString(text);
@@ -85,7 +80,7 @@ void addSessionInformationCommand(shell::TFrmPrincipal& main) {
 
 }  // namespace
 
-void LoadCatalogQuery(session::TFrmEditor& window, const std::string& view) {
+void LoadCatalogQuery(shell::SessionWindow& window, const std::string& view) {
     QStringList lines;
     for (const std::string& line : loadQueryFile(view))
         lines << q(line);
@@ -94,7 +89,7 @@ void LoadCatalogQuery(session::TFrmEditor& window, const std::string& view) {
 
 void RunCatalogQuery(shell::TFrmPrincipal& main, const std::string& view) {
     TimingReleased released(main);
-    auto* window = dynamic_cast<session::TFrmEditor*>(main.newSession());
+    shell::SessionWindow* window = main.newSession();
     if (!window) return;
     LoadCatalogQuery(*window, view);
     // The query is the program's, not the user's work: closing the window
@@ -108,7 +103,7 @@ void RunCatalogQuery(shell::TFrmPrincipal& main, const std::string& view) {
 // The query replaces the editor's text, runs, and is cleared again as one
 // undoable step: a single Ctrl+Z brings the user's text back.
 void runCurrentUserQuery(shell::TFrmPrincipal& main) {
-    session::TFrmEditor* window = activeEditor(main);
+    shell::SessionWindow* window = main.activeSession();
     if (!window) return;
     TimingReleased released(main);
     session::SessionEditor* editor = window->editor();

@@ -5,11 +5,9 @@
 class QMenu;
 
 namespace orv::shell {
+class SessionWindow;
 class TFrmPrincipal;
-}
-namespace orv::session {
-class TFrmEditor;
-}
+}  // namespace orv::shell
 
 namespace orv::browser {
 
@@ -17,7 +15,7 @@ struct CatalogQueryAction;
 
 // LoadCatalogQuery: the lines of the view's query file replace the text of
 // the window's editor. Throws QueryFileError when the file cannot be read.
-void LoadCatalogQuery(session::TFrmEditor& window, const std::string& view);
+void LoadCatalogQuery(shell::SessionWindow& window, const std::string& view);
 
 // RunCatalogQuery: a new session window (with its own connection) runs the
 // view's query in statement mode; a server error of the query goes to that

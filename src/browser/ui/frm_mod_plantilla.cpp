@@ -4,8 +4,8 @@
 #include <QSaveFile>
 
 #include "config/ini_file.h"
-#include "shell/error_report.h"
-#include "shell/text_file.h"
+#include "shell/logic/error_report.h"
+#include "shell/logic/text_file.h"
 #include "ui_frm_mod_plantilla.h"
 
 namespace orv::browser {

@@ -7,9 +7,9 @@
 #include <QStyle>
 
 #include "browser/logic/item_files.h"
-#include "shell/dialogs.h"
-#include "shell/error_report.h"
-#include "shell/folder_operations.h"
+#include "shell/logic/dialogs.h"
+#include "shell/logic/error_report.h"
+#include "shell/logic/folder_operations.h"
 
 namespace orv::browser {
 

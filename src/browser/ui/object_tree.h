@@ -12,7 +12,7 @@
 #include "browser/logic/folder_query.h"
 #include "browser/logic/object_kinds.h"
 #include "browser/logic/sql_text.h"
-#include "shell/object_tree_panel.h"
+#include "shell/logic/object_tree_panel.h"
 
 class QAction;
 class QComboBox;

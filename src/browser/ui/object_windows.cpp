@@ -4,10 +4,10 @@
 #include "browser/ui/frm_informacion.h"
 #include "browser/ui/frm_ver_codigo.h"
 #include "session/ui/secondary_editor_menu.h"
-#include "shell/error_report.h"
-#include "shell/form_geometry.h"
-#include "shell/main_window.h"
-#include "shell/session_window.h"
+#include "shell/logic/error_report.h"
+#include "shell/logic/session_window.h"
+#include "shell/ui/form_geometry.h"
+#include "shell/ui/main_window.h"
 
 namespace orv::browser {
 

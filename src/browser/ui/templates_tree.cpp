@@ -12,13 +12,12 @@
 #include "browser/ui/frm_mod_plantilla.h"
 #include "browser/ui/item_file_commands.h"
 #include "config/program_folder.h"
-#include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
-#include "shell/dialogs.h"
-#include "shell/error_report.h"
-#include "shell/folder_operations.h"
-#include "shell/main_window.h"
-#include "shell/text_file.h"
+#include "shell/logic/dialogs.h"
+#include "shell/logic/error_report.h"
+#include "shell/logic/folder_operations.h"
+#include "shell/logic/text_file.h"
+#include "shell/ui/main_window.h"
 
 namespace orv::browser {
 
@@ -181,7 +180,7 @@ void TemplatesTree::setRenaming(bool on) {
 
 void TemplatesTree::insertIntoEditor() {
     QTreeWidgetItem* node = tree_->currentItem();
-    auto* window = dynamic_cast<session::TFrmEditor*>(main_.activeSession());
+    shell::SessionWindow* window = main_.activeSession();
     if (!window) {
         if (node && !isFolder(node))
             shell::dialogs().information(

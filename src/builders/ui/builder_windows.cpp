@@ -9,11 +9,11 @@
 
 #include "browser/ui/object_tree.h"
 #include "builders/ui/builder_window.h"
-#include "shell/create_menu.h"
-#include "shell/dialogs.h"
-#include "shell/error_report.h"
-#include "shell/help_window.h"
-#include "shell/main_window.h"
+#include "shell/logic/dialogs.h"
+#include "shell/logic/error_report.h"
+#include "shell/ui/create_menu.h"
+#include "shell/ui/help_window.h"
+#include "shell/ui/main_window.h"
 
 namespace orv::builders {
 

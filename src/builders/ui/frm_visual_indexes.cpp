@@ -4,8 +4,8 @@
 
 #include "builders/logic/builder_lookups.h"
 #include "builders/ui/radio_group.h"
-#include "shell/main_window.h"
-#include "shell/session_window.h"
+#include "shell/logic/session_window.h"
+#include "shell/ui/main_window.h"
 #include "ui_frm_visual_indexes.h"
 
 namespace orv::builders {

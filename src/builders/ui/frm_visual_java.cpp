@@ -4,10 +4,9 @@
 #include "builders/ui/builder_window.h"
 #include "builders/ui/builder_windows.h"
 #include "config/settings_store.h"
-#include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
-#include "shell/error_report.h"
-#include "shell/main_window.h"
+#include "shell/logic/error_report.h"
+#include "shell/ui/main_window.h"
 #include "ui_frm_visual_java.h"
 
 namespace orv::builders {
@@ -32,7 +31,7 @@ void TFrmVisualJava::BitBtnOkClick() {
         return;
     }
     // A logon refused or cancelled leaves the builder open.
-    auto* window = dynamic_cast<session::TFrmEditor*>(main_.newSession());
+    shell::SessionWindow* window = main_.newSession();
     if (!window) return;
     window->editor()->setHighlighter(session::SessionEditor::Highlighter::Java);
     window->editor()->setText(

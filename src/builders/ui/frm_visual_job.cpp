@@ -6,9 +6,9 @@
 #include "builders/ui/builder_windows.h"
 #include "builders/ui/radio_group.h"
 #include "oracle/dbms_job.h"
-#include "shell/error_report.h"
-#include "shell/main_window.h"
-#include "shell/session_window.h"
+#include "shell/logic/error_report.h"
+#include "shell/logic/session_window.h"
+#include "shell/ui/main_window.h"
 #include "ui_frm_visual_job.h"
 
 namespace orv::builders {
@@ -39,8 +39,12 @@ void TFrmVisualJob::BitBtnOkClick() {
     // First run at the start of today: the queue runs it at its next chance.
     const std::string today =
         QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString() + " 00:00:00";
-    const long long job =
-        oracle::DbmsJob(window->session()).submit(f.what.toStdString(), today, interval.toStdString(), true);
+    // On the session's worker: the window keeps painting under the wait cursor.
+    long long job = 0;
+    window->runAndWait([&] {
+        job = oracle::DbmsJob(window->session())
+                  .submit(f.what.toStdString(), today, interval.toStdString(), true);
+    });
     tellUser(jobScheduledMessage(job));
     accept();
 }

@@ -3,10 +3,10 @@
 #include "builders/ui/builder_window.h"
 #include "builders/ui/builder_windows.h"
 #include "session/logic/tree_queries.h"
-#include "shell/dialogs.h"
-#include "shell/error_report.h"
-#include "shell/main_window.h"
-#include "shell/session_window.h"
+#include "shell/logic/dialogs.h"
+#include "shell/logic/error_report.h"
+#include "shell/logic/session_window.h"
+#include "shell/ui/main_window.h"
 #include "ui_frm_visual_library.h"
 
 namespace orv::builders {

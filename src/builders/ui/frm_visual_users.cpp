@@ -3,8 +3,8 @@
 #include <QLineEdit>
 
 #include "builders/logic/builder_lookups.h"
-#include "shell/main_window.h"
-#include "shell/session_window.h"
+#include "shell/logic/session_window.h"
+#include "shell/ui/main_window.h"
 #include "ui_frm_visual_users.h"
 
 namespace orv::builders {

@@ -13,10 +13,10 @@
 #include "browser/ui/item_file_commands.h"
 #include "config/program_folder.h"
 #include "session/ui/session_editor.h"
-#include "shell/dialogs.h"
-#include "shell/error_report.h"
-#include "shell/folder_operations.h"
-#include "shell/tree_paths.h"
+#include "shell/logic/dialogs.h"
+#include "shell/logic/error_report.h"
+#include "shell/logic/folder_operations.h"
+#include "shell/ui/tree_paths.h"
 
 namespace orv::config {
 

@@ -7,9 +7,9 @@
 #include "config/ui/code_templates_page.h"
 #include "config/ui/favourites_page.h"
 #include "config/ui/syntax_page.h"
-#include "shell/dialogs.h"
-#include "shell/error_report.h"
-#include "shell/help_window.h"
+#include "shell/logic/dialogs.h"
+#include "shell/logic/error_report.h"
+#include "shell/ui/help_window.h"
 #include "ui_frm_configuracion.h"
 
 namespace orv::config {

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 
 #include "config/date_formats.h"
-#include "shell/help_window.h"
+#include "shell/ui/help_window.h"
 #include "ui_frm_formato_fechas.h"
 
 namespace orv::config {

@@ -22,11 +22,11 @@
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
 #include "session/ui/sql_highlighter.h"
-#include "shell/about_box.h"
-#include "shell/dialogs.h"
-#include "shell/error_report.h"
-#include "shell/help_window.h"
-#include "shell/main_window.h"
+#include "shell/logic/dialogs.h"
+#include "shell/logic/error_report.h"
+#include "shell/ui/about_box.h"
+#include "shell/ui/help_window.h"
+#include "shell/ui/main_window.h"
 
 namespace orv::config {
 
@@ -196,7 +196,7 @@ void ConfigurationCommands::loadAtStart() {
 }
 
 void ConfigurationCommands::applyEditor(const EditorSettings& settings) {
-    if (session::TFrmEditor* editor = activeEditor(main_)) editor->editor()->applySettings(settings);
+    if (shell::SessionWindow* window = main_.activeSession()) window->editor()->applySettings(settings);
     // Every session window follows the gutter switch of the main menu.
     if (QAction* gutter = main_.findChild<QAction*>(QStringLiteral("MIMostrarGutter")))
         gutter->setChecked(settings.showGutter);
@@ -217,8 +217,7 @@ void ConfigurationCommands::openFavourite(const QString& path) {
     shell::runReportingErrors([this, path] {
         const QStringList lines = browser::readFavouriteFile(path);
         shell::SessionWindow* window = main_.newSession();
-        if (auto* editor = dynamic_cast<session::TFrmEditor*>(window))
-            editor->editor()->setText(lines.join(QLatin1Char('\n')));
+        if (window) window->editor()->setText(lines.join(QLatin1Char('\n')));
     });
 }
 

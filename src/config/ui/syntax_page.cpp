@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "session/ui/sql_highlighter.h"
-#include "shell/dialogs.h"
+#include "shell/logic/dialogs.h"
 
 namespace orv::config {
 

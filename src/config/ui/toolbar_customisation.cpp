@@ -15,7 +15,7 @@
 
 #include "config/ini_file.h"
 #include "config/program_folder.h"
-#include "shell/error_report.h"
+#include "shell/logic/error_report.h"
 
 namespace orv::config {
 

@@ -15,8 +15,8 @@
 #include "export/ui/session_exports.h"
 #include "export/ui/session_printing.h"
 #include "session/ui/frm_editor.h"
-#include "shell/error_report.h"
-#include "shell/main_window.h"
+#include "shell/logic/error_report.h"
+#include "shell/ui/main_window.h"
 
 namespace orv::exporting {
 

@@ -7,8 +7,8 @@
 
 #include "config/program_folder.h"
 #include "export/ui/report_runner.h"
-#include "shell/dialogs.h"
-#include "shell/error_report.h"
+#include "shell/logic/dialogs.h"
+#include "shell/logic/error_report.h"
 #include "ui_frm_explorador.h"
 
 namespace orv::exporting {

@@ -14,8 +14,8 @@
 #include "session/logic/session_runner.h"
 #include "session/ui/result_grid_model.h"
 #include "session/ui/session_editor.h"
-#include "shell/dialogs.h"
-#include "shell/error_report.h"
+#include "shell/logic/dialogs.h"
+#include "shell/logic/error_report.h"
 #include "ui_frm_informe.h"
 
 namespace orv::exporting {

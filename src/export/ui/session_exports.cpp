@@ -21,9 +21,9 @@
 #include "session/ui/frm_editor.h"
 #include "session/ui/result_grid_model.h"
 #include "session/ui/session_editor.h"
-#include "shell/dialogs.h"
-#include "shell/error_report.h"
-#include "shell/version_info.h"
+#include "shell/logic/dialogs.h"
+#include "shell/logic/error_report.h"
+#include "shell/logic/version_info.h"
 
 namespace orv::exporting {
 

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <unordered_map>
+
+#include "base/oracle_lexer.h"
 
 namespace orv::session {
 
@@ -111,38 +114,11 @@ bool contains(const std::array<const char*, N>& words, const std::string& word) 
     return std::any_of(words.begin(), words.end(), [&](const char* w) { return word == w; });
 }
 
-bool isNameStart(unsigned char c) {
-    return std::isalpha(c) || c >= 0x80;
-}
-
-bool isNameChar(unsigned char c) {
-    return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80;
-}
-
-bool isSpace(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
 std::string upper(std::string_view word) {
     std::string out(word);
     for (char& c : out)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
-}
-
-char closerOf(char opener) {
-    switch (opener) {
-        case '[':
-            return ']';
-        case '(':
-            return ')';
-        case '{':
-            return '}';
-        case '<':
-            return '>';
-        default:
-            return opener;
-    }
 }
 
 // The kind of every listed word; a word in two lists takes the first of
@@ -175,18 +151,44 @@ SqlTokenKind kindOfName(const std::string& word) {
     return SqlTokenKind::Identifier;
 }
 
+// Runs of kinds over the tokens of the shared Oracle lexer. The lexer decides
+// where strings, names, numbers and variables lie; what it skips between two
+// tokens is blanks and comments, told apart here. On top of the lexer come the
+// script's own forms: REM lines, SQL*Plus commands at the start of a line and
+// &substitution variables.
 class Classifier {
   public:
     explicit Classifier(std::string_view text) : text_(text) {}
 
     SqlLineClassification run(SqlLineState state, char quoteCloser) {
-        std::size_t i = 0;
-        if (state == SqlLineState::InComment) i = blockComment(0);
-        if (state == SqlLineState::InString) i = quoted(0, 0, '\'');
-        if (state == SqlLineState::InQuotedString) i = qQuoted(0, quoteCloser);
-        while (i < text_.size() && out_.endState == SqlLineState::Plain)
-            i = token(i);
-        return std::move(out_);
+        base::LexerState open;
+        if (state == SqlLineState::InComment) open.inBlockComment = true;
+        if (state == SqlLineState::InString) open.closingQuote = '\'';
+        if (state == SqlLineState::InQuotedString) {
+            open.closingQuote = quoteCloser;
+            open.alternativeQuote = true;
+        }
+        bool inComment = open.inBlockComment;
+        std::size_t from = 0;  // where the current lexer started
+        std::size_t done = 0;  // bytes classified so far
+        base::OracleLexer lexer(text_, open);
+        for (;;) {
+            const std::optional<base::LexicalToken> token = lexer.next();
+            const std::size_t begin = token ? from + token->begin : text_.size();
+            inComment = gap(done, begin, inComment);
+            if (!token) {
+                out_.endState = endState(lexer.state());
+                return std::move(out_);
+            }
+            const std::size_t end = from + token->end;
+            const std::size_t resume = classify(*token, begin, end);
+            done = resume;
+            if (resume != end) {
+                // The line went on past the lexer's token: start again there.
+                from = resume;
+                lexer = base::OracleLexer(text_.substr(from));
+            }
+        }
     }
 
   private:
@@ -202,6 +204,45 @@ class Classifier {
             out_.runs.push_back({to - from, kind});
     }
 
+    // The state the next line starts in; a q-quote's closer goes to quoteCloser.
+    SqlLineState endState(const base::LexerState& state) {
+        if (state.inBlockComment) return SqlLineState::InComment;
+        // A "quoted name" does not go on over a line break.
+        if (state.closingQuote == 0 || state.quotedName) return SqlLineState::Plain;
+        if (!state.alternativeQuote) return SqlLineState::InString;
+        out_.quoteCloser = state.closingQuote;
+        return SqlLineState::InQuotedString;
+    }
+
+    // The blanks and comments the lexer skipped in [from, to); whether the
+    // stretch ends inside a block comment.
+    bool gap(std::size_t from, std::size_t to, bool inComment) {
+        const std::string_view stretch = text_.substr(0, to);
+        std::size_t i = from;
+        while (i < to) {
+            std::size_t end;
+            if (inComment || stretch.substr(i, 2) == "/*") {
+                const std::size_t close = stretch.find("*/", inComment ? i : i + 2);
+                inComment = close == std::string_view::npos;
+                end = inComment ? to : close + 2;
+                emit(i, end, SqlTokenKind::Comment);
+            } else if (stretch.substr(i, 2) == "--") {
+                end = lineEnd(i, to);
+                emit(i, end, SqlTokenKind::Comment);
+            } else {
+                end = i + 1;
+                emit(i, end, SqlTokenKind::Space);
+            }
+            i = end;
+        }
+        return inComment;
+    }
+
+    std::size_t lineEnd(std::size_t i, std::size_t limit) const {
+        const std::size_t end = text_.find('\n', i);
+        return end == std::string_view::npos || end >= limit ? limit : end + 1;
+    }
+
     // Whether only blanks stand before position i on its line.
     bool startsLine(std::size_t i) const {
         while (i > 0) {
@@ -213,77 +254,60 @@ class Classifier {
         return true;
     }
 
-    std::size_t lineEnd(std::size_t i) const {
-        const std::size_t end = text_.find('\n', i);
-        return end == std::string_view::npos ? text_.size() : end + 1;
-    }
-
     std::size_t wordEnd(std::size_t i) const {
-        while (isNameChar(at(i)))
+        while (i < text_.size() && base::isIdentifierChar(text_[i]))
             ++i;
         return i;
     }
 
-    std::size_t blockComment(std::size_t from) {
-        const std::size_t close = text_.find("*/", from);
-        if (close == std::string_view::npos) {
-            emit(from, text_.size(), SqlTokenKind::Comment);
-            out_.endState = SqlLineState::InComment;
-            return text_.size();
+    // Emits the token [begin, end); returns where classifying goes on.
+    std::size_t classify(const base::LexicalToken& token, std::size_t begin, std::size_t end) {
+        using Kind = base::LexicalToken::Kind;
+        switch (token.kind) {
+            case Kind::Word:
+                return word(begin, end);
+            case Kind::QuotedName:
+                emit(begin, end, SqlTokenKind::Table);
+                return end;
+            case Kind::String:
+                emit(begin, end, SqlTokenKind::String);
+                return end;
+            case Kind::Number:
+                emit(begin, end, SqlTokenKind::Number);
+                return end;
+            case Kind::BindVariable:
+                emit(begin, end, SqlTokenKind::Variable);
+                return end;
+            case Kind::Operator:
+            case Kind::Invalid:
+                break;
         }
-        emit(from, close + 2, SqlTokenKind::Comment);
-        return close + 2;
+        if (at(begin) == '&' &&
+            (base::isIdentifierChar(static_cast<char>(at(begin + 1))) || at(begin + 1) == '&')) {
+            const std::size_t stop = wordEnd(at(begin + 1) == '&' ? begin + 2 : begin + 1);
+            emit(begin, stop, SqlTokenKind::Variable);
+            return stop;
+        }
+        // The outer-join marker may hold blanks: ( + ).
+        for (std::size_t i = begin; i < end; ++i)
+            emit(i, i + 1, std::isspace(at(i)) ? SqlTokenKind::Space : SqlTokenKind::Symbol);
+        return end;
     }
 
-    // A quoted text that starts at `from` and whose body starts at `body`;
-    // a doubled quote stands for one. '...' is a string, "..." a quoted name.
-    std::size_t quoted(std::size_t from, std::size_t body, char quote) {
-        std::size_t i = body;
-        while (i < text_.size()) {
-            if (text_[i] == quote) {
-                if (at(i + 1) == static_cast<unsigned char>(quote)) {
-                    i += 2;
-                    continue;
-                }
-                emit(from, i + 1, quote == '"' ? SqlTokenKind::Table : SqlTokenKind::String);
-                return i + 1;
-            }
-            ++i;
-        }
-        emit(from, text_.size(), quote == '"' ? SqlTokenKind::Table : SqlTokenKind::String);
-        if (quote == '\'') out_.endState = SqlLineState::InString;
-        return text_.size();
-    }
-
-    // The body of a q'X...X' string from `from`, ended by closer followed by '.
-    std::size_t qQuoted(std::size_t from, char closer) {
-        for (std::size_t i = from; i + 1 < text_.size(); ++i) {
-            if (text_[i] == closer && text_[i + 1] == '\'') {
-                emit(from, i + 2, SqlTokenKind::String);
-                return i + 2;
-            }
-        }
-        emit(from, text_.size(), SqlTokenKind::String);
-        out_.endState = SqlLineState::InQuotedString;
-        out_.quoteCloser = closer;
-        return text_.size();
-    }
-
-    std::size_t name(std::size_t i) {
-        const std::size_t end = wordEnd(i);
-        const std::string word = upper(text_.substr(i, end - i));
-        if (startsLine(i)) {
-            if (word == "REM" || word == "REMARK") {
-                const std::size_t stop = lineEnd(i);
-                emit(i, stop, SqlTokenKind::Comment);
+    std::size_t word(std::size_t begin, std::size_t end) {
+        const std::string name = upper(text_.substr(begin, end - begin));
+        if (startsLine(begin)) {
+            if (name == "REM" || name == "REMARK") {
+                const std::size_t stop = lineEnd(begin, text_.size());
+                emit(begin, stop, SqlTokenKind::Comment);
                 return stop;
             }
-            if (contains(kSqlPlusCommands, word) || (word == "SET" && setsSqlPlusOption(end))) {
-                emit(i, end, SqlTokenKind::SqlPlusKeyword);
+            if (contains(kSqlPlusCommands, name) || (name == "SET" && setsSqlPlusOption(end))) {
+                emit(begin, end, SqlTokenKind::SqlPlusKeyword);
                 return end;
             }
         }
-        emit(i, end, kindOfName(word));
+        emit(begin, end, kindOfName(name));
         return end;
     }
 
@@ -292,67 +316,6 @@ class Classifier {
         while (at(i) == ' ' || at(i) == '\t')
             ++i;
         return contains(kSqlPlusSetOptions, upper(text_.substr(i, wordEnd(i) - i)));
-    }
-
-    std::size_t number(std::size_t i) {
-        const std::size_t start = i;
-        while (std::isdigit(at(i)))
-            ++i;
-        if (at(i) == '.' && std::isdigit(at(i + 1))) {
-            ++i;
-            while (std::isdigit(at(i)))
-                ++i;
-        }
-        if ((at(i) == 'E' || at(i) == 'e') &&
-            (std::isdigit(at(i + 1)) ||
-             ((at(i + 1) == '+' || at(i + 1) == '-') && std::isdigit(at(i + 2))))) {
-            i += 2;
-            while (std::isdigit(at(i)))
-                ++i;
-        }
-        emit(start, i, SqlTokenKind::Number);
-        return i;
-    }
-
-    std::size_t token(std::size_t i) {
-        const unsigned char c = at(i);
-        const unsigned char next = at(i + 1);
-        if (isSpace(c)) {
-            std::size_t end = i;
-            while (end < text_.size() && isSpace(at(end)))
-                ++end;
-            emit(i, end, SqlTokenKind::Space);
-            return end;
-        }
-        if (c == '-' && next == '-') {
-            const std::size_t end = lineEnd(i);
-            emit(i, end, SqlTokenKind::Comment);
-            return end;
-        }
-        if (c == '/' && next == '*') return blockComment(i);
-        if (c == '\'') return quoted(i, i + 1, '\'');
-        if (c == '"') return quoted(i, i + 1, '"');
-        // q'X...X', Nq'X...X' and N'...'.
-        std::size_t q = (c == 'N' || c == 'n') ? i + 1 : i;
-        if ((at(q) == 'q' || at(q) == 'Q') && at(q + 1) == '\'' && at(q + 2) != 0 && !isSpace(at(q + 2)) &&
-            (i == 0 || !isNameChar(at(i - 1)))) {
-            emit(i, q + 3, SqlTokenKind::String);
-            return qQuoted(q + 3, closerOf(text_[q + 2]));
-        }
-        if ((c == 'N' || c == 'n') && next == '\'' && (i == 0 || !isNameChar(at(i - 1)))) {
-            return quoted(i, i + 2, '\'');
-        }
-        if (isNameStart(c)) return name(i);
-        if (std::isdigit(c) || (c == '.' && std::isdigit(next))) return number(i);
-        if ((c == ':' && (isNameChar(next))) || (c == '&' && (isNameChar(next) || next == '&'))) {
-            std::size_t end = i + 1;
-            if (c == '&' && next == '&') ++end;
-            end = wordEnd(end);
-            emit(i, end, SqlTokenKind::Variable);
-            return end;
-        }
-        emit(i, i + 1, SqlTokenKind::Symbol);
-        return i + 1;
     }
 
     std::string_view text_;

@@ -16,7 +16,7 @@
 
 #include "session/logic/completion_item.h"
 #include "session/ui/scintilla_search_target.h"
-#include "shell/completion_context.h"
+#include "shell/logic/completion_context.h"
 
 namespace orv::session {
 

@@ -3,7 +3,7 @@
 #include <QFrame>
 #include <QStringList>
 
-#include "shell/completion_list.h"
+#include "shell/logic/completion_list.h"
 
 class QLabel;
 class QTimer;

@@ -49,11 +49,11 @@
 #include "session/ui/savepoint_dialog.h"
 #include "session/ui/session_editor.h"
 #include "session/ui/session_journal.h"
-#include "shell/dialogs.h"
-#include "shell/error_report.h"
-#include "shell/main_window.h"
-#include "shell/oracle_logon.h"
-#include "shell/text_file.h"
+#include "shell/logic/dialogs.h"
+#include "shell/logic/error_report.h"
+#include "shell/logic/oracle_logon.h"
+#include "shell/logic/text_file.h"
+#include "shell/ui/main_window.h"
 
 namespace orv::session {
 

@@ -16,7 +16,7 @@
 #include "session/logic/session_runner.h"
 #include "session/logic/text_search.h"
 #include "session/logic/tree_queries.h"
-#include "shell/session_window.h"
+#include "shell/logic/session_window.h"
 
 class QAction;
 class QMenu;
@@ -73,11 +73,11 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     void cancelRunForExit() override;
 
     // --- Commands -------------------------------------------------------------
-    void connectSession();    // ActOracleConectarDesconectar
-    void reconnectSession();  // ActOracleReconectar
+    void connectSession() override;  // ActOracleConectarDesconectar
+    void reconnectSession();         // ActOracleReconectar
     // ActOracleEjecutarConsulta: the selection when there is one, else the
     // whole text. The run goes on after the call returns (runFinished).
-    void runStatement();
+    void runStatement() override;
     void runScript();  // ActOracleEjecutarScript
     // Ctrl+Enter: statement mode on the statement under the caret.
     void runCurrentStatement();
@@ -111,7 +111,7 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     // F2: opens the configured documentation.
     void openDocumentation();
 
-    void RefreshTitle();
+    void RefreshTitle() override;
     void SetMainCaption();
     void ClearMarks(int image);
     void PlaceMark(int line, int image);
@@ -123,7 +123,7 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     bool disconnectedFlag() const { return disconnected_; }
     oracle::Session& session() override { return session_; }
     oracle::DataSet& dataSet() { return dataSet_; }
-    SessionEditor* editor() const { return editor_; }
+    SessionEditor* editor() const override { return editor_; }
     QAction* action(const QString& name) const;
     const SavepointCaptions& savepointCaptions() const { return savepoints_; }
     // The runs of this window.
@@ -142,7 +142,7 @@ class TFrmEditor : public QWidget, public shell::SessionWindow {
     // Runs a call on the session's worker (the tools' dictionary look-ups and
     // scripts) and waits for it, the event loop turning meanwhile; rethrows
     // what the call threw. Refused while a statement of the window runs.
-    void runAndWait(const std::function<void()>& call);
+    void runAndWait(const std::function<void()>& call) override;
     // --- Statements of the object builders -------------------------------------
     // How a builder's statement ended: the database's error (none when the
     // statement ran), or failed when something else stopped it (already shown

@@ -16,7 +16,7 @@
 
 #include "config/ini_file.h"
 #include "session/logic/dialog_placement.h"
-#include "shell/form_geometry.h"
+#include "shell/ui/form_geometry.h"
 
 namespace orv::session {
 

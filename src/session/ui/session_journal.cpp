@@ -8,8 +8,8 @@
 #include "session/logic/session_title.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
-#include "shell/dialogs.h"
-#include "shell/main_window.h"
+#include "shell/logic/dialogs.h"
+#include "shell/ui/main_window.h"
 
 namespace orv::session {
 

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <memory>
 
-#include "shell/text_journal.h"
+#include "shell/logic/text_journal.h"
 
 namespace orv::shell {
 class TFrmPrincipal;

@@ -3,9 +3,9 @@
 #include <QEvent>
 
 #include "session/logic/tree_queries.h"
-#include "shell/error_report.h"
-#include "shell/help_window.h"
-#include "shell/session_window.h"
+#include "shell/logic/error_report.h"
+#include "shell/logic/session_window.h"
+#include "shell/ui/help_window.h"
 #include "tabletools/logic/comments_statements.h"
 #include "tabletools/logic/session_lookups.h"
 #include "ui_comments_window.h"

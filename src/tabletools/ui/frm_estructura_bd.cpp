@@ -2,8 +2,8 @@
 
 #include <QKeyEvent>
 
-#include "shell/help_window.h"
-#include "shell/main_window.h"
+#include "shell/ui/help_window.h"
+#include "shell/ui/main_window.h"
 #include "tabletools/logic/reconstruction_lookup.h"
 #include "tabletools/logic/structure_outline.h"
 #include "tabletools/ui/table_tool_windows.h"

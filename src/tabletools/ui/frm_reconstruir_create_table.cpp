@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "shell/dialogs.h"
-#include "shell/help_window.h"
-#include "shell/main_window.h"
+#include "shell/logic/dialogs.h"
+#include "shell/ui/help_window.h"
+#include "shell/ui/main_window.h"
 #include "tabletools/logic/reconstruction_text.h"
 #include "tabletools/ui/table_tool_windows.h"
 #include "ui_frm_reconstruir_create_table.h"

@@ -5,10 +5,10 @@
 
 #include "oracle/session.h"
 #include "session/logic/tree_queries.h"
-#include "shell/dialogs.h"
-#include "shell/error_report.h"
-#include "shell/help_window.h"
-#include "shell/session_window.h"
+#include "shell/logic/dialogs.h"
+#include "shell/logic/error_report.h"
+#include "shell/logic/session_window.h"
+#include "shell/ui/help_window.h"
 #include "tabletools/logic/session_lookups.h"
 #include "ui_permissions_window.h"
 

@@ -9,9 +9,9 @@
 #include "browser/logic/object_kinds.h"
 #include "browser/ui/object_tree.h"
 #include "session/ui/frm_editor.h"
-#include "shell/connected_entries.h"
-#include "shell/create_menu.h"
-#include "shell/main_window.h"
+#include "shell/ui/connected_entries.h"
+#include "shell/ui/create_menu.h"
+#include "shell/ui/main_window.h"
 #include "tabletools/ui/frm_estructura_bd.h"
 #include "tabletools/ui/frm_reconstruir_create_table.h"
 #include "tabletools/ui/frm_visual_tabla.h"
@@ -87,7 +87,8 @@ void installTableBuilderCommands(shell::TFrmPrincipal& main) {
                              QStringLiteral("Obtener sentencia CREATE TABLE"));
     QObject::connect(ddl, &QAction::triggered, &main,
                      [&main, windows] { showOnce(windows->reconstruction, main); });
-    if (auto* oracle = main.findChild<QMenu*>(QStringLiteral("MIOracle"))) insertIntoOracleMenu(oracle, {outline, ddl});
+    if (auto* oracle = main.findChild<QMenu*>(QStringLiteral("MIOracle")))
+        insertIntoOracleMenu(oracle, {outline, ddl});
     shell::enableWhileConnected(main, {outline, ddl});
 
     if (auto* tree = main.findChild<browser::ObjectTree*>())

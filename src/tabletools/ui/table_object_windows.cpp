@@ -4,9 +4,9 @@
 #include <QPointer>
 
 #include "session/ui/frm_editor.h"
-#include "shell/dialogs.h"
-#include "shell/error_report.h"
-#include "shell/help_window.h"
+#include "shell/logic/dialogs.h"
+#include "shell/logic/error_report.h"
+#include "shell/ui/help_window.h"
 #include "tabletools/logic/dictionary_names.h"
 #include "tabletools/logic/insert_rows_script.h"
 #include "tabletools/logic/properties_query.h"

@@ -4,8 +4,8 @@
 
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
-#include "shell/error_report.h"
-#include "shell/main_window.h"
+#include "shell/logic/error_report.h"
+#include "shell/ui/main_window.h"
 
 namespace orv::tabletools {
 
@@ -14,11 +14,11 @@ session::TFrmEditor* activeEditor(shell::TFrmPrincipal& main) {
 }
 
 bool runOnActiveSession(shell::TFrmPrincipal& main, const std::function<void(oracle::Session&)>& work) {
-    session::TFrmEditor* editor = activeEditor(main);
-    if (!editor || !editor->isConnected()) return false;
+    shell::SessionWindow* window = main.activeSession();
+    if (!window || !window->isConnected()) return false;
     return shell::runReportingErrors([&] {
-        oracle::Session& session = editor->session();
-        editor->runAndWait([&] { work(session); });
+        oracle::Session& session = window->session();
+        window->runAndWait([&] { work(session); });
     });
 }
 

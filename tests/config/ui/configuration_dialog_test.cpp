@@ -20,7 +20,7 @@
 #include "session/logic/sql_token_kinds.h"
 #include "session/ui/session_editor.h"
 #include "session/ui/sql_highlighter.h"
-#include "shell/scripted_dialogs.h"
+#include "shell/logic/scripted_dialogs.h"
 #include "support/temp_program_folder.h"
 
 using namespace orv;

@@ -16,14 +16,14 @@
 #include <memory>
 
 #include "browser/ui/templates_tree.h"
-#include "drivers/local_database_setup.h"
 #include "config/program_folder.h"
 #include "config/settings_store.h"
 #include "config/ui/frm_configuracion.h"
+#include "drivers/local_database_setup.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
-#include "shell/main_window.h"
-#include "shell/scripted_dialogs.h"
+#include "shell/logic/scripted_dialogs.h"
+#include "shell/ui/main_window.h"
 #include "support/temp_program_folder.h"
 
 using namespace orv;

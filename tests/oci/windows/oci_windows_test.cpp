@@ -12,13 +12,13 @@
 
 #include "browser/ui/object_tree.h"
 #include "client_double_setup.h"
-#include "drivers/local_database_setup.h"
 #include "config/program_folder.h"
+#include "drivers/local_database_setup.h"
 #include "oci/oci_connection.h"
 #include "session/ui/frm_editor.h"
 #include "session/ui/session_editor.h"
-#include "shell/main_window.h"
-#include "shell/scripted_dialogs.h"
+#include "shell/logic/scripted_dialogs.h"
+#include "shell/ui/main_window.h"
 #include "support/main_window_fixture.h"
 #include "support/temp_program_folder.h"
 
