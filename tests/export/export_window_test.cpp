@@ -3,6 +3,8 @@
 // service, and the files they write.
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -251,6 +253,13 @@ TEST_F(ExportWindowTest, TheGridReportFollowsTheResultAndPrintsItsRows) {
         many.print(printer, 1, pages);
         const QString pdf = QString::fromLatin1(read(path));
         EXPECT_EQ(pdf.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), pages);
+
+        // Header and footer bands take their height from the rows' area.
+        exporting::GridPrintDocument banded(window->dataSet().resultSet());
+        banded.setHeaderFooterMm(6.35, 6.35);
+        const double rowsInBands = 2 * 6.35 / 25.4 * printer.resolution() /
+                                   (QFontMetricsF(exporting::GridPrintDocument::defaultFont(), &printer).height() * 1.4);
+        EXPECT_NEAR(banded.rowsPerPage(printer), many.rowsPerPage(printer) - rowsInBands, 1.0);
     }
 }
 

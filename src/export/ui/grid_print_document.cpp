@@ -67,6 +67,8 @@ GridPrintDocument::Geometry GridPrintDocument::geometry(QPrinter& printer) const
     const QPageLayout layout = printer.pageLayout();
     g.area = QRectF(layout.fullRectPixels(printer.resolution()))
                  .marginsRemoved(QMarginsF(layout.marginsPixels(printer.resolution())));
+    const double pixelsPerMm = printer.resolution() / 25.4;
+    g.area.adjust(0, headerMm_ * pixelsPerMm, 0, -footerMm_ * pixelsPerMm);
     const QFontMetricsF metrics(font_, &printer);
     g.rowHeight = metrics.height() * 1.4;
     const QString sample = QStringLiteral("0123456789 abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ");
@@ -89,6 +91,15 @@ GridPrintDocument::Geometry GridPrintDocument::geometry(QPrinter& printer) const
     const auto rows = static_cast<long long>(rows_->rowCount());
     g.pages = std::max<long long>(1, (rows + g.rowsPerPage - 1) / g.rowsPerPage);
     return g;
+}
+
+void GridPrintDocument::setHeaderFooterMm(double headerMm, double footerMm) {
+    headerMm_ = std::max(0.0, headerMm);
+    footerMm_ = std::max(0.0, footerMm);
+}
+
+int GridPrintDocument::rowsPerPage(QPrinter& printer) const {
+    return geometry(printer).rowsPerPage;
 }
 
 int GridPrintDocument::pageCount(QPrinter& printer) const {

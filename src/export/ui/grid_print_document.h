@@ -23,6 +23,12 @@ class GridPrintDocument : public PrintDocument {
 
     static QFont defaultFont();
 
+    // The page's header and footer bands, inside the margins: the rows are
+    // printed between them. Both are 0 unless set.
+    void setHeaderFooterMm(double headerMm, double footerMm);
+    // How many result rows a page holds below its header row.
+    int rowsPerPage(QPrinter& printer) const;
+
     int pageCount(QPrinter& printer) const override;
     void paint(QPrinter& printer, QPainter& painter, int from, int to) const override;
 
@@ -32,6 +38,8 @@ class GridPrintDocument : public PrintDocument {
 
     std::shared_ptr<const oracle::ResultSet> rows_;
     QFont font_;
+    double headerMm_ = 0;
+    double footerMm_ = 0;
     void measureColumns();
     std::vector<int> columns_;      // the result's columns printed, in order
     std::vector<int> columnChars_;  // the longest text of each printed column, in characters

@@ -32,6 +32,9 @@ namespace orv::tabletools {
 
 namespace {
 
+// The grid report's header and footer bands; the report prints no caption in them.
+constexpr double kReportHeaderFooterMm = 6.35;
+
 QString q(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -164,8 +167,9 @@ void TableDataWindow::showRows() {
 }
 
 void TableDataWindow::PreviConsultaDatosClick() {
-    auto* preview = exporting::TFrmPreview::newReportPreview(
-        std::make_shared<exporting::GridPrintDocument>(grid_->gridModel()->result()));
+    auto document = std::make_shared<exporting::GridPrintDocument>(grid_->gridModel()->result());
+    document->setHeaderFooterMm(kReportHeaderFooterMm, kReportHeaderFooterMm);
+    auto* preview = exporting::TFrmPreview::newReportPreview(std::move(document));
     preview->printer().setPageSize(QPageSize(letterPaper() ? QPageSize::Letter : QPageSize::A4));
     preview->refresh();
     preview->show();
