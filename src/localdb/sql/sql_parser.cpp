@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "localdb/lex/nesting_depth.h"
 #include "localdb/lex/reserved_words.h"
 #include "oracle/error_texts.h"
 #include "oracle/oracle_error.h"
@@ -109,6 +110,7 @@ void SqlParser::skipForUpdate() {
 }
 
 std::unique_ptr<Query> SqlParser::parseQuery() {
+    NestingDepth level(depth_, line());
     std::size_t start = cursor_.position();
     std::vector<CommonTable> with;
     if (acceptWord("WITH")) {
@@ -290,7 +292,8 @@ void SqlParser::parseSelectList(SelectBlock& block) {
 
 std::unique_ptr<FromItem> SqlParser::parseFromItem() {
     auto left = parseTableReference();
-    for (;;) {
+    for (int joins = 1;; ++joins) {
+        checkNestingDepth(depth_ + joins, line());
         std::size_t start = cursor_.position();
         std::string type;
         bool natural = acceptWord("NATURAL");
@@ -338,6 +341,7 @@ std::unique_ptr<FromItem> SqlParser::parseTableReference() {
     auto item = std::make_unique<FromItem>();
     item->token = cursor_.position();
     if (peek().isOp("(")) {
+        NestingDepth level(depth_, line());
         std::size_t save = cursor_.position();
         take();
         if (peek().isWord("SELECT") || peek().isWord("WITH") || peek().isOp("(")) {
