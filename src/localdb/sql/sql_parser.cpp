@@ -18,6 +18,26 @@ bool isReserved(const Token& t) {
     return isReservedToken(t, ReservedIn::Sql);
 }
 
+// A condition, not a value: what CONNECT BY takes.
+bool isCondition(const Expr& e) {
+    switch (e.kind) {
+        case Expr::Kind::Binary:
+            return e.text != "+" && e.text != "-" && e.text != "*" && e.text != "/" && e.text != "||";
+        case Expr::Kind::Unary:
+            return e.text == "NOT";
+        case Expr::Kind::IsNull:
+        case Expr::Kind::Like:
+        case Expr::Kind::Between:
+        case Expr::Kind::InList:
+        case Expr::Kind::InQuery:
+        case Expr::Kind::Exists:
+        case Expr::Kind::Quantified:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 SqlParser::SqlParser(const std::vector<Token>& tokens, std::size_t begin, std::size_t end)
@@ -227,7 +247,9 @@ std::unique_ptr<SelectBlock> SqlParser::parseSelectBlock() {
             if (block->connectBy) break;
             cursor_.skip(2);
             block->noCycle = acceptWord("NOCYCLE");
+            std::size_t conditionStart = cursor_.position();
             block->connectBy = parseExpression();
+            if (!isCondition(*block->connectBy)) failAt(conditionStart, 920);
         } else if (peek().isWord("GROUP") && peek(1).isWord("BY")) {
             if (!block->groupBy.empty()) break;
             cursor_.skip(2);
