@@ -555,9 +555,12 @@ class Runtime {
         Value lowValue = eval(*s.low);
         Value highValue = eval(*s.high);
         if (lowValue.isNull() || highValue.isNull()) valueError();
+        // The index is a PLS_INTEGER: bounds beyond its range overflow, and
+        // counting in 64 bits between 32-bit bounds never wraps.
         auto integerOf = [&](const Value& v) {
-            double d = numberOf(v.type == Value::Type::Number ? v : textToNumber(v));
-            return std::llround(d);
+            const double d = std::round(numberOf(v.type == Value::Type::Number ? v : textToNumber(v)));
+            if (!(d >= kPlsIntegerMin && d <= kPlsIntegerMax)) raiseError(1426);
+            return static_cast<long long>(d);
         };
         const long long low = integerOf(lowValue);
         const long long high = integerOf(highValue);

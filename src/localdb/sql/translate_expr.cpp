@@ -3,6 +3,8 @@
 // engine's ORA_ functions, each with the Oracle type of its result.
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "localdb/sql/sql_parser.h"
@@ -271,6 +273,12 @@ Emitted balancedArithmetic(const std::string& op, const std::vector<Emitted>& te
                       balancedArithmetic(op, terms, middle, end));
 }
 
+// A number literal beyond NUMBER, which ends below 1E126 (1e999999999
+// would be SQLite's Inf).
+bool overflowsNumber(const Expr& literal) {
+    return std::fabs(std::strtod(literal.text.c_str(), nullptr)) >= 1e126;
+}
+
 // Chains up to this long are emitted from left to right exactly as written.
 constexpr std::size_t kShortChain = 8;
 
@@ -417,7 +425,10 @@ Emitted Translator::emitUnary(const Expr& e, Scope& scope) {
     if (op == "CONNECT_BY_ROOT") return emitHierarchyFunction(e, scope, "ROOT");
     if (op == "NOT") return {"(NOT " + emit(*e.args[0], scope).sql + ")", ""};
     if (op == "+") return emit(*e.args[0], scope);
-    if (e.args[0]->kind == Expr::Kind::Number) return {"-" + e.args[0]->text, "NUMBER"};
+    if (e.args[0]->kind == Expr::Kind::Number) {
+        if (overflowsNumber(*e.args[0])) fail(e.first, 1426);
+        return {"-" + e.args[0]->text, "NUMBER"};
+    }
     Emitted x = emit(*e.args[0], scope);
     return {"ORA_NEG(" + x.sql + ")", "NUMBER"};
 }
@@ -501,6 +512,7 @@ Emitted Translator::emitQuantified(const Expr& e, Scope& scope) {
 Emitted Translator::emit(const Expr& e, Scope& scope) {
     switch (e.kind) {
         case Expr::Kind::Number:
+            if (overflowsNumber(e)) fail(e.first, 1426);
             return {e.text, "NUMBER"};
         case Expr::Kind::String:
             // The empty string is NULL.
