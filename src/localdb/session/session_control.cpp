@@ -200,6 +200,7 @@ StatementResult LocalConnection::runCommit(const std::vector<Token>& tokens) {
             ++i;
     }
     if (tokens[i].kind != Token::Kind::End) throw notProperlyEnded(tokens[i]);
+    refuseCommitOfLostWork();
     commitTransaction();
     return transactionResult("COMMIT");
 }
