@@ -281,13 +281,15 @@ void LocalConnection::refuseCommitOfLostWork() {
     throw oraError(2091);
 }
 
-void LocalConnection::commitTransaction() {
+std::optional<OracleError> LocalConnection::commitTransaction() {
+    std::optional<OracleError> refreshFailure;
     if (inTransaction()) {
         DdlContext context = ddlContext();
-        refreshOnCommitViews(context);
+        refreshFailure = refreshOnCommitViews(context);
         exec("COMMIT");
     }
     savepoints_.clear();
+    return refreshFailure;
 }
 
 void LocalConnection::rollbackTransaction() {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,7 +116,8 @@ class LocalConnection final : public oracle::Connection {
     // COMMIT after a lost transaction, before anything new was written: ORA-02091.
     void refuseCommitOfLostWork();
     void beginTransaction();
-    void commitTransaction();
+    // Gives back the failure of an ON COMMIT refresh, which does not stop the commit.
+    std::optional<oracle::OracleError> commitTransaction();
     void rollbackTransaction();
     void exec(const char* sql);
     // How long a write waits for another session's lock; the wait polls for a cancel.

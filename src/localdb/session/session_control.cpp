@@ -201,8 +201,10 @@ StatementResult LocalConnection::runCommit(const std::vector<Token>& tokens) {
     }
     if (tokens[i].kind != Token::Kind::End) throw notProperlyEnded(tokens[i]);
     refuseCommitOfLostWork();
-    commitTransaction();
-    return transactionResult("COMMIT");
+    std::optional<OracleError> refreshFailure = commitTransaction();
+    StatementResult result = transactionResult("COMMIT");
+    result.warning = std::move(refreshFailure);
+    return result;
 }
 
 StatementResult LocalConnection::runRollback(const std::vector<Token>& tokens, StatementScope* scope) {
