@@ -10,6 +10,7 @@ packages=(
   libqscintilla2-qt6-dev
   libsqlite3-dev sqlite3
   libsodium-dev
+  libpcre2-dev
   libxlsxwriter-dev unzip
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core bsdutils

@@ -165,6 +165,31 @@ TEST_F(MaterializedViewTest, OnCommitViewFollowsEachCommit) {
     EXPECT_NO_THROW(run("COMMIT"));
 }
 
+TEST_F(MaterializedViewTest, OnCommitViewKeepsTheColumnsItWasCreatedWith) {
+    run("CREATE MATERIALIZED VIEW dept_copy REFRESH COMPLETE ON COMMIT AS SELECT * FROM dept");
+    run("ALTER TABLE dept ADD (loc VARCHAR2(13))");
+    run("INSERT INTO dept VALUES (30, 'SALES', 'CHICAGO')");
+    oracle::StatementResult commit = run("COMMIT");
+    EXPECT_FALSE(commit.warning) << commit.warning->message();
+    EXPECT_EQ(rows("SELECT * FROM dept_copy ORDER BY deptno"),
+              (Rows{{"10", "ACCOUNTING"}, {"20", "RESEARCH"}, {"30", "SALES"}}));
+}
+
+TEST_F(MaterializedViewTest, FailedOnCommitRefreshKeepsTheTransaction) {
+    run("CREATE MATERIALIZED VIEW dept_copy REFRESH COMPLETE ON COMMIT AS SELECT * FROM dept");
+    run("ALTER TABLE dept DROP COLUMN dname");
+    run("INSERT INTO dept VALUES (30)");
+    run("INSERT INTO notes VALUES ('guardada')");
+    oracle::StatementResult commit = run("COMMIT");
+    ASSERT_TRUE(commit.warning);
+    EXPECT_EQ(commit.warning->code(), 12008);
+    // The user's work is committed; the view keeps its last rows.
+    run("ROLLBACK");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM dept"), "3");
+    EXPECT_EQ(scalar("SELECT txt FROM notes"), "guardada");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM dept_copy"), "2");
+}
+
 TEST_F(MaterializedViewTest, FastRefreshNeedsALogOnTheMaster) {
     // The view builder's "Rápido" text begins with its log template, which is
     // refused as it stands.

@@ -423,6 +423,36 @@ TEST_F(OracleFunctions, RegularExpressions) {
         {"ORA_REGEXP_INSTR('abc', 'x')", "0"},
         {"ORA_REGEXP_COUNT('banana', 'an')", "2"},
         {"ORA_REGEXP_COUNT('banana', 'a', 3)", "2"},
+        // Match parameters: c and i (the last one counts), n lets '.' take a
+        // new line, m makes ^ and $ lines, x leaves white space out.
+        {"ORA_REGEXP_LIKE('ABC', 'abc', 'ic')", "0"},
+        {"ORA_REGEXP_LIKE('ABC', 'abc', 'ci')", "1"},
+        {"ORA_REGEXP_LIKE('a' || char(10) || 'b', 'a.b')", "0"},
+        {"ORA_REGEXP_LIKE('a' || char(10) || 'b', 'a.b', 'n')", "1"},
+        {"ORA_REGEXP_LIKE('ab' || char(10), 'b$')", "0"},
+        {"ORA_REGEXP_INSTR('uno' || char(10) || 'dos', '^d')", "0"},
+        {"ORA_REGEXP_INSTR('uno' || char(10) || 'dos', '^d', 1, 1, 0, 'm')", "5"},
+        {"ORA_REGEXP_REPLACE('ab c', 'a b', 'X', 1, 0, 'x')", "'X c'"},
+        {"ORA_REGEXP_LIKE('a', 'a', 'q')", "ORA-01760: illegal argument for function"},
+        // POSIX classes, also for letters beyond ASCII.
+        {"ORA_REGEXP_LIKE('Ñandú', '^[[:alpha:]]+$')", "1"},
+        {"ORA_REGEXP_COUNT('a1 b2\tc3', '[[:digit:]][[:space:]]')", "2"},
+        {"ORA_REGEXP_REPLACE('A-b_C', '[^[:upper:]]')", "'AC'"},
+        {"ORA_REGEXP_LIKE('x', '[[:letra:]]')", "ORA-12729: invalid character class in regular expression"},
+        {"ORA_REGEXP_LIKE('x', '[x')", "ORA-12726: unmatched bracket in regular expression"},
+        {"ORA_REGEXP_LIKE('x', 'x)')", "ORA-12725: unmatched parentheses in regular expression"},
+        // Empty matches: every place between characters, stepping over whole characters.
+        {"ORA_REGEXP_REPLACE('abc', 'x*', '-')", "'-a-b-c-'"},
+        {"ORA_REGEXP_REPLACE('ññ', 'x*', '-')", "'-ñ-ñ-'"},
+        {"ORA_REGEXP_COUNT('ññ', 'x*')", "3"},
+        // Backtracking without end gives up with an error instead of holding the session.
+        {"ORA_REGEXP_LIKE(ORA_RPAD('a', 30, 'a') || 'b', '^(a+)+$')",
+         "ORA-12722: regular expression internal error"},
+        {"ORA_REGEXP_LIKE(ORA_RPAD('a', 4000, 'a') || '!', '^(\\w+\\s?)*$')",
+         "ORA-12722: regular expression internal error"},
+        // A long subject does not recurse once per character.
+        {"ORA_REGEXP_LIKE(ORA_RPAD('ab', 32000, 'ab'), '^(ab|a)*$')", "1"},
+        {"ORA_REGEXP_COUNT(ORA_RPAD('a', 32000, 'a'), '(a|b)')", "32000"},
     };
     expectAll(cases);
 }

@@ -186,7 +186,7 @@ const TextCase textCases[] = {
     {"select deptno from emp intersect select deptno from dept", " INTERSECT "},
     // Binds: numbered in order of first use, a repeated name reuses its number.
     {"select 1 from emp where empno = :id or mgr = :ID or deptno = :2",
-     "= ?1) OR (\"EMP\".\"MGR\" = ?1)) OR"},
+     "= ?1) OR (\"EMP\".\"MGR\" = ?1) OR (\"EMP\".\"DEPTNO\" = ?2)"},
     {"select 1 from emp where ename like 'A\\_%' escape '\\'", "LIKE 'A\\_%' ESCAPE '\\'"},
     {"select rowid from emp where rowid = :r", "(\"EMP\".rowid = ORA_ROWID_ROW(?1))"},
     {"select e.rowid from emp e", "ORA_ROWID(101, \"E\".rowid)"},

@@ -36,22 +36,38 @@ void refreshMaterializedView(DdlContext& context, const std::string& owner, cons
     auto resolver = context.catalog->resolverForSchema(owner);
     Translation translation = translateStatement(tokens, *resolver);
     std::vector<ColumnDesc> columns = context.catalog->columnsOf(view->tableId);
-    std::string list;
-    for (const ColumnDesc& column : columns)
+    std::string list, source;
+    for (const ColumnDesc& column : columns) {
         list += (list.empty() ? "" : ", ") + quoteIdentifier(column.name);
+        source += (source.empty() ? "\"__MV\"." : ", \"__MV\".") + quoteIdentifier(column.name);
+    }
     const std::string table = quoteIdentifier(physicalName(owner, name));
     exec(db, "DELETE FROM " + table);
-    exec(db, "INSERT INTO " + table + " (" + list + ") SELECT * FROM (" + translation.sql + ")");
+    // The view's columns by name: a column added to a master table since
+    // the view was created (SELECT *) is no column of the view.
+    exec(db, "INSERT INTO " + table + " (" + list + ") SELECT " + source + " FROM (" + translation.sql +
+                 ") AS \"__MV\"");
     views.setRefreshed(view->id, wanted == 'F' || (wanted == '?' && fastPossible) ? "FAST" : "COMPLETE");
 }
 
 // A view whose master table is gone waits for its next refresh on demand:
 // other transactions still commit.
-void refreshOnCommitViews(DdlContext& context) {
+std::optional<OracleError> refreshOnCommitViews(DdlContext& context) {
     std::vector<std::pair<std::string, std::string>> views =
         MaterializedViewStore(context.db).onCommitViews();
-    for (const auto& [owner, name] : views)
-        refreshMaterializedView(context, owner, name, '?');
+    std::optional<OracleError> failure;
+    for (const auto& [owner, name] : views) {
+        exec(context.db, "SAVEPOINT \"mview_refresh\"");
+        try {
+            refreshMaterializedView(context, owner, name, '?');
+        } catch (const OracleError& e) {
+            exec(context.db, "ROLLBACK TO \"mview_refresh\"");
+            if (!failure)
+                failure = OracleError::ora(12008, "error in materialized view refresh path\n" + e.message());
+        }
+        exec(context.db, "RELEASE \"mview_refresh\"");
+    }
+    return failure;
 }
 
 void rejectReadOnlyMaterializedView(sqlite3* db, const Translation& statement, int line) {

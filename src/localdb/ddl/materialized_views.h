@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "localdb/ddl/ddl.h"
 #include "localdb/sql/sql_translator.h"
+#include "oracle/oracle_error.h"
 
 namespace orv::localdb {
 
@@ -14,8 +16,10 @@ void refreshMaterializedView(DdlContext& context, const std::string& owner, cons
                              char method);
 
 // Refreshes the REFRESH ... ON COMMIT views; the engine calls it inside a
-// transaction that made changes, just before committing it.
-void refreshOnCommitViews(DdlContext& context);
+// transaction that made changes, just before committing it. A view whose
+// refresh fails keeps its rows, and the transaction goes on without it:
+// the first such failure is given back (ORA-12008 with its cause).
+std::optional<oracle::OracleError> refreshOnCommitViews(DdlContext& context);
 
 // DML on a materialized view that is not FOR UPDATE: ORA-01732 (its rows
 // are the query's, and the next refresh would undo the change).

@@ -158,6 +158,12 @@ void fnSysGuid(sqlite3_context* ctx, int, sqlite3_value**) {
     sqlite3_result_blob(ctx, bytes, sizeof bytes, SQLITE_TRANSIENT);
 }
 
+void fnConnectByStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const bool linked = sqlite3_value_type(argv[0]) != SQLITE_NULL && sqlite3_value_int64(argv[0]) != 0;
+    if (linked && sqlite3_value_int64(argv[1]) > 0) fail(1436, "CONNECT BY loop in user data");
+    sqlite3_result_int(ctx, linked ? 1 : 0);
+}
+
 void fnVsize(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     switch (sqlite3_value_type(argv[0])) {

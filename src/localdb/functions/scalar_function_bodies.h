@@ -131,5 +131,8 @@ void fnVsize(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 void fnEmptyBlob(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 void fnEmptyClob(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 void fnTimeZone(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+// The step of a hierarchical query: (link holds, where the child already is
+// in the parent's path) -> whether the child joins; ORA-01436 for a loop.
+void fnConnectByStep(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 
 }  // namespace orv::localdb::sqlfn

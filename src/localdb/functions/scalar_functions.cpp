@@ -127,6 +127,8 @@ const Definition kFunctions[] = {
     ORA_FN("ORA_VSIZE", 1, 1, fnVsize, true),
     ORA_FN("ORA_EMPTY_BLOB", 0, 0, fnEmptyBlob, true),
     ORA_FN("ORA_EMPTY_CLOB", 0, 0, fnEmptyClob, true),
+    // Internal: no Oracle name starts with an underscore.
+    ORA_FN("ORA__CONNECT_BY_STEP", 2, 2, fnConnectByStep, true),
 };
 
 #undef ORA_FN

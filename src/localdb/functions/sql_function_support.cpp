@@ -129,7 +129,8 @@ void resultText(sqlite3_context* ctx, std::string_view text) {
 }
 
 void resultNumber(sqlite3_context* ctx, double value) {
-    if (!std::isfinite(value)) fail(1426, "numeric overflow");
+    // NUMBER ends below 1E126.
+    if (!std::isfinite(value) || std::fabs(value) >= 1e126) fail(1426, "numeric overflow");
     if (value == std::trunc(value) && std::fabs(value) < 9.2e18)
         sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(value));
     else

@@ -103,9 +103,31 @@ class Parser {
     ExprPtr node(Expr::Kind kind, std::size_t begin);
 
   public:
-    ExprPtr expression() { return orExpr(); }
+    ExprPtr expression() {
+        Nesting level(*this);
+        return orExpr();
+    }
 
   private:
+    // One more level of nested blocks, statements or expressions while it
+    // lives: a program nested too deep is refused (PLS-00123) before it can
+    // exhaust the stack of the parser, the compiler or the interpreter.
+    class Nesting {
+      public:
+        explicit Nesting(Parser& parser, int levels = 1);
+        ~Nesting() { parser_.depth_ -= levels_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+      private:
+        Parser& parser_;
+        int levels_;
+    };
+    // left op right, where a run of one operator stays one node (a + b + c
+    // has three arguments); a change of operator stacks a node, counted in
+    // `wraps` against the nesting limit.
+    void extendChain(ExprPtr& left, Expr::Kind kind, std::size_t begin, const std::string& op, ExprPtr right,
+                     int& wraps);
     ExprPtr orExpr();
     ExprPtr andExpr();
     ExprPtr notExpr();
@@ -134,6 +156,7 @@ class Parser {
     void typeBody();
     TokenCursor cursor_;
     bool unit_;
+    int depth_ = 0;
 };
 
 }  // namespace orv::localdb::plsql::grammar

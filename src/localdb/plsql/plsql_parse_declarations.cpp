@@ -148,6 +148,7 @@ TypeSpec Parser::typeSpec() {
                    base == "POSITIVE" || base == "POSITIVEN" || base == "SIMPLE_INTEGER" ||
                    base == "SIGNTYPE") {
             spec.kind = TypeSpec::Kind::Integer;
+            spec.binaryInteger = base != "INTEGER" && base != "INT" && base != "SMALLINT";
         } else if (base == "VARCHAR2" || base == "VARCHAR" || base == "NVARCHAR2" || base == "STRING" ||
                    base == "RAW") {
             spec.kind = TypeSpec::Kind::Text;

@@ -1,5 +1,6 @@
 // The PL/SQL parser: expressions, by precedence from OR down to primaries.
 
+#include "localdb/lex/nesting_depth.h"
 #include "localdb/plsql/plsql_grammar.h"
 
 namespace orv::localdb::plsql::grammar {
@@ -11,35 +12,51 @@ ExprPtr Parser::node(Expr::Kind kind, std::size_t begin) {
     return e;
 }
 
+Parser::Nesting::Nesting(Parser& parser, int levels) : parser_(parser), levels_(levels) {
+    if (parser_.depth_ + levels > kMaxNestingDepth)
+        throw SyntaxError(parser_.cursor_.position(), "PLS-00123: program too large (nesting depth)");
+    parser_.depth_ += levels;
+}
+
+void Parser::extendChain(ExprPtr& left, Expr::Kind kind, std::size_t begin, const std::string& op,
+                         ExprPtr right, int& wraps) {
+    if (left->kind == kind && left->op == op) {
+        // One precedence applies from left to right: (a op b) op c is a op b op c.
+        left->args.push_back(std::move(right));
+        left->end = cursor_.position();
+        return;
+    }
+    Nesting check(*this, ++wraps);
+    auto e = node(kind, begin);
+    e->op = op;
+    e->args.push_back(std::move(left));
+    e->args.push_back(std::move(right));
+    e->end = cursor_.position();
+    left = std::move(e);
+}
+
 ExprPtr Parser::orExpr() {
     const std::size_t begin = cursor_.position();
     ExprPtr left = andExpr();
-    while (acceptWord("OR")) {
-        auto e = node(Expr::Kind::Or, begin);
-        e->args.push_back(std::move(left));
-        e->args.push_back(andExpr());
-        e->end = cursor_.position();
-        left = std::move(e);
-    }
+    int wraps = 0;
+    while (acceptWord("OR"))
+        extendChain(left, Expr::Kind::Or, begin, "OR", andExpr(), wraps);
     return left;
 }
 
 ExprPtr Parser::andExpr() {
     const std::size_t begin = cursor_.position();
     ExprPtr left = notExpr();
-    while (acceptWord("AND")) {
-        auto e = node(Expr::Kind::And, begin);
-        e->args.push_back(std::move(left));
-        e->args.push_back(notExpr());
-        e->end = cursor_.position();
-        left = std::move(e);
-    }
+    int wraps = 0;
+    while (acceptWord("AND"))
+        extendChain(left, Expr::Kind::And, begin, "AND", notExpr(), wraps);
     return left;
 }
 
 ExprPtr Parser::notExpr() {
     const std::size_t begin = cursor_.position();
     if (acceptWord("NOT")) {
+        Nesting level(*this);
         auto e = node(Expr::Kind::Not, begin);
         e->args.push_back(notExpr());
         e->end = cursor_.position();
@@ -136,15 +153,12 @@ ExprPtr Parser::comparison() {
 ExprPtr Parser::additive() {
     const std::size_t begin = cursor_.position();
     ExprPtr left = multiplicative();
+    int wraps = 0;
     while (op("+") || op("-") || op("||")) {
         const std::string o = at().value;
         cursor_.skip();
-        auto e = node(o == "||" ? Expr::Kind::Concat : Expr::Kind::Arithmetic, begin);
-        e->op = o;
-        e->args.push_back(std::move(left));
-        e->args.push_back(multiplicative());
-        e->end = cursor_.position();
-        left = std::move(e);
+        extendChain(left, o == "||" ? Expr::Kind::Concat : Expr::Kind::Arithmetic, begin, o, multiplicative(),
+                    wraps);
     }
     return left;
 }
@@ -152,8 +166,10 @@ ExprPtr Parser::additive() {
 ExprPtr Parser::multiplicative() {
     const std::size_t begin = cursor_.position();
     ExprPtr left = unary();
+    int wraps = 0;
     while (op("*") || op("/") || word("MOD")) {
         if (word("MOD")) {
+            Nesting check(*this, ++wraps);
             // x MOD y: the engine's MOD function.
             cursor_.skip();
             auto e = node(Expr::Kind::Call, begin);
@@ -169,12 +185,7 @@ ExprPtr Parser::multiplicative() {
         const std::string o = at().value;
         cursor_.skip();
         if (o == "*" && op("*")) fail(kExpressionStart);  // ** is not supported
-        auto e = node(Expr::Kind::Arithmetic, begin);
-        e->op = o;
-        e->args.push_back(std::move(left));
-        e->args.push_back(unary());
-        e->end = cursor_.position();
-        left = std::move(e);
+        extendChain(left, Expr::Kind::Arithmetic, begin, o, unary(), wraps);
     }
     return left;
 }
@@ -182,12 +193,16 @@ ExprPtr Parser::multiplicative() {
 ExprPtr Parser::unary() {
     const std::size_t begin = cursor_.position();
     if (accept("-")) {
+        Nesting level(*this);
         auto e = node(Expr::Kind::Negate, begin);
         e->args.push_back(unary());
         e->end = cursor_.position();
         return e;
     }
-    if (accept("+")) return unary();
+    if (accept("+")) {
+        Nesting level(*this);
+        return unary();
+    }
     return primary();
 }
 

@@ -30,6 +30,7 @@ void Parser::endStatement(Stmt& s) {
 }
 
 StmtPtr Parser::statement() {
+    Nesting level(*this);
     const std::size_t start = cursor_.position();
     std::string label = optionalLabel();
     while (label.size() && op("<") && peek().isOp("<"))  // several labels: the last one counts

@@ -150,10 +150,19 @@ class Runtime {
                 return cursorAttribute(e);
             case Expr::Kind::Negate:
                 return negate(eval(*e.args[0]));
-            case Expr::Kind::Arithmetic:
-                return arithmetic(e);
-            case Expr::Kind::Concat:
-                return Value::textValue(textOf(eval(*e.args[0])) + textOf(eval(*e.args[1])));
+            case Expr::Kind::Arithmetic: {
+                // a op b op c ... from left to right
+                Value result = eval(*e.args[0]);
+                for (std::size_t i = 1; i < e.args.size(); ++i)
+                    result = arithmetic(e, std::move(result), eval(*e.args[i]));
+                return result;
+            }
+            case Expr::Kind::Concat: {
+                std::string text;
+                for (const ExprPtr& a : e.args)
+                    text += textOf(eval(*a));
+                return Value::textValue(text);
+            }
             case Expr::Kind::Compare: {
                 Value a = eval(*e.args[0]);
                 Value b = eval(*e.args[1]);
@@ -174,21 +183,21 @@ class Runtime {
                 std::optional<bool> v = truth(eval(*e.args[0]));
                 return v ? Value::booleanValue(!*v) : Value::null();
             }
-            case Expr::Kind::And: {
-                std::optional<bool> a = truth(eval(*e.args[0]));
-                if (a && !*a) return Value::booleanValue(false);
-                std::optional<bool> b = truth(eval(*e.args[1]));
-                if (b && !*b) return Value::booleanValue(false);
-                if (a && b) return Value::booleanValue(true);
-                return Value::null();
-            }
+            case Expr::Kind::And:
             case Expr::Kind::Or: {
-                std::optional<bool> a = truth(eval(*e.args[0]));
-                if (a && *a) return Value::booleanValue(true);
-                std::optional<bool> b = truth(eval(*e.args[1]));
-                if (b && *b) return Value::booleanValue(true);
-                if (a && b) return Value::booleanValue(false);
-                return Value::null();
+                // AND stops at the first FALSE, OR at the first TRUE; an
+                // unknown operand otherwise makes the result unknown.
+                const bool decisive = e.kind == Expr::Kind::Or;
+                bool unknown = false;
+                for (const ExprPtr& a : e.args) {
+                    std::optional<bool> v = truth(eval(*a));
+                    if (!v) {
+                        unknown = true;
+                    } else if (*v == decisive) {
+                        return Value::booleanValue(decisive);
+                    }
+                }
+                return unknown ? Value::null() : Value::booleanValue(!decisive);
             }
             case Expr::Kind::Case: {
                 std::size_t k = 0;
@@ -223,9 +232,8 @@ class Runtime {
         return Value::null();
     }
 
-    Value arithmetic(const Expr& e) {
-        Value a = eval(*e.args[0]);
-        Value b = eval(*e.args[1]);
+    // a op b for the operator of e.
+    Value arithmetic(const Expr& e, Value a, Value b) {
         if (a.isNull() || b.isNull()) return Value::null();
         if (std::optional<Value> r = integerArithmetic(e.op, a, b)) return *r;
         if (a.type == Value::Type::Boolean || b.type == Value::Type::Boolean) valueError();
@@ -547,9 +555,12 @@ class Runtime {
         Value lowValue = eval(*s.low);
         Value highValue = eval(*s.high);
         if (lowValue.isNull() || highValue.isNull()) valueError();
+        // The index is a PLS_INTEGER: bounds beyond its range overflow, and
+        // counting in 64 bits between 32-bit bounds never wraps.
         auto integerOf = [&](const Value& v) {
-            double d = numberOf(v.type == Value::Type::Number ? v : textToNumber(v));
-            return std::llround(d);
+            const double d = std::round(numberOf(v.type == Value::Type::Number ? v : textToNumber(v)));
+            if (!(d >= kPlsIntegerMin && d <= kPlsIntegerMax)) raiseError(1426);
+            return static_cast<long long>(d);
         };
         const long long low = integerOf(lowValue);
         const long long high = integerOf(highValue);

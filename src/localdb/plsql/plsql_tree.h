@@ -25,6 +25,8 @@ struct TypeSpec {
     // Anchored (%TYPE): the names before %TYPE ("EMP", "SAL" or "V").
     std::vector<std::string> anchor;
     std::size_t token = 0;  // where the type starts
+    // Integer: PLS_INTEGER, BINARY_INTEGER and their subtypes hold 32 bits.
+    bool binaryInteger = false;
 };
 
 struct Expr;

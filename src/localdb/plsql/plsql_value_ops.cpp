@@ -86,6 +86,10 @@ Value convertValue(const Value& v, const TypeSpec& type, const NlsSettings& nls)
             if (v.type == Value::Type::Boolean || v.type == Value::Type::Date) valueError();
             Value n = v.type == Value::Type::Number ? v : textToNumber(v);
             const bool integer = type.kind == TypeSpec::Kind::Integer;
+            if (type.binaryInteger) {
+                const double whole = std::round(numberOf(n));
+                if (!(whole >= kPlsIntegerMin && whole <= kPlsIntegerMax)) raiseError(1426);
+            }
             std::optional<int> scale = integer ? std::optional<int>(0) : type.scale;
             if (!scale && type.precision) scale = 0;
             if (!scale && !type.precision) return n;

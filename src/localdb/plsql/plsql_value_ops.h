@@ -19,6 +19,11 @@ struct NlsSettings;
 
 namespace orv::localdb::plsql {
 
+// The range of PLS_INTEGER, BINARY_INTEGER and a FOR loop's index; a value
+// beyond it raises ORA-01426.
+inline constexpr double kPlsIntegerMin = -2147483648.0;
+inline constexpr double kPlsIntegerMax = 2147483647.0;
+
 // An integer of at most 18 digits written plainly ("-12").
 bool isIntegerText(const std::string& text, long long& out);
 double numberOf(const Value& v);

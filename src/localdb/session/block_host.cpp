@@ -12,6 +12,7 @@ namespace orv::localdb {
 
 using oracle::BindVariable;
 using oracle::FieldInfo;
+using oracle::OracleError;
 using oracle::oraError;
 using oracle::StatementResult;
 
@@ -105,13 +106,18 @@ StatementResult LocalConnection::runBlock(const std::vector<Token>& tokens, std:
     StatementScope scope;
     BlockHost host(*this, scope);
     const std::string schema = session_.currentSchema;
-    base::ScopeGuard undo([&] {
+    try {
+        plsql::runAnonymousBlock(host, tokens, sql, binds);
+        endScope(scope, true);
+    } catch (const OracleError& e) {
+        session_.currentSchema = schema;
+        if (endScope(scope, false)) throw transactionRolledBack(e);
+        throw;
+    } catch (...) {
         session_.currentSchema = schema;
         endScope(scope, false);
-    });
-    plsql::runAnonymousBlock(host, tokens, sql, binds);
-    endScope(scope, true);
-    undo.dismiss();
+        throw;
+    }
     StatementResult result;
     result.kind = StatementResult::Kind::PlSql;
     result.command = "PL/SQL";

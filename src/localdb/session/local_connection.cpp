@@ -137,11 +137,17 @@ StatementResult LocalConnection::execute(const std::string& sql, std::vector<Bin
 template <typename Run>
 StatementResult LocalConnection::atomically(Run run) {
     StatementScope scope;
-    base::ScopeGuard undo([&] { endScope(scope, false); });
-    StatementResult result = run(scope);
-    endScope(scope, true);
-    undo.dismiss();
-    return result;
+    try {
+        StatementResult result = run(scope);
+        endScope(scope, true);
+        return result;
+    } catch (const OracleError& e) {
+        if (endScope(scope, false)) throw transactionRolledBack(e);
+        throw;
+    } catch (...) {
+        endScope(scope, false);
+        throw;
+    }
 }
 
 // Where each kind of statement goes. A statement other than a PL/SQL block or
@@ -262,20 +268,34 @@ void LocalConnection::beginTransaction() {
     // IMMEDIATE takes the write lock now: a session that holds uncommitted
     // changes makes the others wait here, up to the busy timeout.
     exec("BEGIN IMMEDIATE");
+    transactionLost_ = false;
 }
 
-void LocalConnection::commitTransaction() {
+OracleError LocalConnection::transactionRolledBack(const OracleError& cause) {
+    return OracleError::ora(2091, oracle::errorMessageText(2091) + "\n" + cause.message(), cause.line());
+}
+
+void LocalConnection::refuseCommitOfLostWork() {
+    if (!transactionLost_ || inTransaction()) return;
+    transactionLost_ = false;
+    throw oraError(2091);
+}
+
+std::optional<OracleError> LocalConnection::commitTransaction() {
+    std::optional<OracleError> refreshFailure;
     if (inTransaction()) {
         DdlContext context = ddlContext();
-        refreshOnCommitViews(context);
+        refreshFailure = refreshOnCommitViews(context);
         exec("COMMIT");
     }
     savepoints_.clear();
+    return refreshFailure;
 }
 
 void LocalConnection::rollbackTransaction() {
     if (inTransaction()) exec("ROLLBACK");
     savepoints_.clear();
+    transactionLost_ = false;
 }
 
 DdlContext LocalConnection::ddlContext() {
@@ -299,38 +319,45 @@ void LocalConnection::beginLockingWrite(StatementScope& scope, bool wait) {
 
 // Ends the atomic unit of one call. A failed statement leaves the transaction
 // as it was before the call; a transaction the call opened is rolled back.
-void LocalConnection::endScope(StatementScope& scope, bool succeeded) {
+bool LocalConnection::endScope(StatementScope& scope, bool succeeded) {
     if (!scope.active) {
         scope = {};
-        return;
+        return false;
     }
     const bool started = scope.startedTransaction;
     const bool hasSavepoint = scope.hasSavepoint;
     scope = {};
     if (!inTransaction()) {
-        // SQLite gave the transaction up itself (disk full, I/O error).
+        // SQLite gave the transaction up itself (disk full, I/O error): the
+        // work of the earlier statements is gone with it.
         std::erase_if(savepoints_, [](const UserSavepoint& s) { return !s.beforeTransaction; });
-        return;
+        if (succeeded || started) return false;
+        transactionLost_ = true;
+        return true;
     }
     if (succeeded) {
         if (hasSavepoint) exec((std::string("RELEASE ") + kStatementSavepoint).c_str());
-        return;
+        return false;
     }
     if (started) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         std::erase_if(savepoints_, [](const UserSavepoint& s) { return !s.beforeTransaction; });
-        return;
+        return false;
     }
-    if (!hasSavepoint) return;  // one statement: SQLite already undid it
+    if (!hasSavepoint) return false;  // one statement: SQLite already undid it
     std::string undo = std::string("ROLLBACK TO ") + kStatementSavepoint + "; RELEASE " + kStatementSavepoint;
     if (sqlite3_exec(db_, undo.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         savepoints_.clear();
+        transactionLost_ = true;
+        return true;
     }
+    return false;
 }
 
 void LocalConnection::commit() {
     cancelRequested_.store(false);  // a break meant for an earlier call
+    refuseCommitOfLostWork();
     commitTransaction();
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,9 +108,16 @@ class LocalConnection final : public oracle::Connection {
     void beginWrite(StatementScope& scope);
     // Takes the write lock for scope, waiting for it only when wait is true.
     void beginLockingWrite(StatementScope& scope, bool wait);
-    void endScope(StatementScope& scope, bool succeeded);
+    // True when SQLite gave up, with the failed statement, a transaction that
+    // held earlier work (disk full, I/O error).
+    bool endScope(StatementScope& scope, bool succeeded);
+    // ORA-02091 with the error that cost the transaction.
+    static oracle::OracleError transactionRolledBack(const oracle::OracleError& cause);
+    // COMMIT after a lost transaction, before anything new was written: ORA-02091.
+    void refuseCommitOfLostWork();
     void beginTransaction();
-    void commitTransaction();
+    // Gives back the failure of an ON COMMIT refresh, which does not stop the commit.
+    std::optional<oracle::OracleError> commitTransaction();
     void rollbackTransaction();
     void exec(const char* sql);
     // How long a write waits for another session's lock; the wait polls for a cancel.
@@ -124,6 +132,7 @@ class LocalConnection final : public oracle::Connection {
     std::unique_ptr<NameResolver> resolver_;
     std::unique_ptr<StatementCache> statements_;  // over resolver_
     std::vector<UserSavepoint> savepoints_;
+    bool transactionLost_ = false;  // SQLite gave the transaction up; no COMMIT since
     int busyTimeoutMs_;
     int lockWaitMs_ = 0;
     std::atomic<bool> cancelRequested_{false};

@@ -200,8 +200,11 @@ StatementResult LocalConnection::runCommit(const std::vector<Token>& tokens) {
             ++i;
     }
     if (tokens[i].kind != Token::Kind::End) throw notProperlyEnded(tokens[i]);
-    commitTransaction();
-    return transactionResult("COMMIT");
+    refuseCommitOfLostWork();
+    std::optional<OracleError> refreshFailure = commitTransaction();
+    StatementResult result = transactionResult("COMMIT");
+    result.warning = std::move(refreshFailure);
+    return result;
 }
 
 StatementResult LocalConnection::runRollback(const std::vector<Token>& tokens, StatementScope* scope) {

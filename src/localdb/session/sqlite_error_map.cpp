@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "localdb/lex/nesting_depth.h"
 #include "oracle/error_texts.h"
 
 namespace orv::localdb {
@@ -163,6 +164,10 @@ OracleError oracleErrorFromSqlite(int rc, std::string_view message, int line) {
     if (startsWith(message, "cannot modify") || startsWith(message, "cannot DELETE from view") ||
         startsWith(message, "cannot INSERT into view") || startsWith(message, "cannot UPDATE view")) {
         return oraError(1732, {}, line);
+    }
+    if (startsWith(message, "parser stack overflow") || startsWith(message, "Expression tree is too large")) {
+        // SQLite nests less deep than the engine's own parsers allow.
+        return oraError(3095, {std::to_string(kMaxNestingDepth)}, line);
     }
     if (startsWith(message, "integer overflow")) return oraError(1426);
     if (startsWith(message, "string or blob too big")) {

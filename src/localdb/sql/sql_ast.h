@@ -130,6 +130,20 @@ struct Query {
     std::unique_ptr<Query> right;
     std::vector<OrderItem> orderBy;
     std::size_t token = 0;
+
+    Query() = default;
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+    // A chain of set operators nests on the left as long as it is: it is
+    // taken apart from the top, so that freeing it does not recurse.
+    ~Query() {
+        std::unique_ptr<Query> next = std::move(left);
+        while (next) {
+            std::unique_ptr<Query> after = std::move(next->left);
+            next.reset();
+            next = std::move(after);
+        }
+    }
 };
 
 struct Assignment {

@@ -1,6 +1,7 @@
 // The SQL parser: expressions, by precedence from OR down to primaries, with
 // CASE, CAST, EXTRACT, TRIM, function calls and analytic OVER clauses.
 
+#include "localdb/lex/nesting_depth.h"
 #include "localdb/lex/reserved_words.h"
 #include "localdb/sql/sql_parser.h"
 
@@ -31,41 +32,50 @@ ExprPtr SqlParser::makeNode(Expr::Kind kind, std::size_t first) {
     return e;
 }
 
+void SqlParser::extendChain(ExprPtr& left, std::size_t start, const std::string& op, ExprPtr right,
+                            int& wraps) {
+    if (left->kind == Expr::Kind::Binary && left->text == op) {
+        // Operators of one precedence apply from left to right, so
+        // (a op b) op c is the chain a op b op c.
+        left->args.push_back(std::move(right));
+        left->last = cursor_.position();
+        return;
+    }
+    checkNestingDepth(depth_ + ++wraps, line());
+    auto node = makeNode(Expr::Kind::Binary, start);
+    node->text = op;
+    node->args.push_back(std::move(left));
+    node->args.push_back(std::move(right));
+    left = std::move(node);
+}
+
 ExprPtr SqlParser::parseExpression() {
+    NestingDepth level(depth_, line());
     return parseOr();
 }
 
 ExprPtr SqlParser::parseOr() {
     std::size_t start = cursor_.position();
     auto left = parseAnd();
-    while (acceptWord("OR")) {
-        auto node = makeNode(Expr::Kind::Binary, start);
-        node->text = "OR";
-        node->args.push_back(std::move(left));
-        node->args.push_back(parseAnd());
-        node->last = cursor_.position();
-        left = std::move(node);
-    }
+    int wraps = 0;
+    while (acceptWord("OR"))
+        extendChain(left, start, "OR", parseAnd(), wraps);
     return left;
 }
 
 ExprPtr SqlParser::parseAnd() {
     std::size_t start = cursor_.position();
     auto left = parseNot();
-    while (acceptWord("AND")) {
-        auto node = makeNode(Expr::Kind::Binary, start);
-        node->text = "AND";
-        node->args.push_back(std::move(left));
-        node->args.push_back(parseNot());
-        node->last = cursor_.position();
-        left = std::move(node);
-    }
+    int wraps = 0;
+    while (acceptWord("AND"))
+        extendChain(left, start, "AND", parseNot(), wraps);
     return left;
 }
 
 ExprPtr SqlParser::parseNot() {
     std::size_t start = cursor_.position();
     if (acceptWord("NOT")) {
+        NestingDepth level(depth_, line());
         auto node = makeNode(Expr::Kind::Unary, start);
         node->text = "NOT";
         node->args.push_back(parseNot());
@@ -161,9 +171,11 @@ ExprPtr SqlParser::parseComparison() {
         auto node = makeNode(Expr::Kind::InList, start);
         node->negated = negated;
         node->args.push_back(std::move(left));
-        do
+        do {
+            // Oracle takes at most 1000 expressions in a list; a list of rows has no such limit.
+            if (node->args.size() > 1000 && node->args[0]->kind != Expr::Kind::Tuple) fail(1795);
             node->args.push_back(parseAdditive());
-        while (acceptOp(","));
+        } while (acceptOp(","));
         expectOp(")", 907);
         node->last = cursor_.position();
         return node;
@@ -175,13 +187,10 @@ ExprPtr SqlParser::parseComparison() {
 ExprPtr SqlParser::parseAdditive() {
     std::size_t start = cursor_.position();
     auto left = parseMultiplicative();
+    int wraps = 0;
     while (peek().isOp("+") || peek().isOp("-") || peek().isOp("||")) {
-        auto node = makeNode(Expr::Kind::Binary, start);
-        node->text = take().value;
-        node->args.push_back(std::move(left));
-        node->args.push_back(parseMultiplicative());
-        node->last = cursor_.position();
-        left = std::move(node);
+        std::string op = take().value;
+        extendChain(left, start, op, parseMultiplicative(), wraps);
     }
     return left;
 }
@@ -189,13 +198,10 @@ ExprPtr SqlParser::parseAdditive() {
 ExprPtr SqlParser::parseMultiplicative() {
     std::size_t start = cursor_.position();
     auto left = parseUnary();
+    int wraps = 0;
     while (peek().isOp("*") || peek().isOp("/")) {
-        auto node = makeNode(Expr::Kind::Binary, start);
-        node->text = take().value;
-        node->args.push_back(std::move(left));
-        node->args.push_back(parseUnary());
-        node->last = cursor_.position();
-        left = std::move(node);
+        std::string op = take().value;
+        extendChain(left, start, op, parseUnary(), wraps);
     }
     return left;
 }
@@ -203,6 +209,7 @@ ExprPtr SqlParser::parseMultiplicative() {
 ExprPtr SqlParser::parseUnary() {
     std::size_t start = cursor_.position();
     if (peek().isOp("-") || peek().isOp("+") || peek().isWord("PRIOR") || peek().isWord("CONNECT_BY_ROOT")) {
+        NestingDepth level(depth_, line());
         auto node = makeNode(Expr::Kind::Unary, start);
         node->text = take().value;
         node->args.push_back(parseUnary());

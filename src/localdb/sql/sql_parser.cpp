@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "localdb/lex/nesting_depth.h"
 #include "localdb/lex/reserved_words.h"
 #include "oracle/error_texts.h"
 #include "oracle/oracle_error.h"
@@ -15,6 +16,26 @@ using oracle::OracleError;
 
 bool isReserved(const Token& t) {
     return isReservedToken(t, ReservedIn::Sql);
+}
+
+// A condition, not a value: what CONNECT BY takes.
+bool isCondition(const Expr& e) {
+    switch (e.kind) {
+        case Expr::Kind::Binary:
+            return e.text != "+" && e.text != "-" && e.text != "*" && e.text != "/" && e.text != "||";
+        case Expr::Kind::Unary:
+            return e.text == "NOT";
+        case Expr::Kind::IsNull:
+        case Expr::Kind::Like:
+        case Expr::Kind::Between:
+        case Expr::Kind::InList:
+        case Expr::Kind::InQuery:
+        case Expr::Kind::Exists:
+        case Expr::Kind::Quantified:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -109,6 +130,7 @@ void SqlParser::skipForUpdate() {
 }
 
 std::unique_ptr<Query> SqlParser::parseQuery() {
+    NestingDepth level(depth_, line());
     std::size_t start = cursor_.position();
     std::vector<CommonTable> with;
     if (acceptWord("WITH")) {
@@ -225,7 +247,9 @@ std::unique_ptr<SelectBlock> SqlParser::parseSelectBlock() {
             if (block->connectBy) break;
             cursor_.skip(2);
             block->noCycle = acceptWord("NOCYCLE");
+            std::size_t conditionStart = cursor_.position();
             block->connectBy = parseExpression();
+            if (!isCondition(*block->connectBy)) failAt(conditionStart, 920);
         } else if (peek().isWord("GROUP") && peek(1).isWord("BY")) {
             if (!block->groupBy.empty()) break;
             cursor_.skip(2);
@@ -290,7 +314,8 @@ void SqlParser::parseSelectList(SelectBlock& block) {
 
 std::unique_ptr<FromItem> SqlParser::parseFromItem() {
     auto left = parseTableReference();
-    for (;;) {
+    for (int joins = 1;; ++joins) {
+        checkNestingDepth(depth_ + joins, line());
         std::size_t start = cursor_.position();
         std::string type;
         bool natural = acceptWord("NATURAL");
@@ -338,6 +363,7 @@ std::unique_ptr<FromItem> SqlParser::parseTableReference() {
     auto item = std::make_unique<FromItem>();
     item->token = cursor_.position();
     if (peek().isOp("(")) {
+        NestingDepth level(depth_, line());
         std::size_t save = cursor_.position();
         take();
         if (peek().isWord("SELECT") || peek().isWord("WITH") || peek().isOp("(")) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "localdb/lex/token_cursor.h"
@@ -68,8 +69,14 @@ class SqlParser {
     ExprPtr parseParenthesized(std::size_t start);
     std::unique_ptr<WindowSpec> parseOver();
     ExprPtr makeNode(Expr::Kind kind, std::size_t first);
+    // left op right, where a run of one operator stays one node (a + b + c
+    // has three arguments) so that long chains do not nest; `wraps` counts
+    // the nodes a change of operator stacked, which do nest.
+    void extendChain(ExprPtr& left, std::size_t start, const std::string& op, ExprPtr right, int& wraps);
+    int line() const { return peek().line; }
 
     TokenCursor cursor_;
+    int depth_ = 0;  // nesting of expressions, conditions and queries being parsed
 };
 
 }  // namespace orv::localdb

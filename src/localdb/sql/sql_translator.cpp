@@ -164,14 +164,31 @@ QuerySql Translator::emitQueryBody(const Query& q, Scope* parent, const ItemWrap
     if (q.block) return emitBlock(*q.block, q.orderBy, parent, wrap, ctes);
     QuerySql out;
     if (!q.setOperator.empty()) {
+        // a UNION b UNION c nests on the left: walk the chain down, then
+        // emit its members in text order.
+        std::vector<const Query*> chain;
+        const Query* first = &q;
+        while (!first->setOperator.empty() &&
+               (first == &q || (first->with.empty() && first->orderBy.empty()))) {
+            chain.push_back(first);
+            first = first->left.get();
+        }
         std::vector<ResultColumn> leftColumns, rightColumns;
-        std::string left = emitMember(*q.left, parent, &leftColumns, wrap);
-        std::string right = emitMember(*q.right, parent, &rightColumns, wrap);
-        if (leftColumns.size() != rightColumns.size()) fail(q.right->token, 1789);
-        for (std::size_t i = 0; i < leftColumns.size(); ++i)
-            if (leftColumns[i].oracleType.empty()) leftColumns[i].oracleType = rightColumns[i].oracleType;
-        std::string op = q.setOperator == "MINUS" ? "EXCEPT" : q.setOperator;
-        out.sql = left + " " + op + " " + right;
+        out.sql = emitMember(*first, parent, &leftColumns, wrap);
+        std::size_t members = 1;
+        for (auto link = chain.rbegin(); link != chain.rend(); ++link, ++members) {
+            const Query& node = **link;
+            // SQLite takes at most 500 members in one compound SELECT; set
+            // operators apply from left to right, so the members so far can
+            // become one subquery.
+            if (members % 400 == 0) out.sql = "SELECT * FROM (" + out.sql + ")";
+            std::string right = emitMember(*node.right, parent, &rightColumns, wrap);
+            if (leftColumns.size() != rightColumns.size()) fail(node.right->token, 1789);
+            for (std::size_t i = 0; i < leftColumns.size(); ++i)
+                if (leftColumns[i].oracleType.empty()) leftColumns[i].oracleType = rightColumns[i].oracleType;
+            std::string op = node.setOperator == "MINUS" ? "EXCEPT" : node.setOperator;
+            out.sql += " " + op + " " + right;
+        }
         out.columns = std::move(leftColumns);
     } else {
         QuerySql inner = emitQuery(*q.left, parent, wrap);

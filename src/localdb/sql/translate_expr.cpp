@@ -3,6 +3,8 @@
 // engine's ORA_ functions, each with the Oracle type of its result.
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "localdb/sql/sql_parser.h"
@@ -240,36 +242,10 @@ void Translator::coerceForComparison(Emitted& value, const Expr& valueExpr, cons
     }
 }
 
-Emitted Translator::emitBinary(const Expr& e, Scope& scope) {
-    const std::string& op = e.text;
-    if (op == "AND" || op == "OR") {
-        // Emitted in text order so that bind variables are numbered as written.
-        std::string left = emit(*e.args[0], scope).sql;
-        std::string right = emit(*e.args[1], scope).sql;
-        return {"(" + left + " " + op + " " + right + ")", ""};
-    }
-    bool comparison = op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=";
-    if (comparison && (op == "=" || op == "<>")) {
-        // ROWID = :R finds the row by its SQLite rowid.
-        for (int side = 0; side < 2; ++side) {
-            const Expr& rid = *e.args[side];
-            const Expr& other = *e.args[1 - side];
-            if (!isRowidRef(rid, scope) || isRowidRef(other, scope)) continue;
-            Emitted full = emitName(rid, scope);
-            // full is ORA_ROWID(id, <raw>): take the raw rowid back out.
-            std::size_t comma = full.sql.find(", ");
-            std::string raw = full.sql.substr(comma + 2, full.sql.size() - comma - 3);
-            return {"(" + raw + " " + op + " ORA_ROWID_ROW(" + emit(other, scope).sql + "))", ""};
-        }
-    }
-    Emitted l = emit(*e.args[0], scope);
-    Emitted r = emit(*e.args[1], scope);
-    if (comparison) {
-        coerceForComparison(l, *e.args[0], r.type);
-        coerceForComparison(r, *e.args[1], l.type);
-        return {"(" + l.sql + " " + op + " " + r.sql + ")", ""};
-    }
-    if (op == "||") return {"ORA_CONCAT(" + l.sql + ", " + r.sql + ")", "VARCHAR2"};
+namespace {
+
+// Oracle's arithmetic on two operands and the type of its result.
+Emitted arithmetic(const std::string& op, const Emitted& l, const Emitted& r) {
     std::string type = "NUMBER";
     bool ld = isDateType(l.type) || isTimestampType(l.type);
     bool rd = isDateType(r.type) || isTimestampType(r.type);
@@ -285,6 +261,84 @@ Emitted Translator::emitBinary(const Expr& e, Scope& scope) {
         fn = "ORA_DIV";
     }
     return {std::string(fn) + "(" + l.sql + ", " + r.sql + ")", type};
+}
+
+// terms[begin, end) joined by op (+ or *), split in halves so that it nests
+// log2(n) calls deep.
+Emitted balancedArithmetic(const std::string& op, const std::vector<Emitted>& terms, std::size_t begin,
+                           std::size_t end) {
+    if (end - begin == 1) return terms[begin];
+    std::size_t middle = begin + (end - begin) / 2;
+    return arithmetic(op, balancedArithmetic(op, terms, begin, middle),
+                      balancedArithmetic(op, terms, middle, end));
+}
+
+// A number literal beyond NUMBER, which ends below 1E126 (1e999999999
+// would be SQLite's Inf).
+bool overflowsNumber(const Expr& literal) {
+    return std::fabs(std::strtod(literal.text.c_str(), nullptr)) >= 1e126;
+}
+
+// Chains up to this long are emitted from left to right exactly as written.
+constexpr std::size_t kShortChain = 8;
+
+}  // namespace
+
+Emitted Translator::emitBinary(const Expr& e, Scope& scope) {
+    const std::string& op = e.text;
+    if (op == "AND" || op == "OR") {
+        // Emitted in text order so that bind variables are numbered as written.
+        std::vector<std::string> terms;
+        for (const ExprPtr& a : e.args)
+            terms.push_back(emit(*a, scope).sql);
+        return {"(" + groupedChain(std::move(terms), " " + op + " ", "(", ")", 32) + ")", ""};
+    }
+    bool comparison = op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=";
+    if (comparison && (op == "=" || op == "<>")) {
+        // ROWID = :R finds the row by its SQLite rowid.
+        for (int side = 0; side < 2; ++side) {
+            const Expr& rid = *e.args[side];
+            const Expr& other = *e.args[1 - side];
+            if (!isRowidRef(rid, scope) || isRowidRef(other, scope)) continue;
+            Emitted full = emitName(rid, scope);
+            // full is ORA_ROWID(id, <raw>): take the raw rowid back out.
+            std::size_t comma = full.sql.find(", ");
+            std::string raw = full.sql.substr(comma + 2, full.sql.size() - comma - 3);
+            return {"(" + raw + " " + op + " ORA_ROWID_ROW(" + emit(other, scope).sql + "))", ""};
+        }
+    }
+    if (comparison) {
+        Emitted l = emit(*e.args[0], scope);
+        Emitted r = emit(*e.args[1], scope);
+        coerceForComparison(l, *e.args[0], r.type);
+        coerceForComparison(r, *e.args[1], l.type);
+        return {"(" + l.sql + " " + op + " " + r.sql + ")", ""};
+    }
+    std::vector<Emitted> terms;
+    for (const ExprPtr& a : e.args)
+        terms.push_back(emit(*a, scope));
+    if (op == "||") {
+        // ORA_CONCAT takes any number of arguments; SQLite's functions at most 127.
+        std::vector<std::string> items;
+        for (Emitted& t : terms)
+            items.push_back(std::move(t.sql));
+        return {"ORA_CONCAT(" + groupedChain(std::move(items), ", ", "ORA_CONCAT(", ")", 100) + ")",
+                "VARCHAR2"};
+    }
+    if (terms.size() <= kShortChain) {
+        Emitted result = terms[0];
+        for (std::size_t i = 1; i < terms.size(); ++i)
+            result = arithmetic(op, result, terms[i]);
+        return result;
+    }
+    // A long chain: a + b + ... and a * b * ... in halves, a - b - c ... as
+    // a - (b + c + ...); a / b / c ... stays as written.
+    if (op == "+" || op == "*") return balancedArithmetic(op, terms, 0, terms.size());
+    if (op == "-") return arithmetic(op, terms[0], balancedArithmetic("+", terms, 1, terms.size()));
+    Emitted result = terms[0];
+    for (std::size_t i = 1; i < terms.size(); ++i)
+        result = arithmetic(op, result, terms[i]);
+    return result;
 }
 
 Emitted Translator::emitFunction(const Expr& e, Scope& scope) {
@@ -371,7 +425,10 @@ Emitted Translator::emitUnary(const Expr& e, Scope& scope) {
     if (op == "CONNECT_BY_ROOT") return emitHierarchyFunction(e, scope, "ROOT");
     if (op == "NOT") return {"(NOT " + emit(*e.args[0], scope).sql + ")", ""};
     if (op == "+") return emit(*e.args[0], scope);
-    if (e.args[0]->kind == Expr::Kind::Number) return {"-" + e.args[0]->text, "NUMBER"};
+    if (e.args[0]->kind == Expr::Kind::Number) {
+        if (overflowsNumber(*e.args[0])) fail(e.first, 1426);
+        return {"-" + e.args[0]->text, "NUMBER"};
+    }
     Emitted x = emit(*e.args[0], scope);
     return {"ORA_NEG(" + x.sql + ")", "NUMBER"};
 }
@@ -455,6 +512,7 @@ Emitted Translator::emitQuantified(const Expr& e, Scope& scope) {
 Emitted Translator::emit(const Expr& e, Scope& scope) {
     switch (e.kind) {
         case Expr::Kind::Number:
+            if (overflowsNumber(e)) fail(e.first, 1426);
             return {e.text, "NUMBER"};
         case Expr::Kind::String:
             // The empty string is NULL.

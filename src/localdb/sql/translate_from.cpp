@@ -129,11 +129,10 @@ std::string Translator::orderFrom(const SelectBlock& b, Scope& scope,
         if (count == 0) {
             fromSql = item;
         } else if (where.outer[i]) {
-            std::string on;
-            for (const Expr* c : where.outerOn[i]) {
-                if (!on.empty()) on += " AND ";
-                on += emit(*c, scope).sql;
-            }
+            std::vector<std::string> conditions;
+            for (const Expr* c : where.outerOn[i])
+                conditions.push_back(emit(*c, scope).sql);
+            std::string on = groupedChain(std::move(conditions), " AND ", "(", ")", 32);
             fromSql += " LEFT JOIN " + item + " ON " + on;
         } else {
             fromSql += ", " + item;

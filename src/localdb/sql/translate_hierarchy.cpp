@@ -81,8 +81,15 @@ std::function<std::string()> Translator::rewriteHierarchy(
         base += " FROM " + R;
         if (!start.empty()) base += " WHERE " + start;
         step += " FROM " + H + " JOIN " + R + " ON (" + link + ")";
-        if (!rowId.empty() && containsPrior(*b.connectBy))
-            step += " AND instr(" + H + ".\"__PATH\", '/' || " + R + ".\"__RID\" || '/') = 0";
+        if (!rowId.empty() && containsPrior(*b.connectBy)) {
+            // A child already on its parent's path closes a loop: NOCYCLE
+            // leaves it out, else Oracle refuses the query.
+            std::string onPath = "instr(" + H + ".\"__PATH\", '/' || " + R + ".\"__RID\" || '/')";
+            if (b.noCycle)
+                step += " AND " + onPath + " = 0";
+            else
+                step += " AND ORA__CONNECT_BY_STEP((" + link + "), " + onPath + ")";
+        }
         return H + " AS (" + base + " UNION ALL " + step + order + ")";
     };
 }

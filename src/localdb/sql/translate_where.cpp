@@ -14,8 +14,8 @@ namespace {
 void splitConjuncts(const Expr* e, std::vector<const Expr*>& out) {
     if (e == nullptr) return;
     if (e->kind == Expr::Kind::Binary && e->text == "AND") {
-        splitConjuncts(e->args[0].get(), out);
-        splitConjuncts(e->args[1].get(), out);
+        for (const ExprPtr& a : e->args)
+            splitConjuncts(a.get(), out);
         return;
     }
     out.push_back(e);
@@ -165,10 +165,12 @@ WhereParts Translator::splitWhere(const SelectBlock& b, Scope& scope) {
 
 void Translator::appendWhere(std::string& whereSql, const std::vector<const Expr*>& conditions,
                              Scope& scope) {
-    for (const Expr* c : conditions) {
-        whereSql += whereSql.empty() ? " WHERE " : " AND ";
-        whereSql += "(" + emit(*c, scope).sql + ")";
-    }
+    if (conditions.empty()) return;
+    std::vector<std::string> terms;
+    for (const Expr* c : conditions)
+        terms.push_back("(" + emit(*c, scope).sql + ")");
+    whereSql += whereSql.empty() ? " WHERE " : " AND ";
+    whereSql += groupedChain(std::move(terms), " AND ", "(", ")", 32);
 }
 
 }  // namespace orv::localdb::translation

@@ -50,6 +50,12 @@ bool isBareName(const Expr& e, const char* name);
 bool isPseudoName(const std::string& n);
 // A plain unsigned integer literal of at most 15 digits.
 bool isIntegerLiteral(const Expr& e, long long* value);
+// items joined by sep; more than `width` of them are first put in groups of
+// `width`, each written open + items + close, and the groups grouped again,
+// so that a chain of any length nests only a few levels deep in the SQL that
+// SQLite parses ("a AND b AND ..." or the arguments of one function).
+std::string groupedChain(std::vector<std::string> items, const std::string& sep, const std::string& open,
+                         const std::string& close, std::size_t width);
 
 struct Emitted {
     std::string sql;

@@ -1,6 +1,8 @@
 // Text helpers of the translator: quoting, Oracle type names, names that are
 // no column.
 
+#include <algorithm>
+
 #include "localdb/sql/translator.h"
 
 namespace orv::localdb::translation {
@@ -89,6 +91,27 @@ bool isIntegerLiteral(const Expr& e, long long* value) {
         return false;
     *value = std::stoll(e.text);
     return true;
+}
+
+std::string groupedChain(std::vector<std::string> items, const std::string& sep, const std::string& open,
+                         const std::string& close, std::size_t width) {
+    auto join = [&](std::size_t begin, std::size_t end) {
+        std::string sql;
+        for (std::size_t i = begin; i < end; ++i) {
+            if (i > begin) sql += sep;
+            sql += items[i];
+        }
+        return sql;
+    };
+    while (items.size() > width) {
+        std::vector<std::string> groups;
+        for (std::size_t i = 0; i < items.size(); i += width) {
+            std::size_t end = std::min(items.size(), i + width);
+            groups.push_back(end - i == 1 ? std::move(items[i]) : open + join(i, end) + close);
+        }
+        items = std::move(groups);
+    }
+    return join(0, items.size());
 }
 
 }  // namespace orv::localdb::translation
