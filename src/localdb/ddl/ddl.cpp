@@ -12,6 +12,7 @@
 #include "localdb/ddl/ddl_authorization.h"
 #include "localdb/ddl/ddl_executor.h"
 #include "localdb/ddl/stored_code_ddl.h"
+#include "localdb/ddl/view_rights.h"
 #include "localdb/session/session_state.h"
 #include "localdb/sql/sql_translator.h"
 #include "oracle/error_texts.h"
@@ -246,6 +247,8 @@ DdlResult DdlExecutor::createView(bool orReplace, bool force) {
         translation = translateStatement(queryTokens, *resolver);
         if (translation->command != "SELECT") throw oracle::oraError(928, {}, queryTokens.front().line);
         if (!translation->bindNames.empty()) throw oracle::oraError(1027, {}, queryTokens.front().line);
+        ViewRights(db_, context_.session, catalog_)
+            .checkQuery(name.owner, translation->sql, queryTokens.front().line);
     } catch (const OracleError& e) {
         if (!force) throw;
         failure = e;

@@ -104,6 +104,8 @@ class DdlExecutor {
     void addConstraint(ObjectRef& table, ConstraintDefinition definition, bool validateRows);
     long long referencedKey(const ObjectRef& table, ConstraintDefinition& definition,
                             const std::vector<ConstraintDesc>& existing);
+    void requireReferences(const std::string& owner, const ObjectRef& parent,
+                           const std::vector<std::string>& keyColumns, int line);
     std::vector<std::string> checkedColumns(const ObjectRef& table, const ConstraintDefinition& definition);
     void validateConstraint(const ObjectRef& table, const ConstraintDesc& constraint, int line);
     void createKeyIndex(const ObjectRef& table, long long constraintId, const std::string& name,
