@@ -12,6 +12,7 @@
 #include "localdb/ddl/ddl_authorization.h"
 #include "localdb/ddl/ddl_executor.h"
 #include "localdb/ddl/stored_code_ddl.h"
+#include "localdb/ddl/user_sql.h"
 #include "localdb/ddl/view_rights.h"
 #include "localdb/session/session_state.h"
 #include "localdb/sql/sql_translator.h"
@@ -247,6 +248,7 @@ DdlResult DdlExecutor::createView(bool orReplace, bool force) {
         translation = translateStatement(queryTokens, *resolver);
         if (translation->command != "SELECT") throw oracle::oraError(928, {}, queryTokens.front().line);
         if (!translation->bindNames.empty()) throw oracle::oraError(1027, {}, queryTokens.front().line);
+        user_sql::check(db_, translation->sql, queryTokens.front().line);
         ViewRights(db_, context_.session, catalog_)
             .checkQuery(name.owner, translation->sql, queryTokens.front().line);
     } catch (const OracleError& e) {
@@ -295,7 +297,7 @@ DdlResult DdlExecutor::createView(bool orReplace, bool force) {
     std::string columnList;
     for (const ColumnDesc& column : columns)
         columnList += (columnList.empty() ? "" : ", ") + quoteIdentifier(column.name);
-    exec(db_, "CREATE VIEW " + physical + " (" + columnList + ") AS " + translation->sql);
+    user_sql::exec(db_, "CREATE VIEW " + physical + " (" + columnList + ") AS " + translation->sql, name.line);
     int position = 0;
     for (const ColumnDesc& column : columns)
         tables_.insertColumn(id, ++position, column);
@@ -414,6 +416,13 @@ DdlResult DdlExecutor::createIndex(bool unique, bool bitmap) {
                 c.next();
             }
             if (begin == c.position()) throw c.error(936);
+            const int line = c.tokens()[begin].line;
+            try {
+                user_sql::checkCondition(
+                    db_, table, translateCondition(c.tokens(), begin, c.position(), table, "NEW"), "NEW", line);
+            } catch (const OracleError& e) {
+                throw e.withLine(line);
+            }
             item.expression = trimRight(textBetween(begin, c.position()));
             functionBased = true;
         }

@@ -7,6 +7,7 @@
 #include "localdb/catalog/privileges.h"
 #include "localdb/ddl/ddl_executor.h"
 #include "localdb/ddl/table_ddl_support.h"
+#include "localdb/ddl/user_sql.h"
 #include "localdb/sql/sql_translator.h"
 #include "oracle/error_texts.h"
 
@@ -186,7 +187,8 @@ std::vector<std::string> DdlExecutor::checkedColumns(const ObjectRef& table,
     std::vector<std::string> columns;
     std::vector<Token> tokens = tokenize(definition.condition);
     try {
-        translateCondition(tokens, 0, tokens.size() - 1, table, "NEW");
+        user_sql::checkCondition(db_, table, translateCondition(tokens, 0, tokens.size() - 1, table, "NEW"),
+                                 "NEW", definition.line);
     } catch (const OracleError& e) {
         throw e.withLine(definition.line);
     }
