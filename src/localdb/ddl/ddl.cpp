@@ -7,7 +7,6 @@
 #include "localdb/catalog/catalog_internal.h"
 #include "localdb/catalog/catalog_sqlite.h"
 #include "localdb/catalog/stored_code_store.h"
-#include "localdb/catalog/synonym_store.h"
 #include "localdb/catalog/view_store.h"
 #include "localdb/ddl/ddl_authorization.h"
 #include "localdb/ddl/ddl_executor.h"
@@ -297,7 +296,8 @@ DdlResult DdlExecutor::createView(bool orReplace, bool force) {
     std::string columnList;
     for (const ColumnDesc& column : columns)
         columnList += (columnList.empty() ? "" : ", ") + quoteIdentifier(column.name);
-    user_sql::exec(db_, "CREATE VIEW " + physical + " (" + columnList + ") AS " + translation->sql, name.line);
+    user_sql::exec(db_, "CREATE VIEW " + physical + " (" + columnList + ") AS " + translation->sql,
+                   name.line);
     int position = 0;
     for (const ColumnDesc& column : columns)
         tables_.insertColumn(id, ++position, column);
@@ -418,8 +418,9 @@ DdlResult DdlExecutor::createIndex(bool unique, bool bitmap) {
             if (begin == c.position()) throw c.error(936);
             const int line = c.tokens()[begin].line;
             try {
-                user_sql::checkCondition(
-                    db_, table, translateCondition(c.tokens(), begin, c.position(), table, "NEW"), "NEW", line);
+                user_sql::checkCondition(db_, table,
+                                         translateCondition(c.tokens(), begin, c.position(), table, "NEW"),
+                                         "NEW", line);
             } catch (const OracleError& e) {
                 throw e.withLine(line);
             }
@@ -586,54 +587,7 @@ DdlResult DdlExecutor::comment() {
 }
 
 // ---------------------------------------------------------------------------
-// Synonyms and RENAME
-
-DdlResult DdlExecutor::createSynonym(bool orReplace, bool isPublic) {
-    DdlCursor& c = cursor_;
-    QualifiedName name =
-        isPublic ? QualifiedName{"PUBLIC", "", c.peek().line} : parseQualifiedName(1001, "invalid cursor");
-    if (isPublic) name.name = c.identifier();
-    c.expectWord("FOR");
-    QualifiedName target = parseQualifiedName();
-    bool explicitOwner = c.tokens()[c.position() - 2].isOp(".");
-    std::optional<std::string> dbLink;
-    if (c.acceptOp("@")) {
-        // A link name may carry a domain: remote.example.com
-        dbLink = c.identifier();
-        while (c.acceptOp("."))
-            *dbLink += "." + c.identifier();
-    }
-    c.expectEnd();
-    if (!isPublic) requireUser(name.owner, name.line);
-    auto existing = catalog_.findObject(name.owner, name.name);
-    if (existing) {
-        if (existing->objectType != "SYNONYM" || !orReplace) throw oracle::oraError(955, {}, name.line);
-        catalog_internal::deleteObjectRows(catalog_, existing->objectId);
-    }
-    SynonymStore synonyms(catalog_);
-    long long id = synonyms.insert(name.owner, name.name, target.owner, target.name);
-    // A remote object keeps its owner only when one is named.
-    if (dbLink)
-        synonyms.setRemote(id, *dbLink,
-                           explicitOwner ? std::optional<std::string>(target.owner) : std::nullopt);
-    return {"CREATE SYNONYM", std::nullopt};
-}
-
-DdlResult DdlExecutor::dropSynonym(bool isPublic) {
-    DdlCursor& c = cursor_;
-    QualifiedName name =
-        isPublic ? QualifiedName{"PUBLIC", "", c.peek().line} : parseQualifiedName(1001, "invalid cursor");
-    if (isPublic) name.name = c.identifier();
-    c.acceptWord("FORCE");
-    c.expectEnd();
-    auto existing = catalog_.findObject(name.owner, name.name);
-    if (!existing || existing->objectType != "SYNONYM") {
-        if (isPublic) throw oracle::oraError(1432, {}, name.line);
-        throw oracle::oraError(1434, {}, name.line);
-    }
-    catalog_internal::deleteObjectRows(catalog_, existing->objectId);
-    return {"DROP SYNONYM", std::nullopt};
-}
+// RENAME
 
 DdlResult DdlExecutor::renameObject() {
     DdlCursor& c = cursor_;

@@ -144,6 +144,8 @@ class DdlExecutor {
     };
     QualifiedName parseQualifiedName(int invalidCode = 903,
                                      const std::string& invalidText = "invalid table name");
+    // A synonym's [schema.]name, or its bare name after PUBLIC (ddl_synonym.cpp).
+    QualifiedName parseSynonymName(bool isPublic);
     ObjectRef requireTable(const QualifiedName& name);
     void requireUser(const std::string& owner, int line);
     void requireFreeName(const std::string& owner, const std::string& name, int nameSpace, int line);
