@@ -531,62 +531,6 @@ DdlResult DdlExecutor::dropIndex() {
 }
 
 // ---------------------------------------------------------------------------
-// Comments
-
-DdlResult DdlExecutor::comment() {
-    DdlCursor& c = cursor_;
-    c.expectWord("ON");
-    bool onColumn = false;
-    if (c.acceptWord("COLUMN"))
-        onColumn = true;
-    else if (!c.acceptWord("TABLE"))
-        throw c.error(905);
-    int line = c.peek().line;
-    std::string first =
-        c.identifier(onColumn ? 904 : 903, onColumn ? "invalid identifier" : "invalid table name");
-    std::vector<std::string> parts = {first};
-    while (c.acceptOp("."))
-        parts.push_back(c.identifier());
-    c.expectWord("IS");
-    if (c.peek().kind != Token::Kind::String) throw c.error(1780);
-    std::string text = c.next().value;
-    c.expectEnd();
-    std::string owner = context_.session->currentSchema, table, column;
-    if (onColumn) {
-        if (parts.size() == 3) {
-            owner = parts[0];
-            table = parts[1];
-            column = parts[2];
-        } else if (parts.size() == 2) {
-            table = parts[0];
-            column = parts[1];
-        } else {
-            throw oracle::oraError(905, {}, line);
-        }
-    } else {
-        if (parts.size() == 2) {
-            owner = parts[0];
-            table = parts[1];
-        } else if (parts.size() == 1) {
-            table = parts[0];
-        } else {
-            throw oracle::oraError(933, {}, line);
-        }
-    }
-    auto object = catalog_.findObject(owner, table);
-    if (!object || (object->objectType != "TABLE" && object->objectType != "VIEW"))
-        throw oracle::oraError(942, {}, line);
-    if (onColumn) {
-        bool found = false;
-        for (const ColumnDesc& desc : object->columns)
-            found = found || desc.name == column;
-        if (!found) throw OracleError::ora(904, "\"" + column + "\": invalid identifier", line);
-    }
-    comments_.set(object->objectId, column, text);
-    return {"COMMENT", std::nullopt};
-}
-
-// ---------------------------------------------------------------------------
 // RENAME
 
 DdlResult DdlExecutor::renameObject() {
