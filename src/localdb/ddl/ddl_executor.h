@@ -56,6 +56,7 @@ struct StorageSpec {
 };
 
 struct CreateTableStatement;
+struct SequenceStatement;
 
 class DdlExecutor {
   public:
@@ -87,6 +88,7 @@ class DdlExecutor {
     DdlResult createSequence();
     DdlResult alterSequence();
     DdlResult dropSequence();
+    DdlResult applySequence(const SequenceStatement& statement);
 
     // ddl_table_clauses.cpp
     ColumnSpec parseColumn(const ObjectRef& table, std::vector<ConstraintDefinition>& constraints);
