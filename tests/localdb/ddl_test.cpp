@@ -270,6 +270,17 @@ TEST_F(DdlTest, DdlErrors) {
         {"COMMENT ON COLUMN EMP.NOPE IS 'x'", 904, 1},
         {"DROP VIEW EMP", 942, 1},
         {"CREATE VIEW EMP AS SELECT * FROM DEPT", 955, 1},
+        // Functions Oracle does not have are refused when the DDL names them.
+        {"CREATE TABLE T (X NUMBER CHECK (TYPEOF(X) = 'integer'))", 904, 1},
+        {"CREATE TABLE T (X RAW(8) DEFAULT (RANDOMBLOB(8)))", 904, 1},
+        {"ALTER TABLE EMP ADD (Z NUMBER DEFAULT NOFUNC(1))", 904, 1},
+        {"CREATE VIEW V AS SELECT SQLITE_VERSION() V FROM DUAL", 904, 1},
+        {"CREATE INDEX EMP_HEX ON EMP (HEX(DEPTNO))", 904, 1},
+        {"CREATE INDEX EMP_NOPE ON EMP (NOPE + 1)", 904, 1},
+        {"CREATE MATERIALIZED VIEW MV REFRESH COMPLETE START WITH NOFUNC(SYSDATE) NEXT SYSDATE + 1"
+         " AS SELECT * FROM DEPT",
+         904, 1},
+        {std::string("CREATE TABLE \"A\0B\" (X NUMBER)", 29), 911, 1},
     };
     for (const Case& c : cases) {
         oracle::OracleError error = errorOf(c.sql);
@@ -279,6 +290,31 @@ TEST_F(DdlTest, DdlErrors) {
     // A failed statement leaves nothing behind.
     EXPECT_EQ(rows("SELECT COUNT(*) FROM USER_OBJECTS WHERE OBJECT_NAME = 'T'"), (Rows{{"0"}}));
     EXPECT_EQ(rows("SELECT COUNT(*) FROM USER_TAB_COLUMNS WHERE TABLE_NAME = 'EMP'"), (Rows{{"2"}}));
+}
+
+// Dropping a key drops its index; the rows stay and may repeat afterwards.
+TEST_F(DdlTest, KeysAreDroppedWithTheirIndexes) {
+    runAll(
+        {"CREATE TABLE K (A NUMBER PRIMARY KEY, B NUMBER UNIQUE, C NUMBER CONSTRAINT K_C UNIQUE,"
+         " D NUMBER, CONSTRAINT K_D UNIQUE (D))",
+         "INSERT INTO K VALUES (1, 1, 1, 1)", "COMMIT", "SELECT * FROM K",
+         "CREATE TABLE H (A NUMBER REFERENCES K)"});
+    EXPECT_EQ(errorOf("ALTER TABLE K DROP PRIMARY KEY").code(), 2273);
+    for (const char* drop :
+         {"ALTER TABLE K DROP PRIMARY KEY CASCADE", "ALTER TABLE K DROP UNIQUE (B)",
+          "ALTER TABLE K DROP CONSTRAINT K_C", "ALTER TABLE K DROP CONSTRAINT K_D DROP INDEX"}) {
+        SCOPED_TRACE(drop);
+        EXPECT_EQ(errorOf(drop).code(), 0) << errorOf(drop).message();
+    }
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM USER_CONSTRAINTS WHERE TABLE_NAME IN ('K', 'H')"), (Rows{{"0"}}));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM USER_INDEXES WHERE TABLE_NAME = 'K'"), (Rows{{"0"}}));
+    run("INSERT INTO K VALUES (1, 1, 1, 1)");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM K"), (Rows{{"2"}}));
+    // An expression too long for the engine is an ordinary error, not an internal one.
+    std::string longView = "CREATE VIEW LV AS SELECT 'a'";
+    for (int i = 0; i < 400; ++i)
+        longView += " || 'a'";
+    EXPECT_NE(errorOf(longView + " AS X FROM DUAL").code(), 600);
 }
 
 TEST_F(DdlTest, AlterTableKeepsTheRows) {

@@ -66,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired"},
         SqliteErrorCase{SQLITE_READONLY, "attempt to write a readonly database", 16000,
                         "ORA-16000: database or pluggable database open for read-only access"},
-        SqliteErrorCase{SQLITE_NOTADB, "file is not a database", 1507,
-                        "ORA-01507: database not mounted: the file is not a local database"},
+        SqliteErrorCase{SQLITE_NOTADB, "file is not a database", 1507, "ORA-01507: database not mounted"},
         SqliteErrorCase{SQLITE_CONSTRAINT_NOTNULL, "NOT NULL constraint failed: SCOTT.EMP.EMPNO", 1400,
                         "ORA-01400: cannot insert NULL into (\"SCOTT\".\"EMP\".\"EMPNO\")"},
         SqliteErrorCase{SQLITE_ERROR, "ambiguous column name: DEPTNO", 918,
@@ -84,6 +83,19 @@ TEST(SqliteErrorMappingText, NoSqliteTextReachesTheUser) {
     OracleError e = oracleErrorFromSqlite(SQLITE_SCHEMA, "some internal sqlite complaint");
     EXPECT_EQ(e.message().rfind("ORA-", 0), 0u);
     EXPECT_EQ(e.message().find("sqlite complaint"), std::string::npos);
+}
+
+// Storage faults name the file and the table being written, as Oracle's texts do.
+TEST(SqliteErrorMappingText, StorageFaultsNameTheirSite) {
+    const StorageSite site{"demo.odb", "SCOTT", "EMP", "USERS"};
+    EXPECT_EQ(oracleErrorFromSqlite(SQLITE_FULL, "database or disk is full", 0, site).message(),
+              "ORA-01653: unable to extend table SCOTT.EMP by 1 in tablespace USERS");
+    EXPECT_EQ(oracleErrorFromSqlite(SQLITE_IOERR_WRITE, "disk I/O error", 0, site).message(),
+              "ORA-01115: IO error reading block from file demo.odb (block # 0)");
+    EXPECT_EQ(oracleErrorFromSqlite(SQLITE_CORRUPT, "database disk image is malformed", 0, site).message(),
+              "ORA-01578: ORACLE data block corrupted (file # demo.odb, block # 0)");
+    EXPECT_EQ(oracleErrorFromSqlite(SQLITE_FULL, "database or disk is full").message(),
+              "ORA-01653: unable to extend table ?.? by 1 in tablespace ?");
 }
 
 TEST(SqliteErrorMappingText, ParseErrorsKeepTheirLineRuntimeErrorsDoNot) {

@@ -52,8 +52,9 @@ class PrivilegesTest : public ScottDatabaseTest {
     int anaError(const std::string& sql) { return errorOf(*ana, sql).code(); }
     Rows anaRows(const std::string& sql) { return rowsOf(*ana, sql); }
 
-    // Runs each case on this database: the grant, ANA's statement, the revoke.
-    void runAccessCases(const std::vector<AccessCase>& cases) {
+    // Runs each case on this database: the grant, ANA's statement, the revoke;
+    // undo, run by SYS after a statement that succeeded, removes what it made.
+    void runAccessCases(const std::vector<AccessCase>& cases, const std::string& undo = {}) {
         for (const AccessCase& c : cases) {
             SCOPED_TRACE(c.grant + " / " + c.sql);
             const bool bySys = c.grant.rfind("SYS:", 0) == 0;
@@ -65,6 +66,9 @@ class PrivilegesTest : public ScottDatabaseTest {
             oracle::OracleError error = errorOf(*ana, c.sql);
             EXPECT_EQ(error.code(), c.code) << error.message();
             ana->rollback();
+            if (error.code() == 0 && !undo.empty()) {
+                ASSERT_NO_THROW(run(*sys, undo));
+            }
             if (!grant.empty()) {
                 ASSERT_NO_THROW(run(grantor, revokeOf(grant)));
             }
@@ -149,11 +153,108 @@ TEST_F(PrivilegesTest, GrantsReachOpenSessionsAndRevokesTakeThemBack) {
     run(*ana, "CREATE VIEW MIS_EMP AS SELECT ENAME FROM SCOTT.EMP");
     EXPECT_EQ(anaRows("SELECT ENAME FROM MIS_EMP"), (Rows{{"KING"}}));
     run("REVOKE SELECT ON EMP FROM ANA");
-    EXPECT_EQ(anaError("SELECT ENAME FROM MIS_EMP"), 942);
+    EXPECT_EQ(anaError("SELECT ENAME FROM MIS_EMP"), 4063);
     // A private synonym does not lend a privilege.
     run(*sys, "GRANT CREATE SYNONYM TO ANA");
     run(*ana, "CREATE SYNONYM E FOR SCOTT.EMP");
     EXPECT_EQ(anaError("SELECT * FROM E"), 942);
+}
+
+// A view reads with its owner's own rights: granted to the owner or to
+// PUBLIC, not through a role.
+TEST_F(PrivilegesTest, ViewsReadOnlyWhatTheirOwnerMayRead) {
+    run(*sys, "GRANT CREATE VIEW TO ANA");
+    run(*sys, "CREATE ROLE LECTOR");
+    run("GRANT SELECT ON EMP TO LECTOR");
+    const std::vector<AccessCase> cases = {
+        {"", "CREATE VIEW V AS SELECT ENAME FROM SCOTT.EMP", 942},
+        {"SYS:GRANT LECTOR TO ANA", "CREATE VIEW V AS SELECT ENAME FROM SCOTT.EMP", 1031},
+        {"GRANT SELECT ON EMP TO ANA", "CREATE VIEW V AS SELECT ENAME FROM SCOTT.EMP", 0},
+        {"GRANT SELECT ON EMP TO PUBLIC", "CREATE VIEW V AS SELECT ENAME FROM SCOTT.EMP", 0},
+        {"SYS:GRANT SELECT ANY TABLE TO ANA", "CREATE VIEW V AS SELECT ENAME FROM SCOTT.EMP", 0},
+        {"GRANT INSERT ON EMP TO ANA", "CREATE VIEW V AS SELECT ENAME FROM SCOTT.EMP", 1031},
+        // Every table the query reads, wherever it stands in the query.
+        {"GRANT SELECT ON EMP TO ANA",
+         "CREATE VIEW V AS SELECT ENAME FROM SCOTT.EMP WHERE DEPTNO IN (SELECT DEPTNO FROM SCOTT.DEPT)", 942},
+        // Another owner's view answers for what it reads itself.
+        {"GRANT SELECT ON EMP_10 TO ANA", "CREATE VIEW V AS SELECT ENAME FROM SCOTT.EMP_10", 0},
+        // The dictionary: ALL_ views are PUBLIC's, DBA_ views need SELECT
+        // ANY DICTIONARY granted to the owner itself.
+        {"", "CREATE VIEW V AS SELECT TABLE_NAME FROM ALL_TABLES", 0},
+        {"", "CREATE VIEW V AS SELECT USERNAME FROM DBA_USERS", 942},
+        {"SYS:GRANT SELECT_CATALOG_ROLE TO ANA", "CREATE VIEW V AS SELECT USERNAME FROM DBA_USERS", 1031},
+        {"SYS:GRANT SELECT ANY DICTIONARY TO ANA", "CREATE VIEW V AS SELECT USERNAME FROM DBA_USERS", 0},
+        // A view of another schema is checked against its owner.
+        {"SYS:GRANT CREATE ANY VIEW TO ANA", "CREATE VIEW SCOTT.V AS SELECT USERNAME FROM DBA_USERS", 942},
+    };
+    runAccessCases(cases, "DROP VIEW ANA.V");
+}
+
+// A foreign key to another schema's table needs REFERENCES on its key.
+TEST_F(PrivilegesTest, ForeignKeysToAnotherSchemaNeedReferences) {
+    run(*sys, "GRANT RESOURCE TO ANA");
+    run(*ana, "CREATE TABLE HIJA (D NUMBER(2))");
+    const std::string create = "CREATE TABLE H (D NUMBER(2) REFERENCES SCOTT.DEPT)";
+    const std::vector<AccessCase> cases = {
+        {"", create, 942},
+        {"GRANT SELECT ON DEPT TO ANA", create, 1031},
+        {"GRANT REFERENCES ON DEPT TO ANA", create, 0},
+        {"GRANT REFERENCES (DEPTNO) ON DEPT TO ANA", create, 0},
+        {"GRANT REFERENCES (DNAME) ON DEPT TO ANA", create, 1031},
+        {"GRANT REFERENCES ON DEPT TO PUBLIC", create, 0},
+        {"GRANT SELECT ON DEPT TO ANA",
+         "ALTER TABLE HIJA ADD CONSTRAINT HIJA_FK FOREIGN KEY (D) REFERENCES SCOTT.DEPT", 1031},
+    };
+    runAccessCases(cases, "DROP TABLE ANA.H");
+    // Granted, the key is made; what ANA may not read stays hidden.
+    run("GRANT REFERENCES ON DEPT TO ANA");
+    EXPECT_EQ(anaError("ALTER TABLE HIJA ADD CONSTRAINT HIJA_FK FOREIGN KEY (D) REFERENCES SCOTT.DEPT"), 0);
+    EXPECT_EQ(anaError("INSERT INTO HIJA VALUES (99)"), 2291);
+    EXPECT_EQ(anaError("SELECT * FROM SCOTT.DEPT"), 1031);
+}
+
+// Passing a view on needs the grant option on what it reads; losing the
+// privilege leaves the view INVALID until it comes back.
+TEST_F(PrivilegesTest, ViewGrantsNeedTheGrantOptionAndRevokesInvalidate) {
+    run(*sys, "GRANT CREATE VIEW, SELECT ANY DICTIONARY TO ANA");
+    run(*sys, "CREATE USER BOB IDENTIFIED BY clave");
+    run(*sys, "GRANT CREATE SESSION TO BOB");
+    auto bob = connect({"BOB", "clave", path, oracle::ConnectAs::Normal});
+    run("GRANT SELECT ON EMP TO ANA");
+    run(*ana, "CREATE VIEW V AS SELECT ENAME FROM SCOTT.EMP");
+    run(*ana, "CREATE VIEW USUARIOS AS SELECT USERNAME FROM DBA_USERS");
+    run(*ana, "CREATE VIEW TABLAS AS SELECT TABLE_NAME FROM ALL_TABLES");
+
+    oracle::OracleError refused = errorOf(*ana, "GRANT SELECT ON V TO BOB");
+    EXPECT_EQ(refused.code(), 1720);
+    EXPECT_NE(refused.message().find("grant option does not exist for 'SCOTT.EMP'"), std::string::npos)
+        << refused.message();
+    EXPECT_EQ(errorOf(*ana, "GRANT SELECT ON USUARIOS TO BOB").code(), 1720);
+    EXPECT_EQ(errorOf(*ana, "GRANT SELECT ON TABLAS TO BOB").code(), 0);
+    EXPECT_EQ(errorOf(*bob, "SELECT ENAME FROM ANA.V").code(), 942);
+
+    run("GRANT SELECT ON EMP TO ANA WITH GRANT OPTION");
+    EXPECT_EQ(errorOf(*ana, "GRANT SELECT ON V TO BOB").code(), 0);
+    EXPECT_EQ(rowsOf(*bob, "SELECT ENAME FROM ANA.V"), (Rows{{"KING"}}));
+    EXPECT_EQ(errorOf(*ana, "GRANT DELETE ON V TO BOB").code(), 1720);
+
+    // The owner loses the privilege: the view is INVALID for everyone.
+    run("REVOKE SELECT ON EMP FROM ANA");
+    oracle::OracleError invalid = errorOf(*bob, "SELECT ENAME FROM ANA.V");
+    EXPECT_EQ(invalid.code(), 4063);
+    EXPECT_NE(invalid.message().find("view \"ANA\".\"V\" has errors"), std::string::npos)
+        << invalid.message();
+    EXPECT_EQ(anaError("SELECT COUNT(*) FROM V"), 4063);
+    EXPECT_EQ(errorOf(*sys, "SELECT COUNT(*) FROM ANA.V").code(), 4063);
+    EXPECT_EQ(anaRows("SELECT OBJECT_NAME, STATUS FROM USER_OBJECTS WHERE OBJECT_TYPE = 'VIEW' ORDER BY 1"),
+              (Rows{{"TABLAS", "VALID"}, {"USUARIOS", "VALID"}, {"V", "INVALID"}}));
+    run(*sys, "REVOKE SELECT ANY DICTIONARY FROM ANA");
+    EXPECT_EQ(anaError("SELECT COUNT(*) FROM USUARIOS"), 4063);
+
+    // Granted again, the view works again.
+    run("GRANT SELECT ON EMP TO ANA");
+    EXPECT_EQ(rowsOf(*bob, "SELECT ENAME FROM ANA.V"), (Rows{{"KING"}}));
+    EXPECT_EQ(anaRows("SELECT STATUS FROM USER_OBJECTS WHERE OBJECT_NAME = 'V'"), (Rows{{"VALID"}}));
 }
 
 // What ANA may create, alter and drop.

@@ -95,7 +95,8 @@ std::optional<ObjectRow> ObjectStore::findInNamespace(const std::string& owner, 
 }
 
 std::vector<ObjectRow> ObjectStore::allOfType(const std::string& type) const {
-    Statement query(db_, "SELECT OBJ_ID, OWNER, NAME FROM \"SYS.OBJ$\" WHERE TYPE = ?1 ORDER BY OBJ_ID");
+    Statement query(db_,
+                    "SELECT OBJ_ID, OWNER, NAME, STATUS FROM \"SYS.OBJ$\" WHERE TYPE = ?1 ORDER BY OBJ_ID");
     query.bind(1, type);
     std::vector<ObjectRow> rows;
     while (query.step()) {
@@ -104,6 +105,7 @@ std::vector<ObjectRow> ObjectStore::allOfType(const std::string& type) const {
         row.owner = query.text(1);
         row.name = query.text(2);
         row.type = type;
+        row.status = query.text(3);
         rows.push_back(row);
     }
     return rows;

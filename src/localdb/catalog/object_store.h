@@ -55,7 +55,7 @@ class ObjectStore {
     // The object of the owner's namespace that has the name.
     std::optional<ObjectRow> findInNamespace(const std::string& owner, const std::string& name,
                                              int nameSpace) const;
-    // Every object of a type, oldest first (id, owner and name).
+    // Every object of a type, oldest first (id, owner, name and status).
     std::vector<ObjectRow> allOfType(const std::string& type) const;
 
   private:

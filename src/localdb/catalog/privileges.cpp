@@ -219,6 +219,13 @@ void everyObjectFunction(sqlite3_context* context, int, sqlite3_value**) {
     sqlite3_result_int(context, 1);
 }
 
+// ORA-04063 for a view by its physical name "OWNER.NAME".
+OracleError invalidViewError(const std::string& physicalName) {
+    const std::size_t dot = physicalName.find('.');
+    return oracle::oraError(
+        4063, {"view \"" + physicalName.substr(0, dot) + "\".\"" + physicalName.substr(dot + 1) + "\""});
+}
+
 bool isDml(const std::string& verb) {
     return verb == "INSERT" || verb == "UPDATE" || verb == "DELETE" || verb == "MERGE";
 }
@@ -230,7 +237,19 @@ int authorizer(void* data, int action, const char* first, const char* second, co
                const char* insideOf) {
     auto* session = static_cast<SessionState*>(data);
     SessionPrivileges* state = session ? session->privileges.get() : nullptr;
-    if (!state || !state->checking || !state->current.checked()) return SQLITE_OK;
+    if (!state || !state->checking) return SQLITE_OK;
+    // An INVALID view is refused whether SQLite reports reading it or only
+    // what it reads (COUNT(*) reads no column of the view itself).
+    if (action == SQLITE_READ && !state->current.invalidViews.empty()) {
+        const char* invalid = insideOf && state->current.invalidViews.count(insideOf) ? insideOf
+                              : first && state->current.invalidViews.count(first)     ? first
+                                                                                      : nullptr;
+        if (invalid) {
+            if (!state->denial) state->denial = invalidViewError(invalid);
+            return SQLITE_DENY;
+        }
+    }
+    if (!state->current.checked()) return SQLITE_OK;
     // Views and triggers work with their owner's privileges: those of
     // another owner pass, the user's own are checked as the user.
     if (insideOf && std::strncmp(insideOf, state->current.user.c_str(), state->current.user.size()) != 0)
@@ -324,7 +343,16 @@ const PrivilegeSet::ObjectGrants* PrivilegeSet::grantsOn(const std::string& owne
     return found == objects.end() ? nullptr : &found->second;
 }
 
-PrivilegeSet loadPrivileges(sqlite3* db, const std::string& user, const std::string& connectAs) {
+namespace {
+
+void loadInvalidViews(sqlite3* db, PrivilegeSet& p) {
+    Statement views(db, "SELECT OWNER, NAME FROM \"SYS.OBJ$\" WHERE TYPE = 'VIEW' AND STATUS = 'INVALID'");
+    while (views.step())
+        p.invalidViews.insert(physical(views.text(0), views.text(1)));
+}
+
+PrivilegeSet loadPrivileges(sqlite3* db, const std::string& user, const std::string& connectAs,
+                            bool throughRoles) {
     PrivilegeSet p;
     p.user = user;
     {
@@ -332,12 +360,13 @@ PrivilegeSet loadPrivileges(sqlite3* db, const std::string& user, const std::str
         p.enforced = roles.step();
     }
     p.bypass = user == "SYS" || connectAs == "SYSDBA";
+    loadInvalidViews(db, p);
     if (!p.enforced || p.bypass) return p;
 
     // Roles: the default roles granted to the user or to PUBLIC, and the
     // roles granted to those, to any depth.
     std::vector<std::string> grantees = {user, "PUBLIC"};
-    {
+    if (throughRoles) {
         std::deque<std::string> pending(grantees.begin(), grantees.end());
         // Of the roles granted to the user itself, only its default roles
         // are enabled at logon.
@@ -392,6 +421,34 @@ PrivilegeSet loadPrivileges(sqlite3* db, const std::string& user, const std::str
         }
     }
     return p;
+}
+
+int collectReads(void* data, int action, const char* first, const char*, const char*, const char* insideOf) {
+    if (action == SQLITE_READ && first && !startsWith(first, "sqlite_"))
+        static_cast<std::set<ObjectRead>*>(data)->insert({first, insideOf ? insideOf : ""});
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+PrivilegeSet loadPrivileges(sqlite3* db, const std::string& user, const std::string& connectAs) {
+    return loadPrivileges(db, user, connectAs, true);
+}
+
+PrivilegeSet loadDefinerPrivileges(sqlite3* db, const std::string& user) {
+    return loadPrivileges(db, user, "NORMAL", false);
+}
+
+std::optional<std::vector<ObjectRead>> objectsRead(sqlite3* db, SessionState* session,
+                                                   const std::string& sql) {
+    std::set<ObjectRead> reads;
+    sqlite3_set_authorizer(db, collectReads, &reads);
+    sqlite3_stmt* statement = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
+    sqlite3_finalize(statement);
+    sqlite3_set_authorizer(db, session ? authorizer : nullptr, session);
+    if (rc != SQLITE_OK) return std::nullopt;
+    return std::vector<ObjectRead>(reads.begin(), reads.end());
 }
 
 std::string authorizeLogon(sqlite3* db, const std::string& user, const std::string& connectAs) {

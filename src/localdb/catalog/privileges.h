@@ -57,6 +57,9 @@ struct PrivilegeSet {
     // and V$, and DUAL.
     std::unordered_set<std::string> publicDictionary;  // physical names
     std::unordered_set<long long> publicDictionaryIds;
+    // Views left INVALID because their owner lost a privilege they read
+    // with (physical names): nobody reads them, SYS included (ORA-04063).
+    std::unordered_set<std::string> invalidViews;
 
     bool checked() const { return enforced && !bypass; }
     bool has(const std::string& privilege) const { return systemPrivileges.count(privilege) > 0; }
@@ -80,6 +83,25 @@ struct SessionPrivileges {
 // Reads what a user holds from the catalog. connectAs is "NORMAL", "SYSDBA"
 // or "SYSOPER".
 PrivilegeSet loadPrivileges(sqlite3* db, const std::string& user, const std::string& connectAs);
+
+// What a view of the user reads with: the privileges granted to the user
+// itself and to PUBLIC, none of a role's (definer's rights).
+PrivilegeSet loadDefinerPrivileges(sqlite3* db, const std::string& user);
+
+// One table or view SQLite reads while it prepares a statement, by physical
+// name, with the view it is read inside of (empty: the statement itself).
+struct ObjectRead {
+    std::string object;
+    std::string insideOf;
+    bool operator<(const ObjectRead& other) const {
+        return object != other.object ? object < other.object : insideOf < other.insideOf;
+    }
+};
+
+// What the query reads, as SQLite prepares it; nullopt when SQLite cannot
+// prepare it. The session's authorizer is back in place afterwards.
+std::optional<std::vector<ObjectRead>> objectsRead(sqlite3* db, SessionState* session,
+                                                   const std::string& sql);
 
 // The user a logon with a checked password opens its session as: the user
 // itself, or SYS for a SYSDBA connection. Throws ORA-28000 for a locked

@@ -7,11 +7,12 @@
 #include "localdb/catalog/catalog_internal.h"
 #include "localdb/catalog/catalog_sqlite.h"
 #include "localdb/catalog/stored_code_store.h"
-#include "localdb/catalog/synonym_store.h"
 #include "localdb/catalog/view_store.h"
 #include "localdb/ddl/ddl_authorization.h"
 #include "localdb/ddl/ddl_executor.h"
 #include "localdb/ddl/stored_code_ddl.h"
+#include "localdb/ddl/user_sql.h"
+#include "localdb/ddl/view_rights.h"
 #include "localdb/session/session_state.h"
 #include "localdb/sql/sql_translator.h"
 #include "oracle/error_texts.h"
@@ -246,6 +247,9 @@ DdlResult DdlExecutor::createView(bool orReplace, bool force) {
         translation = translateStatement(queryTokens, *resolver);
         if (translation->command != "SELECT") throw oracle::oraError(928, {}, queryTokens.front().line);
         if (!translation->bindNames.empty()) throw oracle::oraError(1027, {}, queryTokens.front().line);
+        user_sql::check(db_, translation->sql, queryTokens.front().line);
+        ViewRights(db_, context_.session, catalog_)
+            .checkQuery(name.owner, translation->sql, queryTokens.front().line);
     } catch (const OracleError& e) {
         if (!force) throw;
         failure = e;
@@ -292,7 +296,8 @@ DdlResult DdlExecutor::createView(bool orReplace, bool force) {
     std::string columnList;
     for (const ColumnDesc& column : columns)
         columnList += (columnList.empty() ? "" : ", ") + quoteIdentifier(column.name);
-    exec(db_, "CREATE VIEW " + physical + " (" + columnList + ") AS " + translation->sql);
+    user_sql::exec(db_, "CREATE VIEW " + physical + " (" + columnList + ") AS " + translation->sql,
+                   name.line);
     int position = 0;
     for (const ColumnDesc& column : columns)
         tables_.insertColumn(id, ++position, column);
@@ -411,6 +416,14 @@ DdlResult DdlExecutor::createIndex(bool unique, bool bitmap) {
                 c.next();
             }
             if (begin == c.position()) throw c.error(936);
+            const int line = c.tokens()[begin].line;
+            try {
+                user_sql::checkCondition(db_, table,
+                                         translateCondition(c.tokens(), begin, c.position(), table, "NEW"),
+                                         "NEW", line);
+            } catch (const OracleError& e) {
+                throw e.withLine(line);
+            }
             item.expression = trimRight(textBetween(begin, c.position()));
             functionBased = true;
         }
@@ -518,110 +531,7 @@ DdlResult DdlExecutor::dropIndex() {
 }
 
 // ---------------------------------------------------------------------------
-// Comments
-
-DdlResult DdlExecutor::comment() {
-    DdlCursor& c = cursor_;
-    c.expectWord("ON");
-    bool onColumn = false;
-    if (c.acceptWord("COLUMN"))
-        onColumn = true;
-    else if (!c.acceptWord("TABLE"))
-        throw c.error(905);
-    int line = c.peek().line;
-    std::string first =
-        c.identifier(onColumn ? 904 : 903, onColumn ? "invalid identifier" : "invalid table name");
-    std::vector<std::string> parts = {first};
-    while (c.acceptOp("."))
-        parts.push_back(c.identifier());
-    c.expectWord("IS");
-    if (c.peek().kind != Token::Kind::String) throw c.error(1780);
-    std::string text = c.next().value;
-    c.expectEnd();
-    std::string owner = context_.session->currentSchema, table, column;
-    if (onColumn) {
-        if (parts.size() == 3) {
-            owner = parts[0];
-            table = parts[1];
-            column = parts[2];
-        } else if (parts.size() == 2) {
-            table = parts[0];
-            column = parts[1];
-        } else {
-            throw oracle::oraError(905, {}, line);
-        }
-    } else {
-        if (parts.size() == 2) {
-            owner = parts[0];
-            table = parts[1];
-        } else if (parts.size() == 1) {
-            table = parts[0];
-        } else {
-            throw oracle::oraError(933, {}, line);
-        }
-    }
-    auto object = catalog_.findObject(owner, table);
-    if (!object || (object->objectType != "TABLE" && object->objectType != "VIEW"))
-        throw oracle::oraError(942, {}, line);
-    if (onColumn) {
-        bool found = false;
-        for (const ColumnDesc& desc : object->columns)
-            found = found || desc.name == column;
-        if (!found) throw OracleError::ora(904, "\"" + column + "\": invalid identifier", line);
-    }
-    comments_.set(object->objectId, column, text);
-    return {"COMMENT", std::nullopt};
-}
-
-// ---------------------------------------------------------------------------
-// Synonyms and RENAME
-
-DdlResult DdlExecutor::createSynonym(bool orReplace, bool isPublic) {
-    DdlCursor& c = cursor_;
-    QualifiedName name =
-        isPublic ? QualifiedName{"PUBLIC", "", c.peek().line} : parseQualifiedName(1001, "invalid cursor");
-    if (isPublic) name.name = c.identifier();
-    c.expectWord("FOR");
-    QualifiedName target = parseQualifiedName();
-    bool explicitOwner = c.tokens()[c.position() - 2].isOp(".");
-    std::optional<std::string> dbLink;
-    if (c.acceptOp("@")) {
-        // A link name may carry a domain: remote.example.com
-        dbLink = c.identifier();
-        while (c.acceptOp("."))
-            *dbLink += "." + c.identifier();
-    }
-    c.expectEnd();
-    if (!isPublic) requireUser(name.owner, name.line);
-    auto existing = catalog_.findObject(name.owner, name.name);
-    if (existing) {
-        if (existing->objectType != "SYNONYM" || !orReplace) throw oracle::oraError(955, {}, name.line);
-        catalog_internal::deleteObjectRows(catalog_, existing->objectId);
-    }
-    SynonymStore synonyms(catalog_);
-    long long id = synonyms.insert(name.owner, name.name, target.owner, target.name);
-    // A remote object keeps its owner only when one is named.
-    if (dbLink)
-        synonyms.setRemote(id, *dbLink,
-                           explicitOwner ? std::optional<std::string>(target.owner) : std::nullopt);
-    return {"CREATE SYNONYM", std::nullopt};
-}
-
-DdlResult DdlExecutor::dropSynonym(bool isPublic) {
-    DdlCursor& c = cursor_;
-    QualifiedName name =
-        isPublic ? QualifiedName{"PUBLIC", "", c.peek().line} : parseQualifiedName(1001, "invalid cursor");
-    if (isPublic) name.name = c.identifier();
-    c.acceptWord("FORCE");
-    c.expectEnd();
-    auto existing = catalog_.findObject(name.owner, name.name);
-    if (!existing || existing->objectType != "SYNONYM") {
-        if (isPublic) throw oracle::oraError(1432, {}, name.line);
-        throw oracle::oraError(1434, {}, name.line);
-    }
-    catalog_internal::deleteObjectRows(catalog_, existing->objectId);
-    return {"DROP SYNONYM", std::nullopt};
-}
+// RENAME
 
 DdlResult DdlExecutor::renameObject() {
     DdlCursor& c = cursor_;

@@ -56,6 +56,7 @@ struct StorageSpec {
 };
 
 struct CreateTableStatement;
+struct SequenceStatement;
 
 class DdlExecutor {
   public:
@@ -87,6 +88,7 @@ class DdlExecutor {
     DdlResult createSequence();
     DdlResult alterSequence();
     DdlResult dropSequence();
+    DdlResult applySequence(const SequenceStatement& statement);
 
     // ddl_table_clauses.cpp
     ColumnSpec parseColumn(const ObjectRef& table, std::vector<ConstraintDefinition>& constraints);
@@ -104,6 +106,8 @@ class DdlExecutor {
     void addConstraint(ObjectRef& table, ConstraintDefinition definition, bool validateRows);
     long long referencedKey(const ObjectRef& table, ConstraintDefinition& definition,
                             const std::vector<ConstraintDesc>& existing);
+    void requireReferences(const std::string& owner, const ObjectRef& parent,
+                           const std::vector<std::string>& keyColumns, int line);
     std::vector<std::string> checkedColumns(const ObjectRef& table, const ConstraintDefinition& definition);
     void validateConstraint(const ObjectRef& table, const ConstraintDesc& constraint, int line);
     void createKeyIndex(const ObjectRef& table, long long constraintId, const std::string& name,
@@ -142,6 +146,8 @@ class DdlExecutor {
     };
     QualifiedName parseQualifiedName(int invalidCode = 903,
                                      const std::string& invalidText = "invalid table name");
+    // A synonym's [schema.]name, or its bare name after PUBLIC (ddl_synonym.cpp).
+    QualifiedName parseSynonymName(bool isPublic);
     ObjectRef requireTable(const QualifiedName& name);
     void requireUser(const std::string& owner, int line);
     void requireFreeName(const std::string& owner, const std::string& name, int nameSpace, int line);

@@ -9,6 +9,7 @@
 #include "localdb/catalog/materialized_view_store.h"
 #include "localdb/ddl/materialized_views.h"
 #include "localdb/ddl/stored_code_ddl.h"
+#include "localdb/ddl/user_sql.h"
 #include "localdb/session/session_state.h"
 #include "oracle/error_texts.h"
 
@@ -56,12 +57,12 @@ std::vector<ObjectRef> masterTables(const std::vector<Token>& tokens, const Name
 }
 
 // The value of a date expression (START WITH), as the engine stores dates.
-std::optional<std::string> dateValue(DdlContext& context, const std::string& expression) {
+std::optional<std::string> dateValue(DdlContext& context, const std::string& expression, int line) {
     std::string text = "SELECT " + expression + " FROM DUAL";
     std::vector<Token> tokens = tokenize(text);
     auto resolver = context.catalog->resolverFor(*context.session);
     Translation translation = translateStatement(tokens, *resolver);
-    return catalog_sql::queryText(context.db, translation.sql);
+    return user_sql::queryText(context.db, translation.sql, line);
 }
 
 // CREATE MATERIALIZED VIEW as parsed: the view's row, less what applying it
@@ -123,7 +124,7 @@ void applyMaterializedView(DdlExecutor& x, MaterializedViewStatement& statement)
     if (!table) throw oracle::oraError(942, {}, name.line);
     if (row.buildMode == "DEFERRED") exec(x.db_, "DELETE FROM " + quoteIdentifier(table->physicalName));
     row.tableId = table->objectId;
-    if (statement.startWith) row.startWith = dateValue(x.context_, *statement.startWith);
+    if (statement.startWith) row.startWith = dateValue(x.context_, *statement.startWith, statement.name.line);
     row.id = x.objects_.insert(name.owner, name.name, "MATERIALIZED VIEW", kMaterializedViewNamespace);
     views.insert(row);
 }

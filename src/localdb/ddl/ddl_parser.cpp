@@ -51,6 +51,8 @@ std::string DdlCursor::identifier(int invalidCode, const std::string& invalidTex
     const Token& token = peek();
     if (token.kind == Token::Kind::QuotedIdentifier) {
         if (token.value.empty()) throw error(1741);
+        // No name holds a NUL, quoted or not.
+        if (token.value.find('\0') != std::string::npos) throw error(911);
         if (token.value.size() > 30) throw error(972);
         return next().value;
     }

@@ -11,6 +11,7 @@
 #include "localdb/catalog/grant_store.h"
 #include "localdb/catalog/object_store.h"
 #include "localdb/ddl/security_ddl.h"
+#include "localdb/ddl/view_rights.h"
 #include "oracle/error_texts.h"
 
 namespace orv::localdb {
@@ -255,6 +256,7 @@ class RoleGrantDdl : public SecurityDdl {
             object     ? s.revoke ? revokeOnObject(s, p, *object, names) : grantOnObject(s, p, *object, names)
                 : s.revoke ? revokeSystem(s, p, names)
                        : grantSystem(s, p, names);
+        ViewRights(db_, &session_, catalog_).revalidate();
         grants_.privilegesChanged();
         return result;
     }
@@ -431,6 +433,12 @@ class RoleGrantDdl : public SecurityDdl {
         for (const std::string& grantee : names) {
             if (grantee == grantor || grantee == object.owner) throw oracle::oraError(1749, {}, s.line);
             if (s.grantOption && accounts_.isRole(grantee)) throw oracle::oraError(1926, {}, s.line);
+        }
+        if (object.objectType == "VIEW") {
+            std::vector<std::string> granted = target.privileges;
+            for (const auto& [privilege, column] : target.columnPrivileges)
+                granted.push_back(privilege);
+            ViewRights(db_, &session_, catalog_).checkGrant(object, granted, s.line);
         }
         for (const std::string& grantee : names) {
             for (const std::string& privilege : target.privileges)

@@ -1,4 +1,5 @@
-// CREATE, ALTER and DROP SEQUENCE.
+// CREATE, ALTER and DROP SEQUENCE: the statement is parsed into a
+// SequenceStatement, which is then applied to the sequence's settings.
 
 #include <sqlite3.h>
 
@@ -11,8 +12,6 @@ namespace orv::localdb {
 
 using oracle::OracleError;
 
-namespace {
-
 // The clauses of CREATE or ALTER SEQUENCE as written, in any order.
 struct SequenceClauses {
     std::optional<SequenceNumber> incrementBy, startWith, minValue, maxValue;
@@ -22,6 +21,8 @@ struct SequenceClauses {
     bool any = false;
     int startLine = 0;
 };
+
+namespace {
 
 SequenceNumber parseNumber(DdlCursor& c, const char* clause) {
     bool negative = false;
@@ -105,12 +106,18 @@ void checkLimits(const SequenceSettings& s, int line) {
 
 }  // namespace
 
-DdlResult DdlExecutor::createSequence() {
-    DdlCursor& c = cursor_;
-    QualifiedName name = parseQualifiedName(2277, "invalid sequence name");
-    SequenceClauses clauses = parseClauses(c);
-    requireUser(name.owner, name.line);
+struct SequenceStatement {
+    enum class Verb { Create, Alter, Drop };
+    Verb verb = Verb::Create;
+    DdlExecutor::QualifiedName name;
+    SequenceClauses clauses;  // CREATE and ALTER
+};
 
+namespace {
+
+SequenceSettings newSettings(const SequenceStatement& statement) {
+    const SequenceClauses& clauses = statement.clauses;
+    const int line = statement.name.line;
     SequenceSettings s;
     s.incrementBy = clauses.incrementBy.value_or(1);
     bool ascending = s.incrementBy > 0;
@@ -119,37 +126,25 @@ DdlResult DdlExecutor::createSequence() {
     s.cacheSize = clauses.cacheSize.value_or(20);
     s.cycle = clauses.cycle.value_or(false);
     s.order = clauses.order.value_or(false);
-    if (s.cycle && ascending && !clauses.maxValue) throw oracle::oraError(4015, {}, name.line);
-    if (s.cycle && !ascending && !clauses.minValue) throw oracle::oraError(4014, {}, name.line);
-    if (s.minValue >= s.maxValue) throw oracle::oraError(4004, {}, name.line);
+    if (s.cycle && ascending && !clauses.maxValue) throw oracle::oraError(4015, {}, line);
+    if (s.cycle && !ascending && !clauses.minValue) throw oracle::oraError(4014, {}, line);
+    if (s.minValue >= s.maxValue) throw oracle::oraError(4004, {}, line);
     s.lastNumber = clauses.startWith.value_or(ascending ? s.minValue : s.maxValue);
-    if (s.lastNumber < s.minValue) throw oracle::oraError(4006, {}, name.line);
-    if (s.lastNumber > s.maxValue) throw oracle::oraError(4008, {}, name.line);
-    checkLimits(s, name.line);
-
-    requireFreeName(name.owner, name.name, catalog_internal::kTableNamespace, name.line);
-    long long id = catalog_internal::insertObject(catalog_, name.owner, name.name, "SEQUENCE",
-                                                  catalog_internal::kTableNamespace, false, false);
-    writeSequenceSettings(db_, id, s);
-    return {"CREATE SEQUENCE", std::nullopt};
+    if (s.lastNumber < s.minValue) throw oracle::oraError(4006, {}, line);
+    if (s.lastNumber > s.maxValue) throw oracle::oraError(4008, {}, line);
+    checkLimits(s, line);
+    return s;
 }
 
-DdlResult DdlExecutor::alterSequence() {
-    DdlCursor& c = cursor_;
-    QualifiedName name = parseQualifiedName(2277, "invalid sequence name");
-    SequenceClauses clauses = parseClauses(c);
-    if (clauses.startWith) throw oracle::oraError(2283, {}, clauses.startLine);
-    if (!clauses.any) throw oracle::oraError(2286, {}, name.line);
-    auto object = catalog_.findObject(name.owner, name.name);
-    if (!object || object->objectType != "SEQUENCE") throw oracle::oraError(2289, {}, name.line);
-    auto current = readSequenceSettings(db_, object->objectId);
-    if (!current) throw oracle::oraError(2289, {}, name.line);
-
-    SequenceSettings s = *current;
-    // The values this process reserved and did not hand out are given up;
-    // the sequence goes on from the first of them.
-    SequenceNumber next = unusedCachedValue(db_, object->objectId).value_or(current->lastNumber);
-    SequenceNumber lastGiven = next - current->incrementBy;
+// The settings after ALTER SEQUENCE. The values this process reserved and
+// did not hand out are given up; the sequence goes on from the first of them.
+SequenceSettings alteredSettings(sqlite3* db, long long id, const SequenceSettings& current,
+                                 const SequenceStatement& statement) {
+    const SequenceClauses& clauses = statement.clauses;
+    const int line = statement.name.line;
+    SequenceSettings s = current;
+    SequenceNumber next = unusedCachedValue(db, id).value_or(current.lastNumber);
+    SequenceNumber lastGiven = next - current.incrementBy;
     if (clauses.incrementBy) s.incrementBy = *clauses.incrementBy;
     bool ascending = s.incrementBy > 0;
     if (clauses.minValue) s.minValue = *clauses.minValue;
@@ -159,27 +154,66 @@ DdlResult DdlExecutor::alterSequence() {
     if (clauses.cacheSize) s.cacheSize = *clauses.cacheSize;
     if (clauses.cycle) s.cycle = *clauses.cycle;
     if (clauses.order) s.order = *clauses.order;
-    checkLimits(s, name.line);
-    bool used = current->incrementBy > 0 ? lastGiven >= current->minValue : lastGiven <= current->maxValue;
-    if (used && s.minValue > lastGiven) throw oracle::oraError(4007, {}, name.line);
-    if (used && s.maxValue < lastGiven) throw oracle::oraError(4009, {}, name.line);
+    checkLimits(s, line);
+    bool used = current.incrementBy > 0 ? lastGiven >= current.minValue : lastGiven <= current.maxValue;
+    if (used && s.minValue > lastGiven) throw oracle::oraError(4007, {}, line);
+    if (used && s.maxValue < lastGiven) throw oracle::oraError(4009, {}, line);
     s.lastNumber = used ? lastGiven + s.incrementBy : next;
+    return s;
+}
 
+}  // namespace
+
+DdlResult DdlExecutor::applySequence(const SequenceStatement& statement) {
+    const QualifiedName& name = statement.name;
+    if (statement.verb == SequenceStatement::Verb::Create) {
+        requireUser(name.owner, name.line);
+        SequenceSettings s = newSettings(statement);
+        requireFreeName(name.owner, name.name, catalog_internal::kTableNamespace, name.line);
+        long long id = catalog_internal::insertObject(catalog_, name.owner, name.name, "SEQUENCE",
+                                                      catalog_internal::kTableNamespace, false, false);
+        writeSequenceSettings(db_, id, s);
+        return {"CREATE SEQUENCE", std::nullopt};
+    }
+    if (statement.verb == SequenceStatement::Verb::Alter) {
+        if (statement.clauses.startWith) throw oracle::oraError(2283, {}, statement.clauses.startLine);
+        if (!statement.clauses.any) throw oracle::oraError(2286, {}, name.line);
+    }
+    auto object = catalog_.findObject(name.owner, name.name);
+    if (!object || object->objectType != "SEQUENCE") throw oracle::oraError(2289, {}, name.line);
+    if (statement.verb == SequenceStatement::Verb::Drop) {
+        catalog_internal::deleteObjectRows(catalog_, object->objectId);
+        forgetCachedValues(db_, object->objectId);
+        return {"DROP SEQUENCE", std::nullopt};
+    }
+    auto current = readSequenceSettings(db_, object->objectId);
+    if (!current) throw oracle::oraError(2289, {}, name.line);
+    SequenceSettings s = alteredSettings(db_, object->objectId, *current, statement);
     forgetCachedValues(db_, object->objectId);
     writeSequenceSettings(db_, object->objectId, s);
     catalog_internal::touchObject(catalog_, object->objectId);
     return {"ALTER SEQUENCE", std::nullopt};
 }
 
+DdlResult DdlExecutor::createSequence() {
+    SequenceStatement statement{
+        SequenceStatement::Verb::Create, parseQualifiedName(2277, "invalid sequence name"), {}};
+    statement.clauses = parseClauses(cursor_);
+    return applySequence(statement);
+}
+
+DdlResult DdlExecutor::alterSequence() {
+    SequenceStatement statement{
+        SequenceStatement::Verb::Alter, parseQualifiedName(2277, "invalid sequence name"), {}};
+    statement.clauses = parseClauses(cursor_);
+    return applySequence(statement);
+}
+
 DdlResult DdlExecutor::dropSequence() {
-    DdlCursor& c = cursor_;
-    QualifiedName name = parseQualifiedName(2277, "invalid sequence name");
-    c.expectEnd();
-    auto object = catalog_.findObject(name.owner, name.name);
-    if (!object || object->objectType != "SEQUENCE") throw oracle::oraError(2289, {}, name.line);
-    catalog_internal::deleteObjectRows(catalog_, object->objectId);
-    forgetCachedValues(db_, object->objectId);
-    return {"DROP SEQUENCE", std::nullopt};
+    SequenceStatement statement{
+        SequenceStatement::Verb::Drop, parseQualifiedName(2277, "invalid sequence name"), {}};
+    cursor_.expectEnd();
+    return applySequence(statement);
 }
 
 }  // namespace orv::localdb

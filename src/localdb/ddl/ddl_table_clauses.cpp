@@ -5,6 +5,7 @@
 
 #include "localdb/ddl/ddl_executor.h"
 #include "localdb/ddl/table_ddl_support.h"
+#include "localdb/ddl/user_sql.h"
 #include "localdb/session/session_state.h"
 #include "localdb/sql/sql_translator.h"
 #include "oracle/error_texts.h"
@@ -161,6 +162,7 @@ void DdlExecutor::parseDefault(ColumnSpec& column, const ObjectRef& table) {
         return;
     }
     column.defaultSql = translateExpression(tokens, begin, end, table, "");
+    user_sql::check(db_, "SELECT " + column.defaultSql, only.line);
 }
 
 std::vector<std::string> DdlExecutor::parseColumnList() {

@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "localdb/catalog/catalog_internal.h"
+#include "localdb/catalog/privileges.h"
 #include "localdb/ddl/ddl_executor.h"
 #include "localdb/ddl/table_ddl_support.h"
+#include "localdb/ddl/user_sql.h"
 #include "localdb/sql/sql_translator.h"
 #include "oracle/error_texts.h"
 
@@ -149,11 +151,34 @@ long long DdlExecutor::referencedKey(const ObjectRef& table, ConstraintDefinitio
         throw oracle::oraError(2270, {}, definition.line);
     }
     if (key->columns.size() != definition.columns.size()) throw oracle::oraError(2256, {}, definition.line);
+    if (parent.owner != table.owner) requireReferences(table.owner, parent, key->columns, definition.line);
     for (const ConstraintDesc& other : existing)
         if (other.type == 'R' && other.columns == definition.columns && other.refOwner == key->owner &&
             other.refConstraint == key->name)
             throw oracle::oraError(2275, {}, definition.line);
     return key->id;
+}
+
+// A foreign key to another schema's table needs the REFERENCES privilege on
+// the key's columns, granted to the child table's owner itself or to PUBLIC
+// (roles never hold it): ORA-01031, or ORA-00942 when the owner cannot see
+// the parent at all.
+void DdlExecutor::requireReferences(const std::string& owner, const ObjectRef& parent,
+                                    const std::vector<std::string>& keyColumns, int line) {
+    const PrivilegeSet direct = loadDefinerPrivileges(db_, owner);
+    if (!direct.checked()) return;
+    const PrivilegeSet::ObjectGrants* grants = direct.grantsOn(parent.owner, parent.name);
+    if (grants && grants->privileges.count("REFERENCES")) return;
+    if (grants) {
+        auto columns = grants->columnGrants.find("REFERENCES");
+        if (columns != grants->columnGrants.end() &&
+            std::all_of(keyColumns.begin(), keyColumns.end(),
+                        [&](const std::string& column) { return columns->second.count(column) > 0; }))
+            return;
+    }
+    const PrivilegeSet full = loadPrivileges(db_, owner, "NORMAL");
+    const bool visible = canSeeObject(full, parent.owner, parent.name, parent.objectId, parent.objectType);
+    throw oracle::oraError(visible ? 1031 : 942, {}, line);
 }
 
 // The columns a CHECK condition names, in the order it names them first.
@@ -162,7 +187,8 @@ std::vector<std::string> DdlExecutor::checkedColumns(const ObjectRef& table,
     std::vector<std::string> columns;
     std::vector<Token> tokens = tokenize(definition.condition);
     try {
-        translateCondition(tokens, 0, tokens.size() - 1, table, "NEW");
+        user_sql::checkCondition(db_, table, translateCondition(tokens, 0, tokens.size() - 1, table, "NEW"),
+                                 "NEW", definition.line);
     } catch (const OracleError& e) {
         throw e.withLine(definition.line);
     }

@@ -39,7 +39,7 @@ using D = BuiltinParam::Default;
 long long integerArg(const Value& v) {
     if (v.isNull()) return 0;
     std::optional<double> d = parseNumberText(v.text);
-    if (!d) throw oracle::oraError(6502);
+    if (!d) throw oracle::oraError(6502, {": character to number conversion error"});
     return std::llround(*d);
 }
 

@@ -32,7 +32,7 @@ using D = BuiltinParam::Default;
 long long jobNumber(const Value& v) {
     if (v.isNull()) throw oracle::oraError(23421);
     std::optional<double> d = parseNumberText(v.text);
-    if (!d) throw oracle::oraError(6502);
+    if (!d) throw oracle::oraError(6502, {": character to number conversion error"});
     return std::llround(*d);
 }
 

@@ -238,7 +238,8 @@ StatementResult LocalConnection::runDml(const std::vector<Token>& tokens, std::s
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
-        OracleError error = stepError(db_, *catalog_, rc);
+        const std::optional<ObjectRef>& target = prepared.translation.target;
+        OracleError error = stepError(db_, *catalog_, rc, target ? &*target : nullptr);
         sqlite3_reset(stmt);
         throw error;
     }
@@ -260,7 +261,7 @@ void LocalConnection::exec(const char* sql) {
     if (rc != SQLITE_OK) {
         std::string text = message ? message : sqlite3_errstr(rc);
         sqlite3_free(message);
-        throw oracleErrorFromSqlite(rc, text);
+        throw oracleErrorFromSqlite(rc, text, 0, storageSite(db_));
     }
 }
 

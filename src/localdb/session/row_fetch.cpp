@@ -158,12 +158,12 @@ void bindVariables(PreparedStatement& prepared, const std::vector<BindVariable>&
     }
 }
 
-OracleError stepError(sqlite3* db, const Catalog& catalog, int rc) {
+OracleError stepError(sqlite3* db, const Catalog& catalog, int rc, const ObjectRef* written) {
     std::string message = sqlite3_errmsg(db);
     if (!isOracleMessage(message) && (rc & 0xff) == SQLITE_CONSTRAINT) {
         if (auto mapped = catalog.mapConstraintError(message)) return *mapped;
     }
-    return oracleErrorFromSqlite(rc, message, 0);
+    return oracleErrorFromSqlite(rc, message, 0, storageSite(db, written));
 }
 
 std::shared_ptr<ResultSet> fetchAll(sqlite3* db, const Catalog& catalog, PreparedStatement& prepared,

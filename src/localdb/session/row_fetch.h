@@ -26,7 +26,9 @@ void bindVariables(PreparedStatement& prepared, const std::vector<oracle::BindVa
 
 // The Oracle error of a failed sqlite3_step: constraint failures are named
 // after the catalog's constraints (ORA-00001, ORA-02291, ...).
-oracle::OracleError stepError(sqlite3* db, const Catalog& catalog, int rc);
+// A write that finds no room names the table it was writing (ORA-01653).
+oracle::OracleError stepError(sqlite3* db, const Catalog& catalog, int rc,
+                              const ObjectRef* written = nullptr);
 
 // A column value of the current row as the result set holds it: numbers in
 // Oracle's canonical text, RAW in hexadecimal. nullopt for NULL (and for an

@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "localdb/catalog/catalog.h"
+#include "localdb/catalog/table_store.h"
 #include "localdb/lex/nesting_depth.h"
 #include "oracle/error_texts.h"
 
@@ -75,11 +77,28 @@ bool isOracleMessage(std::string_view message) {
     return true;
 }
 
+StorageSite storageSite(sqlite3* db, const ObjectRef* written) {
+    StorageSite site;
+    if (const char* file = db ? sqlite3_db_filename(db, "main") : nullptr; file && *file) site.file = file;
+    if (written) {
+        site.owner = written->owner;
+        site.table = written->name;
+        Catalog catalog(db);
+        if (std::optional<std::string> tablespace = TableStore(catalog).tablespaceOf(written->objectId))
+            site.tablespace = *tablespace;
+    }
+    return site;
+}
+
 OracleError resourceBusyError() {
     return oraError(54);
 }
 
 OracleError oracleErrorFromSqlite(int rc, std::string_view message, int line) {
+    return oracleErrorFromSqlite(rc, message, line, StorageSite{});
+}
+
+OracleError oracleErrorFromSqlite(int rc, std::string_view message, int line, const StorageSite& site) {
     if (isOracleMessage(message)) {
         int code = std::stoi(std::string(message.substr(4, 5)));
         return OracleError(code, std::string(message), line);
@@ -94,12 +113,12 @@ OracleError oracleErrorFromSqlite(int rc, std::string_view message, int line) {
         case SQLITE_NOTADB:
             return oraError(1507);
         case SQLITE_CORRUPT:
-            return oraError(1578);
+            return oraError(1578, {site.file, "0"});
         case SQLITE_FULL:
-            return oraError(1653);
+            return oraError(1653, {site.owner, site.table, "1", site.tablespace});
         case SQLITE_IOERR:
         case SQLITE_CANTOPEN:
-            return oraError(1115);
+            return oraError(1115, {site.file, "0"});
         case SQLITE_NOMEM:
             return OracleError::ora(4030, "out of process memory");
         case SQLITE_INTERRUPT:
