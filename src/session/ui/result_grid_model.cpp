@@ -146,7 +146,11 @@ void ResultGridModel::rebuildOrder() {
 }
 
 bool ResultGridModel::setFilter(const GridFilter& filter, std::vector<std::string>& errors) {
-    if (!result_) return filter.empty();
+    if (!result_) {
+        if (filter.empty()) return true;
+        errors.push_back("No hay resultados que filtrar.");
+        return false;
+    }
     const std::size_t before = errors.size();
     const BoundFilter bound = BoundFilter::bind(filter, *result_, errors);
     if (errors.size() != before) return false;
