@@ -341,6 +341,10 @@ void TFrmEditor::buildLayout() {
     resultsLayout->addWidget(grid_);
     auto* navigator = new GridNavigator(*grid_, resultsTab_);
     resultsLayout->addWidget(navigator);
+    navigator->addFilterBuilder();
+    connect(gridModel_, &ResultGridModel::filterChanged, this, [this] {
+        if (isActive()) ShowRowsPanel();
+    });
     connect(navigator, &GridNavigator::refreshRequested, this,
             [this] { shell::runReportingErrors([this] { refreshResult(); }); });
 
@@ -452,9 +456,9 @@ void TFrmEditor::ShowRowsPanel() {
         showBusyPanel();
         return;
     }
-    auto rows = gridModel_->result();
-    if (dataSet_.active() && rows)
-        main_.setStatusPanel(4, q(rowsPanelText(rows->rowCount())));
+    // The rows the grid shows: those a filter keeps while one is applied.
+    if (dataSet_.active() && gridModel_->result())
+        main_.setStatusPanel(4, q(rowsPanelText(static_cast<std::size_t>(gridModel_->rowCount()))));
     else
         main_.setStatusPanel(4, QString());
 }

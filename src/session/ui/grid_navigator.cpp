@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "session/ui/grid_filter_dialog.h"
 #include "session/ui/result_grid_model.h"
 #include "session/ui/result_grid_view.h"
 
@@ -75,6 +76,46 @@ void GridNavigator::updateButtons() {
     for (QAction* a : moves_)
         a->setEnabled(hasRows);
     gotoBookmark_->setEnabled(hasRows && bookmark_.has_value());
+    if (filter_) {
+        filter_->setEnabled(grid_.gridModel()->result() != nullptr);
+        filter_->setChecked(!grid_.gridModel()->filter().empty());
+    }
+}
+
+void GridNavigator::addFilterBuilder() {
+    addSeparator();
+    filter_ = addAction(QIcon::fromTheme(QStringLiteral("view-filter"),
+                                         style()->standardIcon(QStyle::SP_FileDialogContentsView)),
+                        QStringLiteral("Constructor de filtros"));
+    filter_->setObjectName(QStringLiteral("NavFilter"));
+    filter_->setToolTip(QStringLiteral("Constructor de filtros"));
+    filter_->setCheckable(true);
+    connect(filter_, &QAction::triggered, this, [this] {
+        updateButtons();  // the button shows the filter's state, not the click
+        openFilterBuilder();
+    });
+    updateButtons();
+}
+
+void GridNavigator::openFilterBuilder() {
+    ResultGridModel* model = grid_.gridModel();
+    if (!model->result()) return;
+    QStringList columns;
+    for (int column = 0; column < model->columnCount(); ++column)
+        columns << model->headerData(column, Qt::Horizontal).toString();
+    auto* dialog = new GridFilterDialog(
+        columns,
+        [model](const GridFilter& filter, std::vector<std::string>& errors) {
+            return model->setFilter(filter, errors);
+        },
+        window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFilter(model->filter());
+    // A new result makes the open dialog's columns stale.
+    connect(model, &ResultGridModel::modelReset, dialog, [dialog, model, shown = model->result()] {
+        if (model->result() != shown) dialog->reject();
+    });
+    dialog->open();
 }
 
 }  // namespace orv::session

@@ -22,12 +22,18 @@ void ResultGridModel::setResult(std::shared_ptr<const oracle::ResultSet> result)
     beginResetModel();
     result_ = std::move(result);
     order_.clear();
+    mapped_ = false;
+    filter_ = {};
+    kept_.clear();
+    sortColumn_ = -1;
+    sortOrder_ = Qt::AscendingOrder;
     endResetModel();
 }
 
 int ResultGridModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid() || !result_) return 0;
-    return static_cast<int>(std::min<std::size_t>(result_->rowCount(), std::numeric_limits<int>::max()));
+    const std::size_t rows = mapped_ ? order_.size() : result_->rowCount();
+    return static_cast<int>(std::min<std::size_t>(rows, std::numeric_limits<int>::max()));
 }
 
 int ResultGridModel::columnCount(const QModelIndex& parent) const {
@@ -79,11 +85,11 @@ namespace orv::session {
 
 std::size_t ResultGridModel::resultRow(int gridRow) const {
     const auto row = static_cast<std::size_t>(gridRow);
-    return order_.empty() ? row : order_.at(row);
+    return mapped_ ? order_.at(row) : row;
 }
 
 int ResultGridModel::gridRow(std::size_t resultRow) const {
-    if (order_.empty()) return static_cast<int>(resultRow);
+    if (!mapped_) return static_cast<int>(resultRow);
     auto it = std::find(order_.begin(), order_.end(), resultRow);
     return it == order_.end() ? -1 : static_cast<int>(it - order_.begin());
 }
@@ -97,15 +103,14 @@ void ResultGridModel::sort(int column, Qt::SortOrder order) {
     for (const QModelIndex& index : before)
         heldRows.push_back(resultRow(index.row()));
 
-    if (column < 0 || column >= result_->fieldCount())
-        order_.clear();
-    else
-        order_ = sortedRowOrder(*result_, column, order == Qt::DescendingOrder);
+    sortColumn_ = column >= 0 && column < result_->fieldCount() ? column : -1;
+    sortOrder_ = order;
+    rebuildOrder();
 
     // Where each result row now stands, to move the persistent indexes along.
     std::vector<int> position;
-    if (!order_.empty()) {
-        position.resize(order_.size());
+    if (mapped_) {
+        position.assign(result_->rowCount(), -1);
         for (std::size_t i = 0; i < order_.size(); ++i)
             position[order_[i]] = static_cast<int>(i);
     }
@@ -118,6 +123,44 @@ void ResultGridModel::sort(int column, Qt::SortOrder order) {
     }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+}  // namespace orv::session
+
+namespace orv::session {
+
+void ResultGridModel::rebuildOrder() {
+    const bool filtered = !filter_.empty();
+    mapped_ = filtered || sortColumn_ >= 0;
+    if (sortColumn_ >= 0) {
+        order_ = sortedRowOrder(*result_, sortColumn_, sortOrder_ == Qt::DescendingOrder);
+        if (filtered) {
+            std::vector<char> keep(result_->rowCount(), 0);
+            for (std::size_t row : kept_)
+                keep[row] = 1;
+            std::erase_if(order_, [&keep](std::size_t row) { return keep[row] == 0; });
+        }
+    } else {
+        order_ = filtered ? kept_ : std::vector<std::size_t>{};
+    }
+}
+
+bool ResultGridModel::setFilter(const GridFilter& filter, std::vector<std::string>& errors) {
+    if (!result_) {
+        if (filter.empty()) return true;
+        errors.push_back("No hay resultados que filtrar.");
+        return false;
+    }
+    const std::size_t before = errors.size();
+    const BoundFilter bound = BoundFilter::bind(filter, *result_, errors);
+    if (errors.size() != before) return false;
+    beginResetModel();
+    filter_ = filter;
+    kept_ = filter.empty() ? std::vector<std::size_t>{} : bound.matchingRows(*result_);
+    rebuildOrder();
+    endResetModel();
+    emit filterChanged();
+    return true;
 }
 
 }  // namespace orv::session

@@ -46,7 +46,8 @@ ResultGridView::ResultGridView(ResultGridModel* model, QWidget* parent) : QTable
             [this](int column, Qt::SortOrder order) { model_->sort(column, order); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         const QSignalBlocker quiet(horizontalHeader());
-        horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+        // A new result starts unsorted; a filter keeps the sort order.
+        horizontalHeader()->setSortIndicator(model_->sortColumn(), model_->sortOrder());
         fitColumns();
     });
 }

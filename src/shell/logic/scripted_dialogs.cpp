@@ -48,8 +48,9 @@ bool ScriptedDialogs::confirm(const QString& title, const QString& text, Confirm
     return popFront(confirms_).value_or(false);
 }
 
-QString ScriptedDialogs::openFileName(const QString& title, const QString&, const QString&) {
-    shown_.push_back({QStringLiteral("open"), title, {}});
+// A file question records the folder it starts in as its text.
+QString ScriptedDialogs::openFileName(const QString& title, const QString& folder, const QString&) {
+    shown_.push_back({QStringLiteral("open"), title, folder});
     return popFront(fileNames_).value_or(QString());
 }
 
@@ -63,8 +64,9 @@ std::optional<QString> ScriptedDialogs::newPassword(const QString& title, const 
     return popFront(newPasswords_).value_or(std::nullopt);
 }
 
-QString ScriptedDialogs::saveFileName(const QString& title, const QString&, const QString&, const QString&) {
-    shown_.push_back({QStringLiteral("save"), title, {}});
+QString ScriptedDialogs::saveFileName(const QString& title, const QString& folder, const QString&,
+                                      const QString&) {
+    shown_.push_back({QStringLiteral("save"), title, folder});
     return popFront(fileNames_).value_or(QString());
 }
 
