@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "shell/logic/recent_files.h"
 #include "shell/ui/splash.h"
 
@@ -48,6 +50,11 @@ TEST(Splash, BarFillsInSixtyTicks) {
 TEST(Splash, ClosesAtTheLastTick) {
     TFrmSplash splash;
     splash.show();
+    // The ticks are given here: the window's own timer, started by show, would
+    // add its own on a busy machine (drawing the bar can let it fire).
+    auto* timer = splash.findChild<QTimer*>(QStringLiteral("Timer"));
+    ASSERT_NE(timer, nullptr);
+    timer->stop();
     for (int i = 0; i < TFrmSplash::kTicks - 1; ++i)
         splash.tick();
     EXPECT_EQ(splash.result(), 0);
