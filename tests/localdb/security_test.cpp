@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -38,6 +39,36 @@ class SecurityTest : public ScottDatabaseTest {
             return e.code();
         }
         return 0;
+    }
+    // Reads or writes the file under the engine, as another program would:
+    // the way to date a lock back or to look at the count of failed logons.
+    std::string fileValue(const std::string& sql) {
+        sqlite3* db = nullptr;
+        std::string value = "<none>";
+        if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+                sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0))
+                value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(db);
+        return value;
+    }
+    std::string failedCount(const std::string& user) {
+        return fileValue("SELECT LCOUNT FROM \"SYS.USER$\" WHERE NAME = '" + user + "'");
+    }
+    // An account with CONNECT under a profile of the given password limits.
+    void createAccount(const std::string& user, const std::string& limits) {
+        run(*sys, "CREATE PROFILE P_" + user + " LIMIT " + limits);
+        run(*sys, "CREATE USER " + user + " IDENTIFIED BY clave PROFILE P_" + user);
+        run(*sys, "GRANT CONNECT TO " + user);
+    }
+    Rows lockColumns(const std::string& user) {
+        return sysRows(
+            "SELECT ACCOUNT_STATUS, CASE WHEN LOCK_DATE IS NULL THEN 'no' ELSE 'yes' END"
+            " FROM DBA_USERS WHERE USERNAME = '" +
+            user + "'");
     }
 };
 
@@ -165,6 +196,143 @@ TEST_F(SecurityTest, LogonFollowsTheAccountAndItsPrivileges) {
     auto admin = logon("ANA", "otra", oracle::ConnectAs::SysDba);
     EXPECT_EQ(admin->username(), "SYS");
     EXPECT_EQ(scalarOf(*admin, "SELECT USER FROM DUAL"), "SYS");
+}
+
+// Wrong passwords in a row lock the account for the profile's lock time; the
+// logon that reaches the limit still reports the wrong password.
+TEST_F(SecurityTest, FailedLogonsLockTheAccount) {
+    struct Case {
+        std::string user;
+        std::string limits;
+        std::vector<std::pair<std::string, int>> logons;  // password, error (0: connected)
+        Rows lock;                                        // ACCOUNT_STATUS, LOCK_DATE set
+        std::string count;
+    };
+    run(*sys, "CREATE PROFILE HEREDA LIMIT SESSIONS_PER_USER 5");  // FAILED_LOGIN_ATTEMPTS DEFAULT (10)
+    const std::pair<std::string, int> bad{"mala", 1017}, good{"clave", 0}, refused{"clave", 28000};
+    const std::vector<Case> cases = {
+        {"TRES", "FAILED_LOGIN_ATTEMPTS 3", {bad, bad, bad, refused}, {{"LOCKED(TIMED)", "yes"}}, "3"},
+        // A wrong password on a locked account says only that.
+        {"BLOQ", "FAILED_LOGIN_ATTEMPTS 2", {bad, bad, bad, refused}, {{"LOCKED(TIMED)", "yes"}}, "3"},
+        // A good logon starts the count again.
+        {"RESET", "FAILED_LOGIN_ATTEMPTS 3", {bad, bad, good, bad, bad, good}, {{"OPEN", "no"}}, "0"},
+        {"NUNCA",
+         "FAILED_LOGIN_ATTEMPTS UNLIMITED",
+         {bad, bad, bad, bad, bad, bad, bad, bad, bad, bad, bad, bad, good},
+         {{"OPEN", "no"}},
+         "0"},
+        {"UNA", "FAILED_LOGIN_ATTEMPTS 1", {bad, refused}, {{"LOCKED(TIMED)", "yes"}}, "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        createAccount(c.user, c.limits);
+        for (const auto& [password, code] : c.logons)
+            EXPECT_EQ(logonError(c.user, password), code) << password;
+        EXPECT_EQ(lockColumns(c.user), c.lock);
+        EXPECT_EQ(failedCount(c.user), c.count);
+    }
+
+    // A profile's DEFAULT takes the DEFAULT profile's 10.
+    run(*sys, "CREATE USER DIEZ IDENTIFIED BY clave PROFILE HEREDA");
+    run(*sys, "GRANT CONNECT TO DIEZ");
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(logonError("DIEZ", "mala"), 1017);
+    EXPECT_EQ(lockColumns("DIEZ"), (Rows{{"OPEN", "no"}}));
+    EXPECT_EQ(logonError("DIEZ", "mala"), 1017);
+    EXPECT_EQ(logonError("DIEZ", "clave"), 28000);
+
+    // An expired password keeps its expiry under the lock.
+    createAccount("CADUCA", "FAILED_LOGIN_ATTEMPTS 1");
+    run(*sys, "ALTER USER CADUCA PASSWORD EXPIRE");
+    EXPECT_EQ(logonError("CADUCA", "mala"), 1017);
+    EXPECT_EQ(lockColumns("CADUCA"), (Rows{{"EXPIRED & LOCKED(TIMED)", "yes"}}));
+    EXPECT_EQ(logonError("CADUCA", "clave"), 28000);
+
+    // An unknown user leaves no trace, and SYSDBA logons are not counted.
+    EXPECT_EQ(logonError("NADIE", "mala"), 1017);
+    EXPECT_EQ(sysRows("SELECT COUNT(*) FROM DBA_USERS WHERE USERNAME = 'NADIE'"), (Rows{{"0"}}));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(logonError("SYS", "mala", oracle::ConnectAs::SysDba), 1017);
+    EXPECT_EQ(logonError("SYS", "sys_pw", oracle::ConnectAs::SysDba), 0);
+}
+
+// A timed lock ends once PASSWORD_LOCK_TIME has passed since LOCK_DATE, or
+// at ACCOUNT UNLOCK, which also starts the count again.
+TEST_F(SecurityTest, TimedLockEndsAfterItsTimeOrAtUnlock) {
+    struct Case {
+        std::string user;
+        std::string lockTime;
+        std::string lockedAgo;  // a SQLite datetime modifier
+        int logon;
+        Rows lock;
+    };
+    const std::vector<Case> cases = {
+        {"HORA", "1/24", "-61 minutes", 0, {{"OPEN", "no"}}},
+        {"AUN", "1/24", "-50 minutes", 28000, {{"LOCKED(TIMED)", "yes"}}},
+        {"DIA", "1", "-25 hours", 0, {{"OPEN", "no"}}},
+        {"SIEMPRE", "UNLIMITED", "-3000 days", 28000, {{"LOCKED(TIMED)", "yes"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        createAccount(c.user, "FAILED_LOGIN_ATTEMPTS 2 PASSWORD_LOCK_TIME " + c.lockTime);
+        EXPECT_EQ(logonError(c.user, "mala"), 1017);
+        EXPECT_EQ(logonError(c.user, "mala"), 1017);
+        EXPECT_EQ(logonError(c.user, "clave"), 28000);
+        fileValue("UPDATE \"SYS.USER$\" SET LOCK_DATE = datetime(LOCK_DATE, '" + c.lockedAgo +
+                  "') WHERE NAME = '" + c.user + "'");
+        EXPECT_EQ(logonError(c.user, "clave"), c.logon);
+        EXPECT_EQ(lockColumns(c.user), c.lock);
+    }
+    // Once the time has passed, the account has its full count of attempts again.
+    EXPECT_EQ(logonError("HORA", "mala"), 1017);
+    EXPECT_EQ(logonError("HORA", "clave"), 0);
+
+    run(*sys, "ALTER USER SIEMPRE ACCOUNT UNLOCK");
+    EXPECT_EQ(lockColumns("SIEMPRE"), (Rows{{"OPEN", "no"}}));
+    EXPECT_EQ(failedCount("SIEMPRE"), "0");
+    EXPECT_EQ(logonError("SIEMPRE", "mala"), 1017);
+    EXPECT_EQ(logonError("SIEMPRE", "clave"), 0);
+    // A lock by hand is no timed lock: it waits for ACCOUNT UNLOCK.
+    run(*sys, "ALTER USER DIA ACCOUNT LOCK");
+    fileValue("UPDATE \"SYS.USER$\" SET LOCK_DATE = datetime(LOCK_DATE, '-30 days') WHERE NAME = 'DIA'");
+    EXPECT_EQ(logonError("DIA", "clave"), 28000);
+    EXPECT_EQ(lockColumns("DIA"), (Rows{{"LOCKED", "yes"}}));
+}
+
+// A file made before failed logons were counted gets the count on first need.
+TEST_F(SecurityTest, FileWithoutTheCountLearnsIt) {
+    createAccount("ANA", "FAILED_LOGIN_ATTEMPTS 2");
+    fileValue("ALTER TABLE \"SYS.USER$\" DROP COLUMN LCOUNT");
+    EXPECT_EQ(logonError("ANA", "clave"), 0);
+    EXPECT_EQ(logonError("ANA", "mala"), 1017);
+    EXPECT_EQ(failedCount("ANA"), "1");
+    EXPECT_EQ(logonError("ANA", "mala"), 1017);
+    EXPECT_EQ(logonError("ANA", "clave"), 28000);
+}
+
+// Another session's open transaction holds the file's write lock: a logon
+// then neither waits for it nor counts against the account, and still gets
+// its answer.
+TEST_F(SecurityTest, BusyDatabaseAtLogonLocksNobodyOut) {
+    createAccount("ANA", "FAILED_LOGIN_ATTEMPTS 1 PASSWORD_LOCK_TIME 1/24");
+    createAccount("BEA", "FAILED_LOGIN_ATTEMPTS 2 PASSWORD_LOCK_TIME 1/24");
+    EXPECT_EQ(logonError("BEA", "mala"), 1017);
+    EXPECT_EQ(logonError("BEA", "mala"), 1017);
+    fileValue("UPDATE \"SYS.USER$\" SET LOCK_DATE = datetime(LOCK_DATE, '-2 hours') WHERE NAME = 'BEA'");
+    run("CREATE TABLE T (A NUMBER)");
+    run("INSERT INTO T VALUES (1)");  // left uncommitted
+
+    EXPECT_EQ(logonError("ANA", "mala"), 1017);
+    EXPECT_EQ(logonError("NADIE", "mala"), 1017);
+    EXPECT_EQ(failedCount("ANA"), "0");
+    EXPECT_EQ(logonError("ANA", "clave"), 0);
+    // A lock whose time has passed lets the user in though it cannot be cleared yet.
+    EXPECT_EQ(logonError("BEA", "clave"), 0);
+    EXPECT_EQ(lockColumns("BEA"), (Rows{{"LOCKED(TIMED)", "yes"}}));
+
+    run("COMMIT");
+    EXPECT_EQ(logonError("BEA", "clave"), 0);
+    EXPECT_EQ(lockColumns("BEA"), (Rows{{"OPEN", "no"}}));
 }
 
 // The profile builder's lines: each limit padded to 27 characters.

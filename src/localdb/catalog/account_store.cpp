@@ -4,6 +4,7 @@
 
 #include "localdb/catalog/catalog_internal.h"
 #include "localdb/catalog/catalog_sqlite.h"
+#include "localdb/catalog/failed_logons.h"
 
 namespace orv::localdb {
 
@@ -129,6 +130,8 @@ void AccountStore::setAccountStatus(const std::string& name, bool expired, bool 
         .bind(4, expired ? 1 : 0)
         .bind(5, catalog_internal::nowText())
         .run();
+    // An unlocked account starts counting its failed logons afresh.
+    if (!locked) FailedLogons(db_).clear(name);
 }
 
 void AccountStore::dropAccount(const std::string& name) {

@@ -29,6 +29,11 @@ struct PasswordHashCost {
 };
 PasswordHashCost passwordHashCost();
 
+// A scalar subquery: the limit (its dictionary text) that the profile named
+// by the SQL expression profileColumn gives the resource named by the SQL
+// expression resource, DEFAULT read from the DEFAULT profile.
+std::string resolvedLimit(const std::string& profileColumn, const std::string& resource);
+
 // Namespaces of objects: tables, views, synonyms, sequences and program units
 // share 1; indexes are 4.
 constexpr int kTableNamespace = 1;

@@ -15,15 +15,25 @@
 
 namespace orv::localdb {
 
+using catalog_internal::resolvedLimit;
 using catalog_sql::exec;
 using catalog_sql::Statement;
+
+std::string catalog_internal::resolvedLimit(const std::string& profileColumn, const std::string& resource) {
+    return "(SELECT CASE WHEN p.LIMIT_VALUE = 'DEFAULT' THEN d.LIMIT_VALUE ELSE p.LIMIT_VALUE END"
+           " FROM \"SYS.PROFILE$\" p JOIN \"SYS.PROFILE$\" d ON d.PROFILE = 'DEFAULT' AND d.RESOURCE_NAME = "
+           "p.RESOURCE_NAME WHERE p.PROFILE = " +
+           profileColumn + " AND p.RESOURCE_NAME = " + resource + ")";
+}
 
 namespace {
 
 // Users and roles share SYS.USER$ (TYPE 1 users, TYPE 0 roles and PUBLIC);
-// AUTHENTICATION says how each logs on or is enabled.
+// AUTHENTICATION says how each logs on or is enabled, LCOUNT counts a user's
+// failed logons since the last good one.
 const char* const kSecurityTables = R"SQL(
 ALTER TABLE "SYS.USER$" ADD COLUMN AUTHENTICATION TEXT NOT NULL DEFAULT 'PASSWORD';
+ALTER TABLE "SYS.USER$" ADD COLUMN LCOUNT INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE "SYS.TS$" ADD COLUMN INITIAL_EXTENT INTEGER;
 ALTER TABLE "SYS.TS$" ADD COLUMN NEXT_EXTENT INTEGER;
 ALTER TABLE "SYS.TS$" ADD COLUMN MIN_EXTENTS INTEGER;
@@ -123,14 +133,6 @@ const ProfileResource kResources[] = {
     {"PASSWORD_LOCK_TIME", "PASSWORD", "1"},
     {"PASSWORD_GRACE_TIME", "PASSWORD", "7"},
 };
-
-// The limit a profile gives a resource, DEFAULT read from the DEFAULT profile.
-std::string resolvedLimit(const std::string& profileColumn, const std::string& resource) {
-    return "(SELECT CASE WHEN p.LIMIT_VALUE = 'DEFAULT' THEN d.LIMIT_VALUE ELSE p.LIMIT_VALUE END"
-           " FROM \"SYS.PROFILE$\" p JOIN \"SYS.PROFILE$\" d ON d.PROFILE = 'DEFAULT' AND d.RESOURCE_NAME = "
-           "p.RESOURCE_NAME WHERE p.PROFILE = " +
-           profileColumn + " AND p.RESOURCE_NAME = " + resource + ")";
-}
 
 // EXPIRY_DATE: when the password was expired by hand, that moment; otherwise
 // the last change plus the profile's PASSWORD_LIFE_TIME.

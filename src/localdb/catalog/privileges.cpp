@@ -8,6 +8,7 @@
 
 #include "localdb/catalog/catalog.h"
 #include "localdb/catalog/catalog_sqlite.h"
+#include "localdb/catalog/failed_logons.h"
 #include "localdb/session/session_state.h"
 #include "oracle/error_texts.h"
 
@@ -464,7 +465,10 @@ std::string authorizeLogon(sqlite3* db, const std::string& user, const std::stri
         Statement account(db, "SELECT ACCOUNT_STATUS FROM \"SYS.USER$\" WHERE NAME = ?1 AND TYPE = 1");
         account.bind(1, user);
         std::string status = account.step() ? account.text(0) : std::string("OPEN");
-        if (status.find("LOCKED") != std::string::npos) throw oracle::oraError(28000);
+        // A timed lock whose PASSWORD_LOCK_TIME has passed no longer holds.
+        const bool timed = status.find("LOCKED(TIMED)") != std::string::npos;
+        if (timed ? FailedLogons(db).timedLockInForce(user) : status.find("LOCKED") != std::string::npos)
+            throw oracle::oraError(28000);
         if (status.rfind("EXPIRED", 0) == 0 && status.find("GRACE") == std::string::npos)
             throw oracle::oraError(28001);
     }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -21,6 +22,7 @@
 #include "localdb/catalog/account_store.h"
 #include "localdb/catalog/catalog.h"
 #include "localdb/catalog/catalog_dynamic_views.h"
+#include "localdb/catalog/failed_logons.h"
 #include "localdb/catalog/privileges.h"
 #include "localdb/lex/sql_script.h"
 #include "localdb/session/local_connection.h"
@@ -77,6 +79,25 @@ OracleError notALocalDatabase(const std::string& path) {
 }
 
 constexpr int kOlderCatalogCode = 39700;
+
+// While it lives, the writes a logon makes of its own (the count of failed
+// logons) wait for another session's write lock at most half a second: what
+// a busy database cannot take then is left undone rather than holding up or
+// refusing the logon.
+class BriefLockWait {
+  public:
+    static constexpr int kMilliseconds = 500;
+    BriefLockWait(sqlite3* db, int busyTimeoutMs) : db_(db), busyTimeoutMs_(busyTimeoutMs) {
+        sqlite3_busy_timeout(db_, std::min(busyTimeoutMs_, kMilliseconds));
+    }
+    ~BriefLockWait() { sqlite3_busy_timeout(db_, busyTimeoutMs_); }
+    BriefLockWait(const BriefLockWait&) = delete;
+    BriefLockWait& operator=(const BriefLockWait&) = delete;
+
+  private:
+    sqlite3* db_;
+    int busyTimeoutMs_;
+};
 
 OracleError olderCatalog(const std::string& path) {
     return OracleError::ora(kOlderCatalogCode, "database must be opened with UPGRADE option: \"" + path +
@@ -329,7 +350,19 @@ std::unique_ptr<oracle::Connection> logon(const std::string& path, const LogonPa
     int userId = 0;
     {
         Catalog catalog(db);
-        if (!catalog.checkPassword(user, password)) throw oraError(1017);
+        const bool passwordMatches = catalog.checkPassword(user, password);
+        // Failed logons count and lock only ordinary connections: an
+        // administrative one must always be able to unlock the accounts.
+        const bool counted = params.connectAs == ConnectAs::Normal;
+        FailedLogons failures(db);
+        {
+            BriefLockWait brief(db, busyTimeoutMs);
+            if (counted) failures.endPassedLock(user);
+            if (!passwordMatches) {
+                if (counted) failures.recordFailure(user);
+                throw oraError(1017);
+            }
+        }
         try {
             user = authorizeLogon(db, user, connectAsName(params.connectAs));
         } catch (const OracleError& error) {
@@ -341,6 +374,10 @@ std::unique_ptr<oracle::Connection> logon(const std::string& path, const LogonPa
             user = authorizeLogon(db, user, connectAsName(params.connectAs));
         }
         userId = catalog.userId(user).value_or(0);
+        if (counted) {
+            BriefLockWait brief(db, busyTimeoutMs);
+            failures.clear(user);
+        }
     }
     SessionState session = sessionFor(user, userId);
     ensureDynamicViews(db);
