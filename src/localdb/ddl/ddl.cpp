@@ -186,16 +186,13 @@ std::optional<long long> DdlExecutor::constraintIdByName(const std::string& owne
     return constraints_.idByName(owner, name);
 }
 
-namespace {
-
-std::string trimRight(std::string text) {
+std::string DdlExecutor::trimmedTextBetween(std::size_t begin, std::size_t end) const {
+    std::string text = textBetween(begin, end);
     while (!text.empty() &&
            (text.back() == ' ' || text.back() == '\n' || text.back() == '\r' || text.back() == '\t'))
         text.pop_back();
     return text;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Views
@@ -233,7 +230,7 @@ DdlResult DdlExecutor::createView(bool orReplace, bool force) {
     }
     c.expectEnd();
     if (queryBegin == queryEnd) throw oracle::oraError(936, {}, c.peek().line);
-    std::string text = trimRight(textBetween(queryBegin, queryEnd));
+    std::string text = trimmedTextBetween(queryBegin, queryEnd);
 
     auto existing = catalog_.findObject(name.owner, name.name);
     if (existing && (existing->objectType != "VIEW" || !orReplace))
@@ -373,161 +370,6 @@ std::vector<ColumnDesc> DdlExecutor::columnsForQuery(const std::vector<Token>& q
         columns.push_back(column);
     }
     return columns;
-}
-
-// ---------------------------------------------------------------------------
-// Indexes
-
-DdlResult DdlExecutor::createIndex(bool unique, bool bitmap) {
-    DdlCursor& c = cursor_;
-    QualifiedName name = parseQualifiedName(953, "invalid index name");
-    c.expectWord("ON");
-    if (c.acceptWord("CLUSTER")) return StoredCodeDdl(*this).createClusterIndex(name, unique, bitmap);
-    QualifiedName tableName = parseQualifiedName();
-    if (tableName.owner != name.owner && name.owner != context_.session->currentSchema) {
-        // an index lives in the schema given for it
-    }
-    ObjectRef table = requireTable(tableName);
-    c.expectOp("(");
-    struct Item {
-        std::string column;
-        std::string expression;
-        bool descending = false;
-    };
-    std::vector<Item> items;
-    bool functionBased = false;
-    do {
-        Item item;
-        std::size_t begin = c.position();
-        if (c.isIdentifier() &&
-            (c.isOp(",", 1) || c.isOp(")", 1) || c.isWord("ASC", 1) || c.isWord("DESC", 1))) {
-            int line = c.peek().line;
-            item.column = c.identifier();
-            bool found = false;
-            for (const ColumnDesc& column : table.columns)
-                found = found || column.name == item.column;
-            if (!found) throw OracleError::ora(904, "\"" + item.column + "\": invalid identifier", line);
-        } else {
-            int depth = 0;
-            while (!c.atEnd() &&
-                   !(depth == 0 && (c.isOp(",") || c.isOp(")") || c.isWord("ASC") || c.isWord("DESC")))) {
-                if (c.isOp("(")) ++depth;
-                if (c.isOp(")")) --depth;
-                c.next();
-            }
-            if (begin == c.position()) throw c.error(936);
-            const int line = c.tokens()[begin].line;
-            try {
-                user_sql::checkCondition(db_, table,
-                                         translateCondition(c.tokens(), begin, c.position(), table, "NEW"),
-                                         "NEW", line);
-            } catch (const OracleError& e) {
-                throw e.withLine(line);
-            }
-            item.expression = trimRight(textBetween(begin, c.position()));
-            functionBased = true;
-        }
-        if (c.acceptWord("DESC"))
-            item.descending = true;
-        else
-            c.acceptWord("ASC");
-        items.push_back(item);
-    } while (c.acceptOp(","));
-    c.expectOp(")");
-    bool reverse = false;
-    StorageSpec storage;
-    while (!c.atEnd()) {
-        if (c.acceptWord("REVERSE")) {
-            reverse = true;
-            continue;
-        }
-        if (c.acceptWords({"COMPUTE", "STATISTICS"}) || c.acceptWord("ONLINE") || c.acceptWord("NOSORT") ||
-            c.acceptWord("NOPARALLEL") || c.acceptWord("VISIBLE") || c.acceptWord("INVISIBLE"))
-            continue;
-        if (c.acceptWord("PARALLEL")) {
-            if (c.peek().kind == Token::Kind::Number) c.next();
-            continue;
-        }
-        if (parseStorageClause(storage, true)) continue;
-        throw c.error(922);
-    }
-    requireUser(name.owner, name.line);
-    requireFreeName(name.owner, name.name, catalog_internal::kIndexNamespace, name.line);
-    if (!functionBased) {
-        std::vector<std::string> wanted;
-        for (const Item& item : items)
-            wanted.push_back(item.column);
-        for (const std::vector<std::string>& names : indexes_.columnListsOf(table.objectId))
-            if (names == wanted) throw oracle::oraError(1408, {}, name.line);
-    }
-    std::string indexType = bitmap ? "BITMAP" : "NORMAL";
-    if (reverse) indexType += "/REV";
-    if (functionBased) indexType = "FUNCTION-BASED " + indexType;
-    std::optional<ObjectRow> tableRow = objects_.byId(table.objectId);
-    const bool isTemporary = tableRow && tableRow->temporary;
-    IndexRow index = indexRowFor(storage);
-    index.id =
-        objects_.insert(name.owner, name.name, "INDEX", catalog_internal::kIndexNamespace, isTemporary);
-    index.tableId = table.objectId;
-    index.indexType = indexType;
-    index.unique = unique;
-    if (!isTemporary) index.tablespace = storage.tablespace.value_or("USERS");
-    const std::string physical = "IDX$" + physicalName(name.owner, name.name);
-    if (!functionBased) index.physicalName = physical;
-    std::vector<IndexColumn> indexed;
-    int hidden = static_cast<int>(table.columns.size());
-    for (const Item& item : items) {
-        std::string columnName = item.column;
-        if (columnName.empty()) {
-            char buffer[32];
-            std::snprintf(buffer, sizeof buffer, "SYS_NC%05d$", ++hidden);
-            columnName = buffer;
-        }
-        indexed.push_back({columnName, item.descending,
-                           item.expression.empty() ? std::optional<std::string>() : item.expression});
-    }
-    indexes_.insert(index, indexed);
-    if (!functionBased) {
-        std::string list;
-        for (const Item& item : items)
-            list +=
-                (list.empty() ? "" : ", ") + quoteIdentifier(item.column) + (item.descending ? " DESC" : "");
-        try {
-            exec(db_, std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " +
-                          quoteIdentifier(physical) + " ON " + quoteIdentifier(table.physicalName) + " (" +
-                          list + ")");
-        } catch (const OracleError& e) {
-            if (unique) throw oracle::oraError(1452, {}, name.line);
-            throw;
-        }
-    }
-    return {"CREATE INDEX", std::nullopt};
-}
-
-IndexRow DdlExecutor::indexRowFor(const StorageSpec& storage) const {
-    IndexRow index;
-    index.iniTrans = storage.iniTrans.value_or(2);
-    index.maxTrans = storage.maxTrans.value_or(255);
-    index.initialExtent = storage.initialExtent.value_or(65536);
-    index.nextExtent = storage.nextExtent.value_or(1048576);
-    index.minExtents = storage.minExtents.value_or(1);
-    index.maxExtents = storage.maxExtents.value_or(2147483645);
-    index.pctIncrease = storage.pctIncrease;
-    index.pctFree = storage.pctFree.value_or(10);
-    index.logging = storage.logging.value_or("YES");
-    return index;
-}
-
-DdlResult DdlExecutor::dropIndex() {
-    QualifiedName name = parseQualifiedName(953, "invalid index name");
-    cursor_.acceptWord("ONLINE") || cursor_.acceptWord("FORCE");
-    cursor_.expectEnd();
-    std::optional<PhysicalIndex> index = indexes_.findByName(name.owner, name.name);
-    if (!index) throw oracle::oraError(1418, {}, name.line);
-    if (constraints_.enforcedByIndex(index->id)) throw oracle::oraError(2429, {}, name.line);
-    if (index->physicalName) exec(db_, "DROP INDEX IF EXISTS " + quoteIdentifier(*index->physicalName));
-    catalog_internal::deleteObjectRows(catalog_, index->id);
-    return {"DROP INDEX", std::nullopt};
 }
 
 // ---------------------------------------------------------------------------

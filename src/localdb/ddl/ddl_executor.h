@@ -57,6 +57,8 @@ struct StorageSpec {
 
 struct CreateTableStatement;
 struct SequenceStatement;
+struct IndexKey;
+struct IndexStatement;
 
 class DdlExecutor {
   public:
@@ -75,14 +77,20 @@ class DdlExecutor {
     // ddl.cpp
     DdlResult createView(bool orReplace, bool force);
     DdlResult dropView();
-    DdlResult createIndex(bool unique, bool bitmap);
-    DdlResult dropIndex();
     DdlResult comment();
     DdlResult createSynonym(bool orReplace, bool isPublic);
     DdlResult dropSynonym(bool isPublic);
     DdlResult renameObject();
     std::vector<ColumnDesc> columnsForQuery(const std::vector<Token>& queryTokens,
                                             const std::vector<ResultColumn>& result);
+
+    // ddl_index.cpp
+    DdlResult createIndex(bool unique, bool bitmap);
+    DdlResult dropIndex();
+    IndexKey parseIndexKey();
+    void parseIndexOptions(IndexStatement& statement);
+    void checkIndexKeys(const IndexStatement& statement, const ObjectRef& table);
+    DdlResult applyIndex(const IndexStatement& statement);
 
     // ddl_sequence.cpp
     DdlResult createSequence();
@@ -151,9 +159,11 @@ class DdlExecutor {
     ObjectRef requireTable(const QualifiedName& name);
     void requireUser(const std::string& owner, int line);
     void requireFreeName(const std::string& owner, const std::string& name, int nameSpace, int line);
-    std::string textBetween(std::size_t begin, std::size_t end) const;
-    // An index row with the storage clauses given and Oracle's defaults for the rest.
-    IndexRow indexRowFor(const StorageSpec& storage) const;  // source text of tokens [begin, end)
+    std::string textBetween(std::size_t begin, std::size_t end) const;  // source text of tokens [begin, end)
+    // The same without trailing blanks.
+    std::string trimmedTextBetween(std::size_t begin, std::size_t end) const;
+    // An index row with the storage clauses given and Oracle's defaults for the rest (ddl_index.cpp).
+    IndexRow indexRowFor(const StorageSpec& storage) const;
     std::vector<Token> subTokens(std::size_t begin, std::size_t end) const;
     std::optional<long long> constraintIdByName(const std::string& owner, const std::string& name);
 
