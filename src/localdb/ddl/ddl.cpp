@@ -6,13 +6,10 @@
 
 #include "localdb/catalog/catalog_internal.h"
 #include "localdb/catalog/catalog_sqlite.h"
-#include "localdb/catalog/stored_code_store.h"
 #include "localdb/catalog/view_store.h"
 #include "localdb/ddl/ddl_authorization.h"
 #include "localdb/ddl/ddl_executor.h"
 #include "localdb/ddl/stored_code_ddl.h"
-#include "localdb/ddl/user_sql.h"
-#include "localdb/ddl/view_rights.h"
 #include "localdb/session/session_state.h"
 #include "localdb/sql/sql_translator.h"
 #include "oracle/error_texts.h"
@@ -195,122 +192,7 @@ std::string DdlExecutor::trimmedTextBetween(std::size_t begin, std::size_t end) 
 }
 
 // ---------------------------------------------------------------------------
-// Views
-
-DdlResult DdlExecutor::createView(bool orReplace, bool force) {
-    DdlCursor& c = cursor_;
-    QualifiedName name = parseQualifiedName();
-    requireUser(name.owner, name.line);
-    std::vector<std::string> aliases;
-    if (c.isOp("(")) aliases = parseColumnList();
-    c.expectWord("AS");
-    std::size_t queryBegin = c.position();
-    std::size_t queryEnd = queryBegin;
-    bool readOnly = false, checkOption = false;
-    std::string checkName;
-    int depth = 0;
-    for (;; c.next()) {
-        const Token& token = c.peek();
-        if (c.atEnd()) break;
-        if (token.isOp("(")) ++depth;
-        if (token.isOp(")")) --depth;
-        if (depth == 0 && token.isWord("WITH") && (c.isWord("READ", 1) || c.isWord("CHECK", 1))) break;
-    }
-    queryEnd = c.position();
-    if (c.acceptWord("WITH")) {
-        if (c.acceptWord("READ")) {
-            c.expectWord("ONLY");
-            readOnly = true;
-        } else {
-            c.expectWord("CHECK");
-            c.expectWord("OPTION");
-            checkOption = true;
-        }
-        if (c.acceptWord("CONSTRAINT")) checkName = c.identifier();
-    }
-    c.expectEnd();
-    if (queryBegin == queryEnd) throw oracle::oraError(936, {}, c.peek().line);
-    std::string text = trimmedTextBetween(queryBegin, queryEnd);
-
-    auto existing = catalog_.findObject(name.owner, name.name);
-    if (existing && (existing->objectType != "VIEW" || !orReplace))
-        throw oracle::oraError(955, {}, name.line);
-
-    std::vector<Token> queryTokens = subTokens(queryBegin, queryEnd);
-    std::optional<Translation> translation;
-    std::optional<OracleError> failure;
-    try {
-        auto resolver = catalog_.resolverForSchema(name.owner);
-        translation = translateStatement(queryTokens, *resolver);
-        if (translation->command != "SELECT") throw oracle::oraError(928, {}, queryTokens.front().line);
-        if (!translation->bindNames.empty()) throw oracle::oraError(1027, {}, queryTokens.front().line);
-        user_sql::check(db_, translation->sql, queryTokens.front().line);
-        ViewRights(db_, context_.session, catalog_)
-            .checkQuery(name.owner, translation->sql, queryTokens.front().line);
-    } catch (const OracleError& e) {
-        if (!force) throw;
-        failure = e;
-        translation.reset();
-    }
-    if (translation && translation->usesSequence) throw oracle::oraError(2287, {}, queryTokens.front().line);
-    std::vector<ColumnDesc> columns;
-    if (translation) {
-        columns = columnsForQuery(queryTokens, translation->columns);
-        if (!aliases.empty()) {
-            if (aliases.size() != columns.size()) throw oracle::oraError(1730, {}, name.line);
-            for (std::size_t i = 0; i < columns.size(); ++i)
-                columns[i].name = aliases[i];
-        }
-        std::set<std::string> seen;
-        for (const ColumnDesc& column : columns)
-            if (!seen.insert(column.name).second) throw oracle::oraError(957, {}, name.line);
-    }
-
-    std::string physical = quoteIdentifier(physicalName(name.owner, name.name));
-    std::string created;
-    if (existing) {
-        if (std::optional<ObjectRow> row = objects_.byId(existing->objectId)) created = row->created;
-        exec(db_, "DROP VIEW IF EXISTS " + physical);
-        catalog_internal::deleteObjectRows(catalog_, existing->objectId);
-    }
-    long long id = objects_.insert(name.owner, name.name, "VIEW", catalog_internal::kTableNamespace);
-    if (!created.empty()) objects_.setCreated(id, created);
-    ViewStore(db_).insert(id, text, readOnly, checkOption);
-    if (readOnly || checkOption) {
-        bool generated = checkName.empty();
-        std::string constraintName = generated ? catalog_internal::nextConstraintName(catalog_) : checkName;
-        if (!generated && constraintIdByName(name.owner, constraintName))
-            throw oracle::oraError(2264, {}, name.line);
-        constraints_.insertViewConstraint(name.owner, constraintName, readOnly ? 'O' : 'V', id, generated);
-    }
-    DdlResult result{"CREATE VIEW", std::nullopt};
-    if (!translation) {
-        objects_.setStatus(id, "INVALID");
-        StoredCodeStore(db_).setErrors(id, {{0, 0, failure->message(), failure->code()}});
-        result.warning = oracle::oraError(24344);
-        return result;
-    }
-    std::string columnList;
-    for (const ColumnDesc& column : columns)
-        columnList += (columnList.empty() ? "" : ", ") + quoteIdentifier(column.name);
-    user_sql::exec(db_, "CREATE VIEW " + physical + " (" + columnList + ") AS " + translation->sql,
-                   name.line);
-    int position = 0;
-    for (const ColumnDesc& column : columns)
-        tables_.insertColumn(id, ++position, column);
-    return result;
-}
-
-DdlResult DdlExecutor::dropView() {
-    QualifiedName name = parseQualifiedName();
-    cursor_.acceptWords({"CASCADE", "CONSTRAINTS"});
-    cursor_.expectEnd();
-    auto object = catalog_.findObject(name.owner, name.name);
-    if (!object || object->objectType != "VIEW") throw oracle::oraError(942, {}, name.line);
-    exec(db_, "DROP VIEW IF EXISTS " + quoteIdentifier(object->physicalName));
-    catalog_internal::deleteObjectRows(catalog_, object->objectId);
-    return {"DROP VIEW", std::nullopt};
-}
+// Columns of a query
 
 std::vector<ColumnDesc> DdlExecutor::columnsForQuery(const std::vector<Token>& queryTokens,
                                                      const std::vector<ResultColumn>& result) {

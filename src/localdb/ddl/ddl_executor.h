@@ -59,6 +59,8 @@ struct CreateTableStatement;
 struct SequenceStatement;
 struct IndexKey;
 struct IndexStatement;
+struct ViewStatement;
+struct ViewQuery;
 
 class DdlExecutor {
   public:
@@ -74,9 +76,13 @@ class DdlExecutor {
   private:
     friend class StoredCodeDdl;  // ddl_stored_code.cpp and its companions share the parsers below
 
-    // ddl.cpp
+    // ddl_view.cpp
     DdlResult createView(bool orReplace, bool force);
     DdlResult dropView();
+    ViewQuery translateViewQuery(const ViewStatement& statement, const std::vector<Token>& queryTokens);
+    DdlResult applyView(const ViewStatement& statement);
+
+    // ddl.cpp
     DdlResult comment();
     DdlResult createSynonym(bool orReplace, bool isPublic);
     DdlResult dropSynonym(bool isPublic);
