@@ -270,6 +270,11 @@ TEST_F(DdlTest, DdlErrors) {
         {"COMMENT ON COLUMN EMP.NOPE IS 'x'", 904, 1},
         {"DROP VIEW EMP", 942, 1},
         {"CREATE VIEW EMP AS SELECT * FROM DEPT", 955, 1},
+        // The whole statement is read before any name is looked up: a syntax
+        // error comes before a missing table, owner or trigger.
+        {"CREATE INDEX X_IX ON NOWHERE (NOPE) BOGUS", 922, 1},
+        {"CREATE VIEW NOBODY.V AS SELECT * FROM DEPT WITH READ", 905, 1},
+        {"ALTER TRIGGER NOWHERE BOGUS", 922, 1},
         // Functions Oracle does not have are refused when the DDL names them.
         {"CREATE TABLE T (X NUMBER CHECK (TYPEOF(X) = 'integer'))", 904, 1},
         {"CREATE TABLE T (X RAW(8) DEFAULT (RANDOMBLOB(8)))", 904, 1},

@@ -6,13 +6,10 @@
 
 #include "localdb/catalog/catalog_internal.h"
 #include "localdb/catalog/catalog_sqlite.h"
-#include "localdb/catalog/stored_code_store.h"
 #include "localdb/catalog/view_store.h"
 #include "localdb/ddl/ddl_authorization.h"
 #include "localdb/ddl/ddl_executor.h"
 #include "localdb/ddl/stored_code_ddl.h"
-#include "localdb/ddl/user_sql.h"
-#include "localdb/ddl/view_rights.h"
 #include "localdb/session/session_state.h"
 #include "localdb/sql/sql_translator.h"
 #include "oracle/error_texts.h"
@@ -186,134 +183,16 @@ std::optional<long long> DdlExecutor::constraintIdByName(const std::string& owne
     return constraints_.idByName(owner, name);
 }
 
-namespace {
-
-std::string trimRight(std::string text) {
+std::string DdlExecutor::trimmedTextBetween(std::size_t begin, std::size_t end) const {
+    std::string text = textBetween(begin, end);
     while (!text.empty() &&
            (text.back() == ' ' || text.back() == '\n' || text.back() == '\r' || text.back() == '\t'))
         text.pop_back();
     return text;
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------------------
-// Views
-
-DdlResult DdlExecutor::createView(bool orReplace, bool force) {
-    DdlCursor& c = cursor_;
-    QualifiedName name = parseQualifiedName();
-    requireUser(name.owner, name.line);
-    std::vector<std::string> aliases;
-    if (c.isOp("(")) aliases = parseColumnList();
-    c.expectWord("AS");
-    std::size_t queryBegin = c.position();
-    std::size_t queryEnd = queryBegin;
-    bool readOnly = false, checkOption = false;
-    std::string checkName;
-    int depth = 0;
-    for (;; c.next()) {
-        const Token& token = c.peek();
-        if (c.atEnd()) break;
-        if (token.isOp("(")) ++depth;
-        if (token.isOp(")")) --depth;
-        if (depth == 0 && token.isWord("WITH") && (c.isWord("READ", 1) || c.isWord("CHECK", 1))) break;
-    }
-    queryEnd = c.position();
-    if (c.acceptWord("WITH")) {
-        if (c.acceptWord("READ")) {
-            c.expectWord("ONLY");
-            readOnly = true;
-        } else {
-            c.expectWord("CHECK");
-            c.expectWord("OPTION");
-            checkOption = true;
-        }
-        if (c.acceptWord("CONSTRAINT")) checkName = c.identifier();
-    }
-    c.expectEnd();
-    if (queryBegin == queryEnd) throw oracle::oraError(936, {}, c.peek().line);
-    std::string text = trimRight(textBetween(queryBegin, queryEnd));
-
-    auto existing = catalog_.findObject(name.owner, name.name);
-    if (existing && (existing->objectType != "VIEW" || !orReplace))
-        throw oracle::oraError(955, {}, name.line);
-
-    std::vector<Token> queryTokens = subTokens(queryBegin, queryEnd);
-    std::optional<Translation> translation;
-    std::optional<OracleError> failure;
-    try {
-        auto resolver = catalog_.resolverForSchema(name.owner);
-        translation = translateStatement(queryTokens, *resolver);
-        if (translation->command != "SELECT") throw oracle::oraError(928, {}, queryTokens.front().line);
-        if (!translation->bindNames.empty()) throw oracle::oraError(1027, {}, queryTokens.front().line);
-        user_sql::check(db_, translation->sql, queryTokens.front().line);
-        ViewRights(db_, context_.session, catalog_)
-            .checkQuery(name.owner, translation->sql, queryTokens.front().line);
-    } catch (const OracleError& e) {
-        if (!force) throw;
-        failure = e;
-        translation.reset();
-    }
-    if (translation && translation->usesSequence) throw oracle::oraError(2287, {}, queryTokens.front().line);
-    std::vector<ColumnDesc> columns;
-    if (translation) {
-        columns = columnsForQuery(queryTokens, translation->columns);
-        if (!aliases.empty()) {
-            if (aliases.size() != columns.size()) throw oracle::oraError(1730, {}, name.line);
-            for (std::size_t i = 0; i < columns.size(); ++i)
-                columns[i].name = aliases[i];
-        }
-        std::set<std::string> seen;
-        for (const ColumnDesc& column : columns)
-            if (!seen.insert(column.name).second) throw oracle::oraError(957, {}, name.line);
-    }
-
-    std::string physical = quoteIdentifier(physicalName(name.owner, name.name));
-    std::string created;
-    if (existing) {
-        if (std::optional<ObjectRow> row = objects_.byId(existing->objectId)) created = row->created;
-        exec(db_, "DROP VIEW IF EXISTS " + physical);
-        catalog_internal::deleteObjectRows(catalog_, existing->objectId);
-    }
-    long long id = objects_.insert(name.owner, name.name, "VIEW", catalog_internal::kTableNamespace);
-    if (!created.empty()) objects_.setCreated(id, created);
-    ViewStore(db_).insert(id, text, readOnly, checkOption);
-    if (readOnly || checkOption) {
-        bool generated = checkName.empty();
-        std::string constraintName = generated ? catalog_internal::nextConstraintName(catalog_) : checkName;
-        if (!generated && constraintIdByName(name.owner, constraintName))
-            throw oracle::oraError(2264, {}, name.line);
-        constraints_.insertViewConstraint(name.owner, constraintName, readOnly ? 'O' : 'V', id, generated);
-    }
-    DdlResult result{"CREATE VIEW", std::nullopt};
-    if (!translation) {
-        objects_.setStatus(id, "INVALID");
-        StoredCodeStore(db_).setErrors(id, {{0, 0, failure->message(), failure->code()}});
-        result.warning = oracle::oraError(24344);
-        return result;
-    }
-    std::string columnList;
-    for (const ColumnDesc& column : columns)
-        columnList += (columnList.empty() ? "" : ", ") + quoteIdentifier(column.name);
-    user_sql::exec(db_, "CREATE VIEW " + physical + " (" + columnList + ") AS " + translation->sql,
-                   name.line);
-    int position = 0;
-    for (const ColumnDesc& column : columns)
-        tables_.insertColumn(id, ++position, column);
-    return result;
-}
-
-DdlResult DdlExecutor::dropView() {
-    QualifiedName name = parseQualifiedName();
-    cursor_.acceptWords({"CASCADE", "CONSTRAINTS"});
-    cursor_.expectEnd();
-    auto object = catalog_.findObject(name.owner, name.name);
-    if (!object || object->objectType != "VIEW") throw oracle::oraError(942, {}, name.line);
-    exec(db_, "DROP VIEW IF EXISTS " + quoteIdentifier(object->physicalName));
-    catalog_internal::deleteObjectRows(catalog_, object->objectId);
-    return {"DROP VIEW", std::nullopt};
-}
+// Columns of a query
 
 std::vector<ColumnDesc> DdlExecutor::columnsForQuery(const std::vector<Token>& queryTokens,
                                                      const std::vector<ResultColumn>& result) {
@@ -373,161 +252,6 @@ std::vector<ColumnDesc> DdlExecutor::columnsForQuery(const std::vector<Token>& q
         columns.push_back(column);
     }
     return columns;
-}
-
-// ---------------------------------------------------------------------------
-// Indexes
-
-DdlResult DdlExecutor::createIndex(bool unique, bool bitmap) {
-    DdlCursor& c = cursor_;
-    QualifiedName name = parseQualifiedName(953, "invalid index name");
-    c.expectWord("ON");
-    if (c.acceptWord("CLUSTER")) return StoredCodeDdl(*this).createClusterIndex(name, unique, bitmap);
-    QualifiedName tableName = parseQualifiedName();
-    if (tableName.owner != name.owner && name.owner != context_.session->currentSchema) {
-        // an index lives in the schema given for it
-    }
-    ObjectRef table = requireTable(tableName);
-    c.expectOp("(");
-    struct Item {
-        std::string column;
-        std::string expression;
-        bool descending = false;
-    };
-    std::vector<Item> items;
-    bool functionBased = false;
-    do {
-        Item item;
-        std::size_t begin = c.position();
-        if (c.isIdentifier() &&
-            (c.isOp(",", 1) || c.isOp(")", 1) || c.isWord("ASC", 1) || c.isWord("DESC", 1))) {
-            int line = c.peek().line;
-            item.column = c.identifier();
-            bool found = false;
-            for (const ColumnDesc& column : table.columns)
-                found = found || column.name == item.column;
-            if (!found) throw OracleError::ora(904, "\"" + item.column + "\": invalid identifier", line);
-        } else {
-            int depth = 0;
-            while (!c.atEnd() &&
-                   !(depth == 0 && (c.isOp(",") || c.isOp(")") || c.isWord("ASC") || c.isWord("DESC")))) {
-                if (c.isOp("(")) ++depth;
-                if (c.isOp(")")) --depth;
-                c.next();
-            }
-            if (begin == c.position()) throw c.error(936);
-            const int line = c.tokens()[begin].line;
-            try {
-                user_sql::checkCondition(db_, table,
-                                         translateCondition(c.tokens(), begin, c.position(), table, "NEW"),
-                                         "NEW", line);
-            } catch (const OracleError& e) {
-                throw e.withLine(line);
-            }
-            item.expression = trimRight(textBetween(begin, c.position()));
-            functionBased = true;
-        }
-        if (c.acceptWord("DESC"))
-            item.descending = true;
-        else
-            c.acceptWord("ASC");
-        items.push_back(item);
-    } while (c.acceptOp(","));
-    c.expectOp(")");
-    bool reverse = false;
-    StorageSpec storage;
-    while (!c.atEnd()) {
-        if (c.acceptWord("REVERSE")) {
-            reverse = true;
-            continue;
-        }
-        if (c.acceptWords({"COMPUTE", "STATISTICS"}) || c.acceptWord("ONLINE") || c.acceptWord("NOSORT") ||
-            c.acceptWord("NOPARALLEL") || c.acceptWord("VISIBLE") || c.acceptWord("INVISIBLE"))
-            continue;
-        if (c.acceptWord("PARALLEL")) {
-            if (c.peek().kind == Token::Kind::Number) c.next();
-            continue;
-        }
-        if (parseStorageClause(storage, true)) continue;
-        throw c.error(922);
-    }
-    requireUser(name.owner, name.line);
-    requireFreeName(name.owner, name.name, catalog_internal::kIndexNamespace, name.line);
-    if (!functionBased) {
-        std::vector<std::string> wanted;
-        for (const Item& item : items)
-            wanted.push_back(item.column);
-        for (const std::vector<std::string>& names : indexes_.columnListsOf(table.objectId))
-            if (names == wanted) throw oracle::oraError(1408, {}, name.line);
-    }
-    std::string indexType = bitmap ? "BITMAP" : "NORMAL";
-    if (reverse) indexType += "/REV";
-    if (functionBased) indexType = "FUNCTION-BASED " + indexType;
-    std::optional<ObjectRow> tableRow = objects_.byId(table.objectId);
-    const bool isTemporary = tableRow && tableRow->temporary;
-    IndexRow index = indexRowFor(storage);
-    index.id =
-        objects_.insert(name.owner, name.name, "INDEX", catalog_internal::kIndexNamespace, isTemporary);
-    index.tableId = table.objectId;
-    index.indexType = indexType;
-    index.unique = unique;
-    if (!isTemporary) index.tablespace = storage.tablespace.value_or("USERS");
-    const std::string physical = "IDX$" + physicalName(name.owner, name.name);
-    if (!functionBased) index.physicalName = physical;
-    std::vector<IndexColumn> indexed;
-    int hidden = static_cast<int>(table.columns.size());
-    for (const Item& item : items) {
-        std::string columnName = item.column;
-        if (columnName.empty()) {
-            char buffer[32];
-            std::snprintf(buffer, sizeof buffer, "SYS_NC%05d$", ++hidden);
-            columnName = buffer;
-        }
-        indexed.push_back({columnName, item.descending,
-                           item.expression.empty() ? std::optional<std::string>() : item.expression});
-    }
-    indexes_.insert(index, indexed);
-    if (!functionBased) {
-        std::string list;
-        for (const Item& item : items)
-            list +=
-                (list.empty() ? "" : ", ") + quoteIdentifier(item.column) + (item.descending ? " DESC" : "");
-        try {
-            exec(db_, std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " +
-                          quoteIdentifier(physical) + " ON " + quoteIdentifier(table.physicalName) + " (" +
-                          list + ")");
-        } catch (const OracleError& e) {
-            if (unique) throw oracle::oraError(1452, {}, name.line);
-            throw;
-        }
-    }
-    return {"CREATE INDEX", std::nullopt};
-}
-
-IndexRow DdlExecutor::indexRowFor(const StorageSpec& storage) const {
-    IndexRow index;
-    index.iniTrans = storage.iniTrans.value_or(2);
-    index.maxTrans = storage.maxTrans.value_or(255);
-    index.initialExtent = storage.initialExtent.value_or(65536);
-    index.nextExtent = storage.nextExtent.value_or(1048576);
-    index.minExtents = storage.minExtents.value_or(1);
-    index.maxExtents = storage.maxExtents.value_or(2147483645);
-    index.pctIncrease = storage.pctIncrease;
-    index.pctFree = storage.pctFree.value_or(10);
-    index.logging = storage.logging.value_or("YES");
-    return index;
-}
-
-DdlResult DdlExecutor::dropIndex() {
-    QualifiedName name = parseQualifiedName(953, "invalid index name");
-    cursor_.acceptWord("ONLINE") || cursor_.acceptWord("FORCE");
-    cursor_.expectEnd();
-    std::optional<PhysicalIndex> index = indexes_.findByName(name.owner, name.name);
-    if (!index) throw oracle::oraError(1418, {}, name.line);
-    if (constraints_.enforcedByIndex(index->id)) throw oracle::oraError(2429, {}, name.line);
-    if (index->physicalName) exec(db_, "DROP INDEX IF EXISTS " + quoteIdentifier(*index->physicalName));
-    catalog_internal::deleteObjectRows(catalog_, index->id);
-    return {"DROP INDEX", std::nullopt};
 }
 
 // ---------------------------------------------------------------------------

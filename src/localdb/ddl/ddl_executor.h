@@ -57,6 +57,10 @@ struct StorageSpec {
 
 struct CreateTableStatement;
 struct SequenceStatement;
+struct IndexKey;
+struct IndexStatement;
+struct ViewStatement;
+struct ViewQuery;
 
 class DdlExecutor {
   public:
@@ -72,17 +76,27 @@ class DdlExecutor {
   private:
     friend class StoredCodeDdl;  // ddl_stored_code.cpp and its companions share the parsers below
 
-    // ddl.cpp
+    // ddl_view.cpp
     DdlResult createView(bool orReplace, bool force);
     DdlResult dropView();
-    DdlResult createIndex(bool unique, bool bitmap);
-    DdlResult dropIndex();
+    ViewQuery translateViewQuery(const ViewStatement& statement, const std::vector<Token>& queryTokens);
+    DdlResult applyView(const ViewStatement& statement);
+
+    // ddl.cpp
     DdlResult comment();
     DdlResult createSynonym(bool orReplace, bool isPublic);
     DdlResult dropSynonym(bool isPublic);
     DdlResult renameObject();
     std::vector<ColumnDesc> columnsForQuery(const std::vector<Token>& queryTokens,
                                             const std::vector<ResultColumn>& result);
+
+    // ddl_index.cpp
+    DdlResult createIndex(bool unique, bool bitmap);
+    DdlResult dropIndex();
+    IndexKey parseIndexKey();
+    void parseIndexOptions(IndexStatement& statement);
+    void checkIndexKeys(const IndexStatement& statement, const ObjectRef& table);
+    DdlResult applyIndex(const IndexStatement& statement);
 
     // ddl_sequence.cpp
     DdlResult createSequence();
@@ -151,9 +165,11 @@ class DdlExecutor {
     ObjectRef requireTable(const QualifiedName& name);
     void requireUser(const std::string& owner, int line);
     void requireFreeName(const std::string& owner, const std::string& name, int nameSpace, int line);
-    std::string textBetween(std::size_t begin, std::size_t end) const;
-    // An index row with the storage clauses given and Oracle's defaults for the rest.
-    IndexRow indexRowFor(const StorageSpec& storage) const;  // source text of tokens [begin, end)
+    std::string textBetween(std::size_t begin, std::size_t end) const;  // source text of tokens [begin, end)
+    // The same without trailing blanks.
+    std::string trimmedTextBetween(std::size_t begin, std::size_t end) const;
+    // An index row with the storage clauses given and Oracle's defaults for the rest (ddl_index.cpp).
+    IndexRow indexRowFor(const StorageSpec& storage) const;
     std::vector<Token> subTokens(std::size_t begin, std::size_t end) const;
     std::optional<long long> constraintIdByName(const std::string& owner, const std::string& name);
 

@@ -6,6 +6,7 @@
 
 #include "localdb/catalog/catalog_internal.h"
 #include "localdb/catalog/catalog_sqlite.h"
+#include "localdb/catalog/object_store.h"
 #include "localdb/catalog/stored_code_store.h"
 #include "localdb/catalog/trigger_store.h"
 #include "localdb/ddl/stored_code_ddl.h"
@@ -274,39 +275,72 @@ void StoredCodeDdl::describeTrigger(Unit& unit) {
                                newName, oldName);
 }
 
-DdlResult StoredCodeDdl::alterTrigger() {
-    bool qualified = c_.isOp(".", 1);
-    DdlExecutor::QualifiedName name = x_.parseQualifiedName(4070, "invalid trigger name");
-    sqlite3* db = x_.db_;
-    std::optional<long long> found = x_.objects_.find(name.owner, name.name, "TRIGGER");
+namespace {
+
+// ALTER TRIGGER name ENABLE | DISABLE | COMPILE [DEBUG] [REUSE SETTINGS] | RENAME TO new.
+struct AlterTriggerStatement {
+    enum class Action { Enable, Disable, Compile, Rename };
+    DdlExecutor::QualifiedName name;
+    bool qualified = false;  // written with its schema
+    Action action = Action::Compile;
+    std::string newName;  // RENAME TO
+    int newNameLine = 0;
+};
+
+AlterTriggerStatement parseAlterTrigger(DdlExecutor& x, DdlCursor& c) {
+    AlterTriggerStatement s;
+    s.qualified = c.isOp(".", 1);
+    s.name = x.parseQualifiedName(4070, "invalid trigger name");
+    if (c.acceptWord("ENABLE")) {
+        s.action = AlterTriggerStatement::Action::Enable;
+    } else if (c.acceptWord("DISABLE")) {
+        s.action = AlterTriggerStatement::Action::Disable;
+    } else if (c.acceptWord("COMPILE")) {
+        c.acceptWord("DEBUG");
+        c.acceptWords({"REUSE", "SETTINGS"});
+    } else if (c.acceptWords({"RENAME", "TO"})) {
+        s.action = AlterTriggerStatement::Action::Rename;
+        s.newNameLine = c.peek().line;
+        s.newName = c.identifier(4070, "invalid trigger name");
+    } else {
+        throw c.error(922);
+    }
+    c.expectEnd();
+    return s;
+}
+
+DdlResult applyAlterTrigger(Catalog& catalog, const AlterTriggerStatement& s) {
+    sqlite3* db = catalog.db();
+    ObjectStore objects(catalog);
+    std::optional<long long> found = objects.find(s.name.owner, s.name.name, "TRIGGER");
     if (!found)
         throw OracleError::ora(
-            4080, "trigger '" + (qualified ? name.owner + "." : "") + name.name + "' does not exist",
-            name.line);
+            4080, "trigger '" + (s.qualified ? s.name.owner + "." : "") + s.name.name + "' does not exist",
+            s.name.line);
     const long long id = *found;
     std::optional<OracleError> warning;
-    if (c_.acceptWord("ENABLE") || c_.acceptWord("DISABLE")) {
-        bool enable = c_.tokens()[c_.position() - 1].isWord("ENABLE");
-        c_.expectEnd();
-        TriggerStore(db).setEnabled(id, enable);
-    } else if (c_.acceptWord("COMPILE")) {
-        c_.acceptWord("DEBUG");
-        c_.acceptWords({"REUSE", "SETTINGS"});
-        c_.expectEnd();
-        const std::string text = StoredCodeStore(db).source(id);
-        warning = recordCompilation(db, id, checkTriggerUnit(text));
-    } else if (c_.acceptWords({"RENAME", "TO"})) {
-        int line = c_.peek().line;
-        std::string to = c_.identifier(4070, "invalid trigger name");
-        c_.expectEnd();
-        if (x_.objects_.nameTaken(name.owner, to, kTriggerNamespace))
-            throw OracleError::ora(4081, "trigger '" + to + "' already exists", line);
-        x_.objects_.rename(id, to, false);
-    } else {
-        throw c_.error(922);
+    switch (s.action) {
+        case AlterTriggerStatement::Action::Enable:
+        case AlterTriggerStatement::Action::Disable:
+            TriggerStore(db).setEnabled(id, s.action == AlterTriggerStatement::Action::Enable);
+            break;
+        case AlterTriggerStatement::Action::Compile:
+            warning = recordCompilation(db, id, checkTriggerUnit(StoredCodeStore(db).source(id)));
+            break;
+        case AlterTriggerStatement::Action::Rename:
+            if (objects.nameTaken(s.name.owner, s.newName, kTriggerNamespace))
+                throw OracleError::ora(4081, "trigger '" + s.newName + "' already exists", s.newNameLine);
+            objects.rename(id, s.newName, false);
+            break;
     }
-    x_.objects_.touch(id);
+    objects.touch(id);
     return {"ALTER TRIGGER", warning};
+}
+
+}  // namespace
+
+DdlResult StoredCodeDdl::alterTrigger() {
+    return applyAlterTrigger(x_.catalog_, parseAlterTrigger(x_, c_));
 }
 
 }  // namespace orv::localdb
