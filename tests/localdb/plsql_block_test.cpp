@@ -7,43 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "scott_database_test.h"
+#include "plsql_test_fixture.h"
 
 namespace orv::localdb {
 namespace {
 
 using oracle::BindVariable;
 using oracle::OracleError;
-
-class PlsqlTest : public ScottDatabaseTest {
-  protected:
-    void SetUp() override {
-        ScottDatabaseTest::SetUp();
-        runAll({"CREATE TABLE DEPT (DEPTNO NUMBER(2) PRIMARY KEY, DNAME VARCHAR2(14), LOC VARCHAR2(13))",
-                "INSERT INTO DEPT VALUES (10, 'ACCOUNTING', 'NEW YORK')",
-                "INSERT INTO DEPT VALUES (20, 'RESEARCH', 'DALLAS')",
-                "INSERT INTO DEPT VALUES (30, 'SALES', 'CHICAGO')",
-                "CREATE TABLE EMP (EMPNO NUMBER(4) PRIMARY KEY, ENAME VARCHAR2(10), SAL NUMBER(7,2), "
-                "HIREDATE DATE, DEPTNO NUMBER(2) REFERENCES DEPT)",
-                "INSERT INTO EMP VALUES (7369, 'SMITH', 800, DATE '1980-12-17', 20)",
-                "INSERT INTO EMP VALUES (7499, 'ALLEN', 1600, DATE '1981-02-20', 30)",
-                "INSERT INTO EMP VALUES (7839, 'KING', 5000, DATE '1981-11-17', 10)", "COMMIT"});
-        run("BEGIN DBMS_OUTPUT.ENABLE(NULL); END;");
-    }
-
-    // The lines the session's DBMS_OUTPUT holds, read as a client reads them.
-    std::vector<std::string> outputLines() {
-        std::vector<std::string> lines;
-        while (true) {
-            std::vector<BindVariable> binds = {{"LINE", BindVariable::Type::String, std::nullopt},
-                                               {"STATUS", BindVariable::Type::Integer, std::nullopt}};
-            scott->execute("BEGIN DBMS_OUTPUT.GET_LINE(:LINE, :STATUS); END;", binds);
-            if (binds[1].value != "0") break;
-            lines.push_back(binds[0].value.value_or(""));
-        }
-        return lines;
-    }
-};
 
 struct OutputCase {
     const char* name;
@@ -434,22 +404,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "ORA-06550: line 2, column 3:\nPLS-00201: identifier 'NO_SUCH_PROC' must be declared\n"
                   "ORA-06550: line 2, column 3:\nPL/SQL: Statement ignored",
                   2}));
-
-// Stored subprograms exist in the dictionary but blocks cannot call them.
-TEST_F(PlsqlTest, CallsOfStoredSubprogramsAreRefused) {
-    runAll({"CREATE PROCEDURE P (X NUMBER) IS BEGIN NULL; END;",
-            "CREATE FUNCTION F (X NUMBER) RETURN NUMBER IS BEGIN RETURN X; END;"});
-    EXPECT_EQ(
-        errorOf("BEGIN\n  scott.p(1);\nEND;").message(),
-        "ORA-06550: line 2, column 3:\nPLS-00999: implementation restriction (may be temporary) calls of "
-        "stored subprograms (SCOTT.P) are not supported by the local database\nORA-06550: line 2, column 3:\n"
-        "PL/SQL: Statement ignored");
-    EXPECT_EQ(
-        errorOf("DECLARE\n  v NUMBER;\nBEGIN\n  v := f(1) + 1;\nEND;").message(),
-        "ORA-06550: line 4, column 8:\nPLS-00999: implementation restriction (may be temporary) calls of "
-        "stored subprograms (F) are not supported by the local database\nORA-06550: line 4, column 3:\n"
-        "PL/SQL: Statement ignored");
-}
 
 // Bind variables of the caller: IN values read, OUT values written back,
 // an OUT bind the caller did not declare added.

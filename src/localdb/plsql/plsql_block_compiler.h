@@ -14,6 +14,7 @@
 
 #include "localdb/plsql/plsql_builtins.h"
 #include "localdb/plsql/plsql_compiler.h"
+#include "localdb/plsql/plsql_stored_units.h"
 
 namespace orv::localdb::plsql::compiling {
 
@@ -21,7 +22,7 @@ using oracle::OracleError;
 
 // What the compiler knows of a name in scope.
 struct CompileSymbol {
-    enum class Kind { Variable, Record, Exception, Cursor };
+    enum class Kind { Variable, Record, Exception, Cursor, Subprogram };
     Kind kind = Kind::Variable;
     bool constant = false;
     bool boolean = false;
@@ -29,13 +30,23 @@ struct CompileSymbol {
     std::vector<std::string> fields;  // Record
     const CursorDecl* cursor = nullptr;
     const TypeSpec* type = nullptr;
+    std::vector<const SubprogramDecl*> overloads;  // Subprogram
+};
+
+// The tokens being compiled: a block's, or in turn a package
+// specification's and its body's.
+struct TokenList {
+    const std::vector<Token>* tokens;
+    const Token& operator[](std::size_t k) const { return (*tokens)[k]; }
 };
 
 class Compiler {
   public:
     Compiler(Host& host, const std::vector<Token>& tokens, std::string_view sql)
-        : host_(host), t_(tokens), sql_(sql) {}
+        : host_(host), t_{&tokens}, sql_(sql) {}
     Program compile(const Block& block);
+    // Compiles a stored procedure, function or package into unit.program.
+    void compileUnit(StoredUnit& unit);
 
   private:
     // Compile errors
@@ -103,12 +114,43 @@ class Compiler {
     void compileCall(const Stmt& s);
     bool storedUnitExists(const std::vector<std::string>& names);
 
+    // Calls of procedures and functions (plsql_compile_calls.cpp).
+
+    // A subprogram declared in a block or package: its heading becomes a
+    // name in scope, its body is compiled with its parameters in scope.
+    void compileSubprogramDeclaration(const Declaration& d);
+    void compileSubprogram(const SubprogramDecl& s);
+    // The types of its parameters and result; its defaults compiled.
+    void declareSubprogramTypes(const SubprogramDecl& s);
+    std::optional<ObjectRef> resolveQuietly(const std::optional<std::string>& owner, const std::string& name);
+    bool packageVariableConstant(const Expr& e) const;
+    // Resolves a call of a procedure (function false) or function. False
+    // when the name is no subprogram (a builtin or a SQL function then).
+    bool compileSubprogramCall(const void* node, const std::vector<std::string>& names,
+                               const std::vector<ExprPtr>& args, const std::vector<std::string>& argNames,
+                               bool function, std::size_t at, std::size_t statementToken);
+    // The candidates a name calls: local subprograms, or a stored unit's.
+    bool findSubprograms(const std::vector<std::string>& names, std::size_t at, std::size_t statementToken,
+                         std::vector<const SubprogramDecl*>& candidates, std::shared_ptr<StoredUnit>& unit,
+                         std::string& shownName);
+    // A variable of a package named from outside it (PKG.V); false when the
+    // name is none.
+    bool compilePackageVariable(const Expr& e, std::size_t statementToken);
+    std::shared_ptr<StoredUnit> storedUnit(const ObjectRef& object, std::size_t at,
+                                           std::size_t statementToken);
+    // The class of a value for choosing between overloads: 'N'umber, 'C'har,
+    // 'D'ate, 'B'oolean, or 0 when not known.
+    char familyOf(const Expr& e) const;
+    char familyOf(const TypeSpec& t) const;
+
     // The arguments of a call in parameter order (nullptr for a default).
     std::vector<const Expr*> bindArguments(const Builtin& b, const std::vector<ExprPtr>& args,
                                            const std::vector<std::string>& argNames, std::size_t st) const;
     Host& host_;
-    const std::vector<Token>& t_;
+    TokenList t_;
     std::string_view sql_;
+    const SubprogramDecl* function_ = nullptr;   // the function whose body is compiled
+    const SubprogramDecl* procedure_ = nullptr;  // the procedure whose body is compiled
     Program program_;
     std::vector<std::unordered_map<std::string, CompileSymbol>> compileScopes_;
     int handlerDepth_ = 0;

@@ -23,6 +23,7 @@ bool isSqlPseudoFunction(const std::string& name) {
 }  // namespace
 
 bool Compiler::isBooleanExpr(const Expr& e) const {
+    if (program_.calls.count(&e) || program_.packageVariables.count(&e)) return familyOf(e) == 'B';
     switch (e.kind) {
         case Expr::Kind::Literal:
             return e.literal.type == Value::Type::Boolean;
@@ -77,6 +78,9 @@ void Compiler::compileExpr(const Expr& e, std::size_t statementToken) {
                 }
                 return;
             }
+            if (compilePackageVariable(e, statementToken) ||
+                compileSubprogramCall(&e, e.names, e.args, e.argNames, true, e.begin, statementToken))
+                return;
             if (e.names.size() == 1) {
                 if (first == "SQLCODE" || first == "SQLERRM") return;
                 if (isSqlPseudoFunction(first)) {
@@ -104,6 +108,7 @@ void Compiler::compileExpr(const Expr& e, std::size_t statementToken) {
                     compileExpr(*a, statementToken);
                 return;
             }
+            if (compileSubprogramCall(&e, e.names, e.args, e.argNames, true, e.begin, statementToken)) return;
             const CompileSymbol* s = findSymbol(e.names[0]);
             if (s && s->kind != CompileSymbol::Kind::Record) {
                 statementError(e.begin, statementToken,
@@ -158,6 +163,10 @@ void Compiler::compileExpr(const Expr& e, std::size_t statementToken) {
 // Names and attributes inside it that only PL/SQL knows become binds.
 void Compiler::collectPlsqlLeaves(const Expr& e, std::vector<const Expr*>& leaves,
                                   std::size_t statementToken) const {
+    if (program_.calls.count(&e) || program_.packageVariables.count(&e)) {  // run here, then bound
+        leaves.push_back(&e);
+        return;
+    }
     switch (e.kind) {
         case Expr::Kind::Bind:
         case Expr::Kind::CursorAttribute:

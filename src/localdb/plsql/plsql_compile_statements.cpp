@@ -11,7 +11,21 @@ void Compiler::compileStatement(const Stmt& s) {
     const std::size_t st = s.begin;
     switch (s.kind) {
         case Stmt::Kind::Null:
+            return;
         case Stmt::Kind::Return:
+            if (s.value) {
+                if (!function_)
+                    compileError(s.begin,
+                                 "PLS-00372: In a procedure, RETURN statement cannot contain an expression");
+                compileExpr(*s.value, st);
+                if (function_->returnType.kind == TypeSpec::Kind::Boolean)
+                    checkBooleanExpr(*s.value, st);
+                else if (isBooleanExpr(*s.value))
+                    statementError(s.value->begin, st, "PLS-00382: expression is of wrong type");
+            } else if (function_) {
+                compileError(s.begin,
+                             "PLS-00503: RETURN <value> statement required for this return from function");
+            }
             return;
         case Stmt::Kind::Assign:
             compileAssign(s);
@@ -94,7 +108,12 @@ void Compiler::compileStatement(const Stmt& s) {
 void Compiler::compileAssign(const Stmt& s) {
     compileTarget(*s.target, s.begin);
     compileExpr(*s.value, s.begin);
-    if (s.target->kind == Expr::Kind::Name) {
+    if (program_.packageVariables.count(s.target.get())) {
+        if (familyOf(*s.target) == 'B')
+            checkBooleanExpr(*s.value, s.begin);
+        else if (isBooleanExpr(*s.value))
+            statementError(s.value->begin, s.begin, "PLS-00382: expression is of wrong type");
+    } else if (s.target->kind == Expr::Kind::Name) {
         const CompileSymbol* sym = findSymbol(s.target->names[0]);
         if (sym->boolean)
             checkBooleanExpr(*s.value, s.begin);
@@ -197,6 +216,7 @@ void Compiler::compileCursorArgs(const CursorDecl& c, const std::vector<ExprPtr>
 void Compiler::compileCall(const Stmt& s) {
     const std::string name = joinedName(s.names);
     const Builtin* builtin = findBuiltin(s.names);
+    if (!builtin && compileSubprogramCall(&s, s.names, s.args, s.argNames, false, s.begin, s.begin)) return;
     if (!builtin) {
         if (s.names.size() == 2 &&
             (s.names[0] == "DBMS_OUTPUT" || s.names[0] == "DBMS_JOB" || s.names[0] == "DBMS_MVIEW")) {

@@ -182,6 +182,9 @@ void Compiler::compileDeclaration(const Declaration& d) {
             declareSymbol(d.name, s, d.token);
             break;
         }
+        case Declaration::Kind::Subprogram:
+            compileSubprogramDeclaration(d);
+            break;
     }
 }
 
@@ -193,6 +196,14 @@ void Compiler::compileStatements(const StmtList& list) {
 // Checks that a target can be assigned.
 void Compiler::compileTarget(const Expr& target, std::size_t statementToken) {
     if (target.kind == Expr::Kind::Bind) return;
+    if (target.kind == Expr::Kind::Name && !findSymbol(target.names[0]) &&
+        (program_.packageVariables.count(&target) || compilePackageVariable(target, statementToken))) {
+        if (packageVariableConstant(target))
+            statementError(target.begin, statementToken,
+                           "PLS-00363: expression '" + joinedName(target.names) +
+                               "' cannot be used as an assignment target");
+        return;
+    }
     if (target.kind != Expr::Kind::Name) {
         statementError(target.begin, statementToken,
                        "PLS-00363: expression '" + std::string(t_[target.begin].text) +

@@ -20,4 +20,9 @@ namespace orv::localdb::plsql {
 
 Program compileBlock(Host& host, const std::vector<Token>& tokens, std::string_view sql, const Block& block);
 
+struct StoredUnit;
+// Compiles a stored unit once, with its owner's schema current: sets
+// unit.program, or marks the unit (or a package's body) invalid.
+void compileStoredUnit(Host& host, StoredUnit& unit);
+
 }  // namespace orv::localdb::plsql

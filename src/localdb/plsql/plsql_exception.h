@@ -17,6 +17,9 @@ struct Raised {
     const void* user = nullptr;  // the declaration of a user-defined exception
     std::string userName;
     int line = 0;  // where it was raised
+    // The "ORA-06512: at ..." lines of the calls it has left, innermost first,
+    // each after a line feed.
+    std::string stack;
 };
 
 struct PlsqlException {

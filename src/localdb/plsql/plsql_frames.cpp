@@ -1,23 +1,18 @@
 #include "localdb/plsql/plsql_frames.h"
 
+#include <algorithm>
+
 #include "localdb/plsql/plsql_exception.h"
 
 namespace orv::localdb::plsql {
 
-namespace {
-
-template <typename T>
-T* findIn(std::vector<std::unique_ptr<Frame>>& frames, std::unordered_map<std::string, T> Frame::*member,
-          const std::string& name) {
-    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
-        auto& map = (**it).*member;
-        auto found = map.find(name);
-        if (found != map.end()) return &found->second;
-    }
-    return nullptr;
+// Calls visit(frame, depth) on each frame a name can be found in, innermost
+// first, until it returns true.
+template <typename F>
+void FrameStack::forVisible(F&& visit) const {
+    for (std::size_t k = frames_.size(); k > 0; k = frames_[k - 1].visibleBelow)
+        if (visit(*frames_[k - 1].frame, k)) return;
 }
-
-}  // namespace
 
 Value Record::field(const std::string& name) const {
     for (std::size_t k = 0; k < fields.size(); ++k)
@@ -25,30 +20,59 @@ Value Record::field(const std::string& name) const {
     return Value::null();
 }
 
+template <typename T>
+T* FrameStack::findNamed(std::unordered_map<std::string, T> Frame::*member, const std::string& name) const {
+    T* result = nullptr;
+    forVisible([&](Frame& frame, std::size_t) {
+        auto& map = frame.*member;
+        auto found = map.find(name);
+        if (found == map.end()) return false;
+        result = &found->second;
+        return true;
+    });
+    return result;
+}
+
 Variable* FrameStack::findVariable(const std::string& name) {
-    return findIn(frames_, &Frame::variables, name);
+    return findNamed(&Frame::variables, name);
 }
 
 Record* FrameStack::findRecord(const std::string& name) {
-    return findIn(frames_, &Frame::records, name);
+    return findNamed(&Frame::records, name);
 }
 
 CursorState* FrameStack::findCursor(const std::string& name) {
-    return findIn(frames_, &Frame::cursors, name);
+    return findNamed(&Frame::cursors, name);
+}
+
+std::size_t FrameStack::depthDeclaring(const SubprogramDecl& subprogram) const {
+    std::size_t depth = 0;
+    forVisible([&](Frame& frame, std::size_t k) {
+        if (std::find(frame.subprograms.begin(), frame.subprograms.end(), &subprogram) ==
+            frame.subprograms.end())
+            return false;
+        depth = k;
+        return true;
+    });
+    return depth;
 }
 
 ExceptionRef FrameStack::findException(const std::string& name) const {
-    for (auto it = frames_.rbegin(); it != frames_.rend(); ++it) {
-        auto found = (*it)->exceptions.find(name);
-        if (found == (*it)->exceptions.end()) continue;
-        ExceptionRef ref{found->second, 1, name};
-        for (auto f = frames_.rbegin(); f != frames_.rend(); ++f) {
-            auto code = (*f)->exceptionCodes.find(name);
-            if (code != (*f)->exceptionCodes.end()) {
-                ref.code = code->second;
-                break;
-            }
-        }
+    const Declaration* declared = nullptr;
+    forVisible([&](Frame& frame, std::size_t) {
+        auto found = frame.exceptions.find(name);
+        if (found == frame.exceptions.end()) return false;
+        declared = found->second;
+        return true;
+    });
+    if (declared) {
+        ExceptionRef ref{declared, 1, name};
+        forVisible([&](Frame& frame, std::size_t) {
+            auto code = frame.exceptionCodes.find(name);
+            if (code == frame.exceptionCodes.end()) return false;
+            ref.code = code->second;
+            return true;
+        });
         return ref;
     }
     ExceptionRef ref;

@@ -46,6 +46,8 @@ struct Frame {
     std::unordered_map<std::string, const Declaration*> exceptions;
     std::unordered_map<std::string, int> exceptionCodes;  // PRAGMA EXCEPTION_INIT
     std::unordered_map<std::string, CursorState> cursors;
+    // Subprograms declared here, by the declaration their callers name.
+    std::vector<const SubprogramDecl*> subprograms;
 };
 
 // What an exception name stands for where it is used.
@@ -57,33 +59,53 @@ struct ExceptionRef {
 
 class FrameStack {
   public:
-    Frame& top() { return *frames_.back(); }
+    Frame& top() { return *frames_.back().frame; }
     Variable* findVariable(const std::string& name);
     Record* findRecord(const std::string& name);
     CursorState* findCursor(const std::string& name);
     // A declared exception (with its EXCEPTION_INIT code) or a predefined one
     // (code 0 when the name is neither).
     ExceptionRef findException(const std::string& name) const;
+    // The frames pushed so far.
+    std::size_t depth() const { return frames_.size(); }
+    // The depth just above the visible frame that declares the subprogram
+    // (0 when none does): a call's frame sees that frame and what it sees.
+    std::size_t depthDeclaring(const SubprogramDecl& subprogram) const;
 
   private:
     friend class ScopedFrame;
-    std::vector<std::unique_ptr<Frame>> frames_;
+    struct Entry {
+        Frame* frame;
+        std::size_t visibleBelow;  // the frames [0, visibleBelow) this one sees past itself
+    };
+    template <typename F>
+    void forVisible(F&& visit) const;
+    template <typename T>
+    T* findNamed(std::unordered_map<std::string, T> Frame::*member, const std::string& name) const;
+    std::vector<Entry> frames_;
 };
 
-// Pushes a frame for its lifetime.
+// Pushes a frame for its lifetime: one of its own, or one owned elsewhere (a
+// package's state). A call's frame sees only the frames below visibleBelow.
 class ScopedFrame {
   public:
-    explicit ScopedFrame(FrameStack& stack, std::unique_ptr<Frame> frame = std::make_unique<Frame>())
-        : stack_(stack) {
-        stack_.frames_.push_back(std::move(frame));
+    explicit ScopedFrame(FrameStack& stack, std::unique_ptr<Frame> frame = std::make_unique<Frame>(),
+                         std::optional<std::size_t> visibleBelow = std::nullopt)
+        : stack_(stack), owned_(std::move(frame)) {
+        push(owned_.get(), visibleBelow);
     }
+    ScopedFrame(FrameStack& stack, Frame& shared) : stack_(stack) { push(&shared, std::nullopt); }
     ~ScopedFrame() { stack_.frames_.pop_back(); }
     ScopedFrame(const ScopedFrame&) = delete;
     ScopedFrame& operator=(const ScopedFrame&) = delete;
-    Frame& frame() { return *stack_.frames_.back(); }
+    Frame& frame() { return *stack_.frames_.back().frame; }
 
   private:
+    void push(Frame* frame, std::optional<std::size_t> visibleBelow) {
+        stack_.frames_.push_back({frame, visibleBelow.value_or(stack_.frames_.size())});
+    }
     FrameStack& stack_;
+    std::unique_ptr<Frame> owned_;
 };
 
 }  // namespace orv::localdb::plsql

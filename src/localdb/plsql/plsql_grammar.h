@@ -39,9 +39,14 @@ inline bool isName(const Token& t) {
 
 class Parser {
   public:
-    Parser(const std::vector<Token>& tokens, bool storedUnit) : cursor_(tokens), unit_(storedUnit) {}
+    // storedUnit: the syntax of stored units is allowed; checkOnly: the text
+    // is only checked, so constructs the interpreter cannot run pass.
+    Parser(const std::vector<Token>& tokens, bool storedUnit, bool checkOnly)
+        : cursor_(tokens), unit_(storedUnit), checkOnly_(checkOnly) {}
     std::unique_ptr<Block> anonymousBlock();
     void storedUnit();
+    // A procedure, function, package specification or body, as a tree to run.
+    std::unique_ptr<UnitTree> runnableUnit();
 
   private:
     // Token access ----------------------------------------------------------
@@ -70,7 +75,8 @@ class Parser {
     // Declarations ----------------------------------------------------------
     // Stops at BEGIN or END (package specs).
     void declarations(Block& block, bool packageLevel);
-    TypeSpec typeSpec();
+    // unconstrained: a parameter's or return type, which takes no length.
+    TypeSpec typeSpec(bool unconstrained = false);
 
     // Statements ------------------------------------------------------------
     bool atStatementListEnd() const;
@@ -139,15 +145,17 @@ class Parser {
 
     // Stored units ----------------------------------------------------------
     void isOrAs();
-    void authid();
+    // True for AUTHID CURRENT_USER.
+    bool authid();
     void endName();
-    void parameters();
+    std::vector<Parameter> parameters();
 
     // PROCEDURE/FUNCTION name [(params)] [RETURN type] ...: a specification
     // (ending with ';') when allowed, else a body.
-    void subprogram(bool function, bool standalone, bool packageLevel = false);
-    void packageSpec();
-    void packageBody();
+    std::shared_ptr<SubprogramDecl> subprogram(bool function, bool standalone, bool packageLevel = false,
+                                               bool* currentUser = nullptr);
+    void packageSpec(Block& block);
+    void packageBody(Block& block);
 
     // TYPE name ... (inside declarations; TYPE or SUBTYPE is the current token)
     void typeDeclaration();
@@ -156,7 +164,9 @@ class Parser {
     void typeBody();
     TokenCursor cursor_;
     bool unit_;
+    bool checkOnly_;
     int depth_ = 0;
+    int functionDepth_ = 0;  // inside a function's body RETURN takes a value
 };
 
 }  // namespace orv::localdb::plsql::grammar

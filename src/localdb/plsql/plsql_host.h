@@ -22,6 +22,13 @@ struct SessionState;
 
 namespace plsql {
 
+// A stored unit's source as *_SOURCE keeps it, with the time of its last
+// DDL: a unit compiled again has a new time even when its text stays.
+struct StoredSource {
+    std::string text;
+    std::string lastDdlTime;
+};
+
 // The rows of a query, each value typed from its column.
 struct SqlRows {
     std::vector<std::string> columns;
@@ -56,6 +63,10 @@ class Host {
     virtual void rollback() = 0;
     // True once the caller asked to break the block (checked before each statement).
     virtual bool cancelRequested() const { return false; }
+    // The source of a stored unit ("PROCEDURE", "FUNCTION", "PACKAGE",
+    // "PACKAGE BODY"); nullopt when there is none.
+    virtual std::optional<StoredSource> storedSource(const std::string& owner, const std::string& name,
+                                                     const std::string& type) = 0;
 };
 
 }  // namespace plsql

@@ -6,6 +6,7 @@
 #include "localdb/plsql/plsql_compiler.h"
 #include "localdb/plsql/plsql_parser.h"
 #include "localdb/plsql/plsql_runtime.h"
+#include "localdb/plsql/plsql_stored_units.h"
 
 namespace orv::localdb::plsql {
 
@@ -25,6 +26,7 @@ std::unique_ptr<Block> parse(const std::vector<Token>& tokens, std::string_view 
 
 void runAnonymousBlock(Host& host, const std::vector<Token>& tokens, std::string_view sql,
                        std::vector<BindVariable>& binds) {
+    unitCacheOf(host.session()).beginTopLevelCall();
     std::unique_ptr<Block> block = parse(tokens, sql);
     Program program = compileBlock(host, tokens, sql, *block);
     runProgram(host, tokens, program, *block, binds);

@@ -12,12 +12,18 @@ void Parser::declarations(Block& block, bool packageLevel) {
     while (!atEnd() && !word("BEGIN") && !word("END")) {
         const std::size_t start = cursor_.position();
         if (word("PROCEDURE") || word("FUNCTION")) {
-            if (!unit_) restriction(cursor_.position(), "local subprograms are");
-            subprogram(word("FUNCTION"), false, packageLevel);
+            Declaration d;
+            d.kind = Declaration::Kind::Subprogram;
+            d.line = at().line;
+            d.subprogram = subprogram(word("FUNCTION"), false, packageLevel);
+            d.token = d.subprogram->token;
+            d.name = d.subprogram->name;
+            block.declarations.push_back(std::move(d));
             continue;
         }
         if (word("TYPE") || word("SUBTYPE")) {
-            if (!unit_) restriction(cursor_.position(), "records, collections and type declarations are");
+            if (!checkOnly_)
+                restriction(cursor_.position(), "records, collections and type declarations are");
             typeDeclaration();
             continue;
         }
@@ -68,7 +74,7 @@ void Parser::declarations(Block& block, bool packageLevel) {
                 expectOp(")");
             }
             if (acceptWord("RETURN")) {
-                if (!unit_) restriction(cursor_.position(), "cursor RETURN clauses are");
+                if (!checkOnly_) restriction(cursor_.position(), "cursor RETURN clauses are");
                 typeSpec();
             }
             if (packageLevel && op(";")) {  // a cursor specification
@@ -115,7 +121,7 @@ void Parser::declarations(Block& block, bool packageLevel) {
     }
 }
 
-TypeSpec Parser::typeSpec() {
+TypeSpec Parser::typeSpec(bool unconstrained) {
     TypeSpec spec;
     spec.token = cursor_.position();
     if (!isName(at()) && !word("TABLE")) fail("<an identifier> <a double-quoted delimited-identifier>");
@@ -131,7 +137,7 @@ TypeSpec Parser::typeSpec() {
             return spec;
         }
         if (word("ROWTYPE")) {
-            if (!unit_) restriction(cursor_.position() - 1, "records (%ROWTYPE) are");
+            if (!checkOnly_) restriction(cursor_.position() - 1, "records (%ROWTYPE) are");
             cursor_.skip();
             return spec;
         }
@@ -165,10 +171,10 @@ TypeSpec Parser::typeSpec() {
         } else if (base == "CLOB" || base == "NCLOB" || base == "LONG" || base == "BLOB") {
             spec.kind = TypeSpec::Kind::Clob;
             if (base == "LONG") acceptWord("RAW");
-        } else if (!unit_) {
+        } else if (!checkOnly_) {
             restriction(spec.token, "the type " + base + " is");
         }
-    } else if (!unit_) {
+    } else if (!checkOnly_) {
         restriction(spec.token, "the type " + parts.front() + "." + base + " is");
     }
     if (accept("(")) {
@@ -188,7 +194,8 @@ TypeSpec Parser::typeSpec() {
             if (!acceptWord("CHAR")) acceptWord("BYTE");
         }
         expectOp(")");
-    } else if (spec.kind == TypeSpec::Kind::Text && !unit_ && base != "STRING" && base != "RAW") {
+    } else if (spec.kind == TypeSpec::Kind::Text && !unconstrained && !checkOnly_ && base != "STRING" &&
+               base != "RAW") {
         throw SyntaxError(cursor_.position(),
                           "PLS-00215: String length constraints must be in range (1 .. 32767)");
     }

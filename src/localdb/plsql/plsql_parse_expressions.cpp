@@ -68,7 +68,7 @@ ExprPtr Parser::notExpr() {
 ExprPtr Parser::comparison() {
     const std::size_t begin = cursor_.position();
     if (word("EXISTS")) {
-        if (!unit_) restriction(cursor_.position(), "EXISTS outside SQL is");
+        if (!checkOnly_) restriction(cursor_.position(), "EXISTS outside SQL is");
         cursor_.skip();
         expectOp("(");
         skipBalanced();
@@ -136,7 +136,7 @@ ExprPtr Parser::comparison() {
         e->args.push_back(std::move(left));
         expectOp("(");
         if (word("SELECT")) {
-            if (!unit_) restriction(cursor_.position(), "subqueries outside SQL are");
+            if (!checkOnly_) restriction(cursor_.position(), "subqueries outside SQL are");
             skipBalanced();
         } else {
             do {
@@ -316,7 +316,7 @@ ExprPtr Parser::primary() {
                      ", ) * & = - + < / > at in is mod remainder not rem => <an exponent (**)> <> or != "
                      "or ~= >= <= <> and or like like2 like4 likec between || multiset member submultiset");
             // A collection element or a function result's field: t(i).f
-            if (op(".") && !unit_) restriction(cursor_.position(), "records and collections are");
+            if (op(".") && !checkOnly_) restriction(cursor_.position(), "records and collections are");
             while (op(".") && isName(peek()))
                 cursor_.skip(2);
         }

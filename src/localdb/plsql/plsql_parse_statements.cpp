@@ -91,7 +91,7 @@ StmtPtr Parser::exitOrContinue(std::size_t start) {
 StmtPtr Parser::returnStatement(std::size_t start) {
     auto s = make(Stmt::Kind::Return, start);
     if (!op(";")) {
-        if (!unit_) fail(";");
+        if (!unit_ && functionDepth_ == 0) fail(";");
         s->value = expression();
     }
     endStatement(*s);
@@ -102,13 +102,13 @@ StmtPtr Parser::returnStatement(std::size_t start) {
 // stored units, refused in anonymous blocks, which cannot run them.
 StmtPtr Parser::checkedOnlyStatement(std::size_t start) {
     if (word("GOTO")) {
-        if (!unit_) restriction(cursor_.position(), "GOTO is");
+        if (!checkOnly_) restriction(cursor_.position(), "GOTO is");
         cursor_.skip();
         name();
         expectOp(";");
         return make(Stmt::Kind::Null, start);
     }
-    if (!unit_) {
+    if (!checkOnly_) {
         if (word("EXECUTE")) restriction(cursor_.position(), "dynamic SQL (EXECUTE IMMEDIATE) is");
         restriction(cursor_.position(), "collections (" + at().value + ") are");
     }
@@ -122,7 +122,7 @@ StmtPtr Parser::dmlStatement(std::size_t start) {
     s->queryBegin = cursor_.position();
     s->queryEnd = sqlEnd();
     cursor_.seek(s->queryEnd);
-    if (!unit_) {
+    if (!checkOnly_) {
         for (std::size_t k = s->queryBegin; k < s->queryEnd; ++k) {
             if (cursor_.at(k).isWord("RETURNING") || cursor_.at(k).isWord("RETURN"))
                 restriction(k, "RETURNING INTO is");
@@ -287,7 +287,7 @@ StmtPtr Parser::cursorStatement(std::size_t start) {
     s->cursor = name();
     if (kind == Stmt::Kind::Open) {
         if (word("FOR")) {
-            if (!unit_) restriction(cursor_.position(), "cursor variables (OPEN FOR) are");
+            if (!checkOnly_) restriction(cursor_.position(), "cursor variables (OPEN FOR) are");
             skipToSemicolon();
             return s;
         }
@@ -301,7 +301,7 @@ StmtPtr Parser::cursorStatement(std::size_t start) {
         }
     } else if (kind == Stmt::Kind::Fetch) {
         if (word("BULK")) {
-            if (!unit_) restriction(cursor_.position(), "collections (BULK COLLECT) are");
+            if (!checkOnly_) restriction(cursor_.position(), "collections (BULK COLLECT) are");
             skipToSemicolon();
             return s;
         }
@@ -338,7 +338,7 @@ StmtPtr Parser::selectInto(std::size_t start) {
         throw SyntaxError(start, "PLS-00428: an INTO clause is expected in this SELECT statement");
     }
     if (cursor_.at(into - 1).isWord("COLLECT")) {
-        if (!unit_) restriction(into - 2, "collections (BULK COLLECT) are");
+        if (!checkOnly_) restriction(into - 2, "collections (BULK COLLECT) are");
         cursor_.seek(s->queryEnd);
         endStatement(*s);
         return s;

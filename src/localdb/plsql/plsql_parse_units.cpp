@@ -9,10 +9,12 @@ void Parser::isOrAs() {
     if (!acceptWord("IS") && !acceptWord("AS")) fail("is as");
 }
 
-void Parser::authid() {
+bool Parser::authid() {
+    bool currentUser = false;
     while (word("AUTHID") || word("ACCESSIBLE")) {
         if (acceptWord("AUTHID")) {
-            if (!acceptWord("CURRENT_USER") && !acceptWord("DEFINER")) fail("current_user definer");
+            currentUser = acceptWord("CURRENT_USER");
+            if (!currentUser && !acceptWord("DEFINER")) fail("current_user definer");
         } else {
             cursor_.skip();
             expectWord("BY");
@@ -20,6 +22,7 @@ void Parser::authid() {
             skipBalanced();
         }
     }
+    return currentUser;
 }
 
 void Parser::endName() {
@@ -27,39 +30,51 @@ void Parser::endName() {
     if (isName(at())) cursor_.skip();
 }
 
-void Parser::parameters() {
-    if (!accept("(")) return;
+std::vector<Parameter> Parser::parameters() {
+    std::vector<Parameter> params;
+    if (!accept("(")) return params;
     do {
-        name();
+        Parameter p;
+        p.token = cursor_.position();
+        p.name = name();
         if (acceptWord("IN")) {
-            acceptWord("OUT");
-        } else {
-            acceptWord("OUT");
+            p.out = acceptWord("OUT");
+        } else if (acceptWord("OUT")) {
+            p.in = false;
+            p.out = true;
         }
         acceptWord("NOCOPY");
-        typeSpec();
-        if (accept(":=") || acceptWord("DEFAULT")) expression();
+        p.type = typeSpec(true);
+        if (accept(":=") || acceptWord("DEFAULT")) p.defaultValue = expression();
+        params.push_back(std::move(p));
     } while (accept(","));
     expectOp(")", ", ) default :=");
+    return params;
 }
 
 // PROCEDURE/FUNCTION name [(params)] [RETURN type] ...: a specification
 // (ending with ';') when allowed, else a body.
-void Parser::subprogram(bool function, bool standalone, bool packageLevel) {
+std::shared_ptr<SubprogramDecl> Parser::subprogram(bool function, bool standalone, bool packageLevel,
+                                                   bool* currentUser) {
+    auto decl = std::make_shared<SubprogramDecl>();
+    decl->function = function;
+    decl->line = at().line;
     cursor_.skip();  // PROCEDURE / FUNCTION
+    decl->token = cursor_.position();
     if (standalone)
-        qualifiedName();
+        decl->name = qualifiedName().back();
     else
-        name();
-    parameters();
+        decl->name = name();
+    decl->params = parameters();
     if (function) {
         if (!acceptWord("RETURN")) fail("( return");
-        typeSpec();
+        decl->returnType = typeSpec(true);
     }
     while (word("DETERMINISTIC") || word("PIPELINED") || word("PARALLEL_ENABLE") || word("RESULT_CACHE") ||
            word("AUTHID")) {
         if (word("AUTHID")) {
-            authid();
+            const bool invoker = authid();
+            if (currentUser) *currentUser = invoker;
             continue;
         }
         cursor_.skip();
@@ -75,45 +90,77 @@ void Parser::subprogram(bool function, bool standalone, bool packageLevel) {
     if (!standalone && op(";")) {
         cursor_.skip();
         (void)packageLevel;
-        return;
+        return decl;
     }
     if (!acceptWord("IS") && !acceptWord("AS")) fail(function ? "is as" : "( ; is with authid as");
     if (word("LANGUAGE") || word("EXTERNAL")) {  // a call specification
+        if (!checkOnly_) restriction(cursor_.position(), "external subprograms (LANGUAGE) are");
         while (!atEnd() && !op(";"))
             cursor_.skip();
         if (!standalone) expectOp(";");
-        return;
+        return decl;
     }
-    Block block;
-    declarations(block, false);
+    decl->body = std::make_unique<Block>();
+    decl->body->begin = cursor_.position();
+    declarations(*decl->body, false);
     if (!acceptWord("BEGIN")) fail("begin function pragma procedure subtype type <an identifier>");
-    blockBody(block);
+    if (function) ++functionDepth_;
+    blockBody(*decl->body);
+    if (function) --functionDepth_;
     if (!standalone) expectOp(";");
+    return decl;
 }
 
-void Parser::packageSpec() {
-    Block block;
+void Parser::packageSpec(Block& block) {
     declarations(block, true);
     if (word("BEGIN")) fail("end function pragma procedure subtype type <an identifier>");
 }
 
-void Parser::packageBody() {
-    Block block;
+void Parser::packageBody(Block& block) {
     declarations(block, true);
     if (acceptWord("BEGIN")) {
-        Block init;
-        init.body = statements();
-        if (init.body.empty()) fail(kStatementStart);
-        if (acceptWord("EXCEPTION")) {  // handlers of the initialisation part
-            while (acceptWord("WHEN")) {
-                do {
-                    if (!acceptWord("OTHERS")) qualifiedName();
-                } while (acceptWord("OR"));
-                expectWord("THEN");
-                if (statements().empty()) fail(kStatementStart);
-            }
-        }
+        // The initialisation part: statements and handlers as a block's.
+        blockBody(block);
+        return;
     }
+    block.endToken = cursor_.position();
+    endName();
+}
+
+std::unique_ptr<UnitTree> Parser::runnableUnit() {
+    auto unit = std::make_unique<UnitTree>();
+    if (word("PROCEDURE") || word("FUNCTION")) {
+        const bool function = word("FUNCTION");
+        unit->kind = function ? UnitTree::Kind::Function : UnitTree::Kind::Procedure;
+        const std::size_t nameAt = cursor_.position() + 1;
+        unit->subprogram = subprogram(function, true, false, &unit->currentUser);
+        std::size_t k = nameAt;
+        unit->name.push_back(cursor_.at(k).value);
+        if (cursor_.at(k + 1).isOp(".")) unit->name.push_back(cursor_.at(k + 2).value);
+    } else if (acceptWord("PACKAGE")) {
+        unit->package = std::make_unique<Block>();
+        unit->package->begin = cursor_.position();
+        if (acceptWord("BODY")) {
+            unit->kind = UnitTree::Kind::PackageBody;
+            unit->name = qualifiedName();
+            isOrAs();
+            packageBody(*unit->package);
+        } else {
+            unit->kind = UnitTree::Kind::PackageSpec;
+            unit->name = qualifiedName();
+            unit->currentUser = authid();
+            isOrAs();
+            packageSpec(*unit->package);
+            unit->package->endToken = cursor_.position();
+            endName();
+        }
+    } else {
+        fail("procedure function package");
+    }
+    accept(";");
+    if (at().kind != Token::Kind::End && !(at().isOp("/") && cursor_.peek(1).kind == Token::Kind::End))
+        fail();
+    return unit;
 }
 
 void Parser::trigger() {

@@ -26,17 +26,18 @@ void Parser::storedUnit() {
         subprogram(true, true);
     } else if (word("PACKAGE")) {
         cursor_.skip();
+        Block block;
         if (acceptWord("BODY")) {
             qualifiedName();
             isOrAs();
-            packageBody();
+            packageBody(block);
         } else {
             qualifiedName();
             authid();
             isOrAs();
-            packageSpec();
+            packageSpec(block);
+            endName();
         }
-        endName();
     } else if (word("TRIGGER")) {
         trigger();
     } else if (word("TYPE")) {
@@ -187,13 +188,18 @@ bool isAnonymousBlock(const std::vector<Token>& tokens) {
 }
 
 std::unique_ptr<Block> parseAnonymousBlock(const std::vector<Token>& tokens) {
-    Parser parser(tokens, false);
+    Parser parser(tokens, false, false);
     return parser.anonymousBlock();
 }
 
 void parseStoredUnit(const std::vector<Token>& tokens) {
-    Parser parser(tokens, true);
+    Parser parser(tokens, true, true);
     parser.storedUnit();
+}
+
+std::unique_ptr<UnitTree> parseRunnableUnit(const std::vector<Token>& tokens) {
+    Parser parser(tokens, true, false);
+    return parser.runnableUnit();
 }
 
 }  // namespace orv::localdb::plsql

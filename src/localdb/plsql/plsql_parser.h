@@ -39,6 +39,12 @@ std::unique_ptr<Block> parseAnonymousBlock(const std::vector<Token>& tokens);
 // PACKAGE [BODY], TRIGGER or TYPE [BODY] to its end. Throws SyntaxError.
 void parseStoredUnit(const std::vector<Token>& tokens);
 
+// Parses a stored procedure, function, package specification or body (the
+// source from its PROCEDURE, FUNCTION or PACKAGE keyword) into a tree to run.
+// Throws SyntaxError; what the interpreter cannot run is refused with
+// PLS-00999 naming it.
+std::unique_ptr<UnitTree> parseRunnableUnit(const std::vector<Token>& tokens);
+
 // ORA-06550: line L, column C: followed by the PLS- message, placed at a token.
 oracle::OracleError plsqlCompileError(const Token& at, std::string_view sql, const std::string& plsMessage);
 

@@ -33,6 +33,21 @@ struct SqlText {
     bool forUpdate = false;
 };
 
+struct StoredUnit;
+
+// A call of a procedure or function, resolved when the caller compiled.
+struct CallTarget {
+    const SubprogramDecl* subprogram = nullptr;  // the heading the call matched
+    std::shared_ptr<StoredUnit> unit;            // null: a subprogram of the calling unit or block
+    std::vector<const Expr*> args;               // in parameter order; null where the default applies
+};
+
+// A variable of a package named from outside the package: PKG.V.
+struct PackageVariable {
+    std::shared_ptr<StoredUnit> unit;
+    std::string name;
+};
+
 struct Program {
     // The SQL text of each statement, cursor declaration and expression node
     // that runs through the engine, by the node's address.
@@ -41,6 +56,26 @@ struct Program {
     std::unordered_map<const Declaration*, std::unique_ptr<TypeSpec>> declaredTypes;
     // The types of each cursor's parameters, in order.
     std::unordered_map<const CursorDecl*, std::vector<std::unique_ptr<TypeSpec>>> cursorParamTypes;
+    // The calls of procedures and functions, by the statement or expression.
+    std::unordered_map<const void*, CallTarget> calls;
+    std::unordered_map<const Expr*, PackageVariable> packageVariables;
+    // The types of parameters and function results, %TYPE resolved.
+    std::unordered_map<const Parameter*, std::unique_ptr<TypeSpec>> parameterTypes;
+    std::unordered_map<const SubprogramDecl*, std::unique_ptr<TypeSpec>> returnTypes;
+    // The body of each heading (a forward declaration, a package
+    // specification's subprogram).
+    std::unordered_map<const SubprogramDecl*, const SubprogramDecl*> bodies;
+
+    const CallTarget* call(const void* node) const {
+        auto found = calls.find(node);
+        return found == calls.end() ? nullptr : &found->second;
+    }
+    // The subprogram's body; nullptr when it has none.
+    const SubprogramDecl* bodyOf(const SubprogramDecl* heading) const {
+        auto found = bodies.find(heading);
+        if (found != bodies.end()) return found->second;
+        return heading->body ? heading : nullptr;
+    }
 
     const SqlText& sql(const void* node) const { return *sqlTexts.at(node); }
     const TypeSpec& typeOf(const Declaration& d) const { return *declaredTypes.at(&d); }

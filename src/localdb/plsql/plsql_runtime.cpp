@@ -4,11 +4,13 @@
 #include <map>
 
 #include "localdb/functions/date_format.h"
+#include "localdb/lex/nesting_depth.h"
 #include "localdb/plsql/dbms_output.h"
 #include "localdb/plsql/plsql_builtins.h"
 #include "localdb/plsql/plsql_exception.h"
 #include "localdb/plsql/plsql_frames.h"
 #include "localdb/plsql/plsql_interpreter.h"
+#include "localdb/plsql/plsql_stored_units.h"
 #include "localdb/plsql/plsql_value_ops.h"
 #include "localdb/session/session_state.h"
 #include "oracle/error_texts.h"
@@ -25,20 +27,30 @@ struct Flow {
     enum class Kind { Normal, Exit, Continue, Return };
     Kind kind = Kind::Normal;
     std::string label;
+    std::optional<Value> value;  // RETURN expression of a function
+};
+
+// What a call of a subprogram gives back: a function's value and the values
+// of its OUT parameters (by parameter).
+struct Invocation {
+    Value value;
+    std::vector<Value> outs;
 };
 
 class Runtime {
   public:
+    // unitName: "OWNER.NAME" of the stored unit the tokens are of; empty for
+    // an anonymous block.
     Runtime(Host& host, const std::vector<Token>& tokens, const Program& program,
-            std::vector<BindVariable>& binds)
-        : host_(host), t_(tokens), program_(program), binds_(binds) {}
+            std::vector<BindVariable>& binds, std::string unitName = {})
+        : host_(host), t_(tokens), program_(program), binds_(binds), unitName_(std::move(unitName)) {}
 
     void run(const Block& block) {
         try {
             runBlock(block);
         } catch (PlsqlException& e) {
             const Raised& r = e.raised;
-            const std::string at = "\nORA-06512: at line " + std::to_string(r.line);
+            const std::string at = r.stack + "\nORA-06512: at line " + std::to_string(r.line);
             if (r.user && r.code == 1) {
                 throw OracleError(6510, oracle::oraError(6510).message() + at, r.line);
             }
@@ -91,6 +103,12 @@ class Runtime {
             writeCallerBind(target.names[0], v);
             return;
         }
+        auto packaged = program_.packageVariables.find(&target);
+        if (packaged != program_.packageVariables.end()) {
+            Variable& var = packageVariable(packaged->second);
+            var.value = convert(v, var.type);
+            return;
+        }
         Variable* var = frames_.findVariable(target.names[0]);
         var->value = convert(v, var->type);
     }
@@ -137,6 +155,10 @@ class Runtime {
             case Expr::Kind::Bind:
                 return callerBind(e.names[0]);
             case Expr::Kind::Name: {
+                if (const CallTarget* call = program_.call(&e)) return callSubprogram(*call);
+                auto packaged = program_.packageVariables.find(&e);
+                if (packaged != program_.packageVariables.end())
+                    return packageVariable(packaged->second).value;
                 if (e.names.size() == 1) {
                     if (Variable* v = frames_.findVariable(e.names[0])) return v->value;
                     if (e.names[0] == "SQLCODE") return Value::number(std::to_string(sqlCode()));
@@ -218,6 +240,7 @@ class Runtime {
                 return Value::null();
             }
             case Expr::Kind::Call:
+                if (const CallTarget* call = program_.call(&e)) return callSubprogram(*call);
                 if (e.names.size() == 1 && e.names[0] == "SQLERRM") {
                     if (e.args.empty()) return Value::textValue(sqlErrm());
                     Value n = eval(*e.args[0]);
@@ -238,7 +261,7 @@ class Runtime {
         if (std::optional<Value> r = integerArithmetic(e.op, a, b)) return *r;
         if (a.type == Value::Type::Boolean || b.type == Value::Type::Boolean) valueError();
         // Decimals, dates and division: the engine's arithmetic.
-        const Token& at = t_[e.begin];
+        const Token& at = t_[std::min(e.begin, t_.size() - 1)];
         std::vector<Token> tokens = {word("SELECT", at),
                                      makeToken(Token::Kind::BindVariable, "#A", at),
                                      opToken(e.op == "+"   ? "+"
@@ -323,6 +346,11 @@ class Runtime {
 
     Flow runBlock(const Block& block) {
         ScopedFrame frame(frames_);
+        return runInTopFrame(block);
+    }
+
+    // A block's declarations made in the top frame, then its statements and handlers.
+    Flow runInTopFrame(const Block& block) {
         int line = t_[block.begin].line;
         try {
             for (const Declaration& d : block.declarations) {
@@ -394,6 +422,9 @@ class Runtime {
                 frame.cursors[d.name] = std::move(c);
                 break;
             }
+            case Declaration::Kind::Subprogram:
+                frame.subprograms.push_back(d.subprogram.get());
+                break;
         }
     }
 
@@ -485,9 +516,11 @@ class Runtime {
             case Stmt::Kind::Exit:
             case Stmt::Kind::Continue:
                 if (s.value && !condition(*s.value)) return {};
-                return {s.kind == Stmt::Kind::Exit ? Flow::Kind::Exit : Flow::Kind::Continue, s.label};
+                return {s.kind == Stmt::Kind::Exit ? Flow::Kind::Exit : Flow::Kind::Continue, s.label,
+                        std::nullopt};
             case Stmt::Kind::Return:
-                return {Flow::Kind::Return, {}};
+                if (s.value) return {Flow::Kind::Return, {}, eval(*s.value)};
+                return {Flow::Kind::Return, {}, std::nullopt};
             case Stmt::Kind::Block: {
                 Flow flow = runBlock(*s.block);
                 if (flow.kind == Flow::Kind::Exit && !flow.label.empty() && flow.label == s.label) return {};
@@ -496,7 +529,10 @@ class Runtime {
             case Stmt::Kind::Raise:
                 raise(s);
             case Stmt::Kind::Call:
-                callBuiltin(s);
+                if (const CallTarget* call = program_.call(&s))
+                    callSubprogram(*call);
+                else
+                    callBuiltin(s);
                 return {};
             case Stmt::Kind::SelectInto:
                 selectInto(s);
@@ -710,10 +746,181 @@ class Runtime {
             if (b->params[k].out && bound[k]) assign(*bound[k], call.args[k]);
     }
 
+    // -----------------------------------------------------------------------
+    // Calls of procedures and functions
+
+    Value callSubprogram(const CallTarget& c) {
+        const SubprogramDecl& heading = *c.subprogram;
+        std::vector<Value> in(heading.params.size());
+        std::vector<bool> given(heading.params.size(), false);
+        for (std::size_t k = 0; k < heading.params.size(); ++k) {
+            if (!c.args[k]) continue;
+            given[k] = true;
+            if (heading.params[k].in) in[k] = eval(*c.args[k]);
+        }
+        UnitCache& units = unitCacheOf(session());
+        NestingDepth depth(units.callDepth, 0);
+        Invocation result;
+        if (!c.unit) {
+            const SubprogramDecl* body = program_.bodyOf(&heading);
+            if (!body) raiseError(6508, "PL/SQL: could not find program unit being called");
+            result = invoke(*body, heading, in, given, frames_.depthDeclaring(*body));
+        } else {
+            result = callStored(c, in, given);
+        }
+        for (std::size_t k = 0; k < heading.params.size(); ++k)
+            if (heading.params[k].out && c.args[k]) assign(*c.args[k], result.outs[k]);
+        return result.value;
+    }
+
+    // The session's schema is the unit owner's while a unit with the
+    // definer's rights runs.
+    struct SchemaOf {
+        SessionState& session;
+        std::string saved;
+        SchemaOf(SessionState& s, const StoredUnit& unit) : session(s), saved(s.currentSchema) {
+            if (!unit.currentUser()) session.currentSchema = unit.owner;
+        }
+        ~SchemaOf() { session.currentSchema = saved; }
+        SchemaOf(const SchemaOf&) = delete;
+        SchemaOf& operator=(const SchemaOf&) = delete;
+    };
+
+    Invocation callStored(const CallTarget& c, const std::vector<Value>& in, const std::vector<bool>& given) {
+        StoredUnit& unit = *c.unit;
+        const std::string quoted = "\"" + unit.qualifiedName() + "\"";
+        const std::string notFound =
+            "\nORA-06508: PL/SQL: could not find program unit being called: " + quoted;
+        if (unit.invalid || !unit.program)
+            raiseError(6508, "PL/SQL: could not find program unit being called: " + quoted);
+        SchemaOf schema(session(), unit);
+        std::vector<BindVariable> noBinds;
+        if (unit.kind != StoredUnit::Kind::Package) {
+            Runtime callee(host_, unit.spec.tokens, *unit.program, noBinds, unit.qualifiedName());
+            return callee.invoke(*c.subprogram, *c.subprogram, in, given, std::nullopt);
+        }
+        if (!unit.body)
+            raiseError(4067, "not executed, package body " + quoted + " does not exist" + notFound);
+        if (unit.bodyInvalid) raiseError(4063, "package body " + quoted + " has errors" + notFound);
+        PackageState& state = packageReady(c.unit);
+        Runtime callee(host_, unit.body->tokens, *unit.program, noBinds, unit.qualifiedName());
+        ScopedFrame specFrame(callee.frames_, state.spec);
+        ScopedFrame bodyFrame(callee.frames_, state.body);
+        const SubprogramDecl* body = unit.program->bodyOf(c.subprogram);
+        return callee.invoke(*body, *c.subprogram, in, given, std::nullopt);
+    }
+
+    // The package's state, its initialisation run on first use in the session.
+    PackageState& packageReady(const std::shared_ptr<StoredUnit>& unit) {
+        PackageState& state = unitCacheOf(session()).packageState(unit);
+        if (state.initialized || state.initializing) return state;
+        state.initializing = true;
+        struct Done {
+            PackageState& state;
+            bool ok = false;
+            ~Done() {
+                state.initializing = false;
+                if (!ok) {  // a failed initialisation leaves no state behind
+                    state.spec = Frame();
+                    state.body = Frame();
+                }
+            }
+        } done{state};
+        SchemaOf schema(session(), *unit);
+        std::vector<BindVariable> noBinds;
+        Runtime spec(host_, unit->spec.tokens, *unit->program, noBinds, unit->qualifiedName());
+        {
+            ScopedFrame frame(spec.frames_, state.spec);
+            spec.runInUnit(*unit->specBlock());
+        }
+        if (unit->body && !unit->bodyInvalid) {
+            Runtime body(host_, unit->body->tokens, *unit->program, noBinds, unit->qualifiedName());
+            ScopedFrame specFrame(body.frames_, state.spec);
+            ScopedFrame bodyFrame(body.frames_, state.body);
+            body.runInUnit(*unit->body->tree->package);
+        }
+        state.initialized = true;
+        done.ok = true;
+        return state;
+    }
+
+    Variable& packageVariable(const PackageVariable& v) {
+        PackageState& state = packageReady(v.unit);
+        return state.spec.variables.at(v.name);
+    }
+
+    // Runs a block of this unit in the top frame; an error leaving it gets
+    // this unit's line in its stack.
+    void runInUnit(const Block& block) {
+        try {
+            runInTopFrame(block);
+        } catch (PlsqlException& e) {
+            leaveUnit(e.raised);
+            throw;
+        }
+    }
+
+    // An exception leaving a call: where it was raised joins its stack and
+    // the caller's statement gives the next line.
+    void leaveUnit(Raised& r) {
+        r.stack += unitName_.empty()
+                       ? "\nORA-06512: at line " + std::to_string(r.line)
+                       : "\nORA-06512: at \"" + unitName_ + "\", line " + std::to_string(r.line);
+        r.line = 0;
+    }
+
+    // Runs a subprogram's body with its parameters; defaults from the
+    // heading the caller named when the body has none.
+    Invocation invoke(const SubprogramDecl& s, const SubprogramDecl& heading, const std::vector<Value>& in,
+                      const std::vector<bool>& given, std::optional<std::size_t> visibleBelow) {
+        auto frame = std::make_unique<Frame>();
+        try {
+            for (std::size_t k = 0; k < s.params.size(); ++k) {
+                const Parameter& p = s.params[k];
+                Variable v;
+                v.type = *program_.parameterTypes.at(&p);
+                v.constant = !p.out;
+                const Expr* byDefault =
+                    p.defaultValue ? p.defaultValue.get() : heading.params[k].defaultValue.get();
+                Value value = given[k]    ? (p.in ? in[k] : Value::null())
+                              : byDefault ? eval(*byDefault)
+                                          : Value::null();
+                v.value = convert(value, v.type);
+                frame->variables[p.name] = std::move(v);
+            }
+        } catch (PlsqlException& e) {
+            if (e.raised.line == 0) e.raised.line = s.line;
+            leaveUnit(e.raised);
+            throw;
+        }
+        ScopedFrame scope(frames_, std::move(frame), visibleBelow);
+        Invocation result;
+        try {
+            Flow flow = runBlock(*s.body);
+            if (s.function) {
+                if (flow.kind != Flow::Kind::Return || !flow.value) {
+                    Raised r =
+                        fromOracleError(OracleError::ora(6503, "PL/SQL: Function returned without value"));
+                    r.line = t_[s.body->endToken].line;
+                    throw PlsqlException{r};
+                }
+                result.value = convert(*flow.value, *program_.returnTypes.at(&s));
+            }
+        } catch (PlsqlException& e) {
+            leaveUnit(e.raised);
+            throw;
+        }
+        result.outs.resize(s.params.size());
+        for (std::size_t k = 0; k < s.params.size(); ++k)
+            if (s.params[k].out) result.outs[k] = scope.frame().variables[s.params[k].name].value;
+        return result;
+    }
+
     Host& host_;
     const std::vector<Token>& t_;
     const Program& program_;
     std::vector<BindVariable>& binds_;
+    std::string unitName_;
     FrameStack frames_;
     std::vector<Raised> handling_;
     std::optional<bool> sqlFound_;

@@ -80,8 +80,10 @@ struct CursorDecl {
     std::size_t queryEnd = 0;
 };
 
+struct SubprogramDecl;
+
 struct Declaration {
-    enum class Kind { Variable, Exception, Cursor, ExceptionInit };
+    enum class Kind { Variable, Exception, Cursor, ExceptionInit, Subprogram };
     Kind kind = Kind::Variable;
     std::string name;
     std::size_t token = 0;  // the name
@@ -90,7 +92,8 @@ struct Declaration {
     TypeSpec type;
     ExprPtr init;
     std::shared_ptr<CursorDecl> cursor;
-    int errorCode = 0;  // ExceptionInit: the Oracle error number (positive)
+    int errorCode = 0;                           // ExceptionInit: the Oracle error number (positive)
+    std::shared_ptr<SubprogramDecl> subprogram;  // Subprogram: a body or a forward declaration
 };
 
 struct Handler {
@@ -162,6 +165,40 @@ struct Stmt {
 
     std::vector<std::string> names;  // Call: the dotted name; Raise: the exception
     std::unique_ptr<plsql::Block> block;
+};
+
+// A formal parameter of a procedure or function.
+struct Parameter {
+    std::string name;
+    std::size_t token = 0;
+    bool in = true;
+    bool out = false;
+    TypeSpec type;
+    ExprPtr defaultValue;
+};
+
+// A procedure or function: a body, or only its heading (a forward
+// declaration, a subprogram of a package specification).
+struct SubprogramDecl {
+    std::string name;
+    bool function = false;
+    std::vector<Parameter> params;
+    TypeSpec returnType;
+    std::unique_ptr<Block> body;  // null for a heading only
+    std::size_t token = 0;        // the name
+    int line = 0;
+};
+
+// A stored unit that can run: a standalone procedure or function, or a
+// package specification or body (its declarations in `package`, the body's
+// initialisation statements and handlers as that block's body).
+struct UnitTree {
+    enum class Kind { Procedure, Function, PackageSpec, PackageBody };
+    Kind kind = Kind::Procedure;
+    std::vector<std::string> name;  // as written: NAME or OWNER.NAME
+    bool currentUser = false;       // AUTHID CURRENT_USER
+    std::shared_ptr<SubprogramDecl> subprogram;
+    std::unique_ptr<Block> package;
 };
 
 }  // namespace orv::localdb::plsql

@@ -1,6 +1,10 @@
 #include <sqlite3.h>
 
 #include "base/scope_guard.h"
+#include "localdb/catalog/catalog.h"
+#include "localdb/catalog/catalog_sqlite.h"
+#include "localdb/catalog/object_store.h"
+#include "localdb/catalog/stored_code_store.h"
 #include "localdb/ddl/ddl.h"
 #include "localdb/plsql/plsql_interpreter.h"
 #include "localdb/session/local_connection.h"
@@ -85,6 +89,17 @@ class LocalConnection::BlockHost final : public plsql::Host {
     }
 
     DdlContext ddlContext() override { return c_.ddlContext(); }
+
+    std::optional<plsql::StoredSource> storedSource(const std::string& owner, const std::string& name,
+                                                    const std::string& type) override {
+        std::optional<long long> id = ObjectStore(*c_.catalog_).find(owner, name, type);
+        if (!id) return std::nullopt;
+        plsql::StoredSource source;
+        source.text = StoredCodeStore(c_.db_).source(*id);
+        catalog_sql::Statement ddlTime(c_.db_, "SELECT LAST_DDL_TIME FROM \"SYS.OBJ$\" WHERE OBJ_ID = ?1");
+        if (ddlTime.bind(1, *id).step()) source.lastDdlTime = ddlTime.text(0);
+        return source;
+    }
 
     void commit() override {
         c_.endScope(scope_, true);

@@ -6,6 +6,9 @@
 namespace orv::localdb {
 
 struct SessionPrivileges;
+namespace plsql {
+class UnitCache;
+}
 
 // The NLS parameters of one session, as ALTER SESSION sets them and
 // NLS_SESSION_PARAMETERS shows them. The defaults are those of an Oracle
@@ -61,6 +64,8 @@ struct SessionState {
     // What the user may do (privileges.h); shared by the connection's SQL
     // functions and its authorizer.
     std::shared_ptr<SessionPrivileges> privileges;
+    // The stored PL/SQL units the session has compiled and its packages' state.
+    std::shared_ptr<plsql::UnitCache> plsqlUnits;
 };
 
 }  // namespace orv::localdb
