@@ -133,8 +133,9 @@ TEST_F(CliProcess, PendingWorkIsCommittedAtTheEndUnlessAskedAndExitEndsTheScript
     EXPECT_EQ(stopped.err, QStringLiteral("L:     3 -> ORA-00942: table or view does not exist\n"));
     EXPECT_EQ(count(), QStringLiteral("1"));
 
-    CliRun exited = scott({QStringLiteral("--script"), QStringLiteral("-e"),
-                           QStringLiteral("insert into dept values (95, 'A', 'B');\nexit 5\nprompt nunca\n")});
+    CliRun exited =
+        scott({QStringLiteral("--script"), QStringLiteral("-e"),
+               QStringLiteral("insert into dept values (95, 'A', 'B');\nexit 5\nprompt nunca\n")});
     EXPECT_EQ(exited.exitCode, 5);
     EXPECT_FALSE(exited.out.contains(QStringLiteral("nunca"))) << exited.out.toStdString();
     EXPECT_EQ(count(), QStringLiteral("2"));
@@ -153,6 +154,54 @@ TEST_F(CliProcess, AUnitCreatedWithCompilationErrorsGivesTheWarningAndItsErrors)
     EXPECT_EQ(run.out,
               QStringLiteral("Advertencia: Procedimiento creado con errores de compilaci\u00F3n.\n"));
     EXPECT_TRUE(run.err.startsWith(QStringLiteral("L:     4 -> PLS-00103"))) << run.err.toStdString();
+}
+
+// Stored code runs from a script: EXEC calls a procedure, a package keeps
+// its state between calls and prints through DBMS_OUTPUT, and an error in a
+// procedure carries the lines of the units it left.
+TEST_F(CliProcess, ScriptsCallStoredCodeAndPackagesKeepTheirState) {
+    CliRun run = scott({QStringLiteral("--script")},
+                       "set serveroutput on\n"
+                       "create table historial (empno number(4), job varchar2(9), desde date);\n"
+                       "create procedure add_historial(p_empno historial.empno%type,\n"
+                       "  p_job historial.job%type, p_desde date default date '2020-01-01') is\n"
+                       "begin\n"
+                       "  insert into historial values (p_empno, p_job, p_desde);\n"
+                       "end add_historial;\n"
+                       "/\n"
+                       "exec add_historial(7369, 'CLERK')\n"
+                       "create package caja as\n"
+                       "  saldo number := 0;\n"
+                       "  procedure ingresar(p_importe number);\n"
+                       "end caja;\n"
+                       "/\n"
+                       "create package body caja as\n"
+                       "  movimientos pls_integer := 0;\n"
+                       "  procedure ingresar(p_importe number) is\n"
+                       "  begin\n"
+                       "    movimientos := movimientos + 1;\n"
+                       "    saldo := saldo + p_importe;\n"
+                       "    dbms_output.put_line('Movimiento ' || movimientos || ': saldo ' || saldo);\n"
+                       "  end;\n"
+                       "begin\n"
+                       "  dbms_output.put_line('Caja abierta');\n"
+                       "end caja;\n"
+                       "/\n"
+                       "exec caja.ingresar(100)\n"
+                       "execute caja.ingresar(50)\n"
+                       "select job || ' ' || to_char(desde, 'YYYY') from historial;\n"
+                       "exec add_historial(1, 'DEMASIADO LARGO')\n");
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Caja abierta\nMovimiento 1: saldo 100\n")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("\nMovimiento 2: saldo 150\n"))) << run.out.toStdString();
+    EXPECT_EQ(run.out.count(QStringLiteral("\nCaja abierta\n")), 1);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("CLERK 2020"))) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(
+        QStringLiteral("ORA-12899: value too large for column \"SCOTT\".\"HISTORIAL\".\"JOB\" "
+                       "(actual: 15, maximum: 9)\nORA-06512: at \"SCOTT.ADD_HISTORIAL\", "
+                       "line 4\nORA-06512: at line 1")))
+        << run.err.toStdString();
 }
 
 TEST_F(CliProcess, ReadsTheScriptFromStandardInput) {
@@ -178,7 +227,8 @@ TEST_F(CliProcess, LogonAndInputFailuresHaveTheirOwnExitStatus) {
 CliRun runCliOnATerminal(const QStringList& args, const QByteArray& typed) {
     // Arguments are quoted for the shell; none of them holds a quote.
     QString command = QStringLiteral("'") + QStringLiteral(ORVANE_CLI_PATH) + QStringLiteral("'");
-    for (const QString& arg : args) command += QStringLiteral(" '") + arg + QStringLiteral("'");
+    for (const QString& arg : args)
+        command += QStringLiteral(" '") + arg + QStringLiteral("'");
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ORVANE_PASSWORD"), QStringLiteral("tiger"));
@@ -196,7 +246,8 @@ TEST_F(CliProcess, AnExpiredPasswordIsChangedAtTheTerminal) {
                             QStringLiteral("-e"), QStringLiteral("alter user scott password expire")},
                            {}, "manager");
     ASSERT_EQ(expire.exitCode, 0) << expire.err.toStdString();
-    const QStringList query = {QStringLiteral("-d"), database_, QStringLiteral("-u"), QStringLiteral("scott"),
+    const QStringList query = {QStringLiteral("-d"), database_,
+                               QStringLiteral("-u"), QStringLiteral("scott"),
                                QStringLiteral("-e"), QStringLiteral("select 6 * 7000 from dual")};
 
     // Without a terminal nobody can be asked: the logon fails as before.

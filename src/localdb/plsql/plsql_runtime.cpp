@@ -878,7 +878,13 @@ class Runtime {
             for (std::size_t k = 0; k < s.params.size(); ++k) {
                 const Parameter& p = s.params[k];
                 Variable v;
+                // A parameter takes the size of what is passed: %TYPE
+                // gives its type, not its length or precision.
                 v.type = *program_.parameterTypes.at(&p);
+                v.type.length.reset();
+                v.type.precision.reset();
+                v.type.scale.reset();
+                v.type.notNull = false;
                 v.constant = !p.out;
                 const Expr* byDefault =
                     p.defaultValue ? p.defaultValue.get() : heading.params[k].defaultValue.get();
