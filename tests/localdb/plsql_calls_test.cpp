@@ -352,3 +352,40 @@ END;)"},
 
 }  // namespace
 }  // namespace orv::localdb
+
+namespace orv::localdb {
+namespace {
+
+// Another user calls SCOTT's code only with EXECUTE on it; the code then
+// reads SCOTT's tables with SCOTT's rights and names, unless it runs with
+// the caller's (AUTHID CURRENT_USER).
+TEST_F(PlsqlTest, ExecutePrivilegeAndDefinersRights) {
+    runAll(
+        {"CREATE FUNCTION emp_count RETURN NUMBER IS n NUMBER; BEGIN SELECT COUNT(*) INTO n FROM emp; "
+         "RETURN n; END;",
+         "CREATE FUNCTION callers_count RETURN NUMBER AUTHID CURRENT_USER IS n NUMBER; "
+         "BEGIN SELECT COUNT(*) INTO n FROM emp; RETURN n; END;"});
+    run(*sys, "CREATE USER ANA IDENTIFIED BY ana_pw");
+    run(*sys, "GRANT CREATE SESSION TO ANA");
+    run(*sys, "CREATE PUBLIC SYNONYM contar_emp FOR scott.emp_count");
+    auto ana = connect({"ANA", "ana_pw", path, oracle::ConnectAs::Normal});
+    auto call = [&](const std::string& expression) {
+        std::vector<oracle::BindVariable> binds = {{"N", oracle::BindVariable::Type::String, std::nullopt}};
+        ana->execute("BEGIN\n  :n := " + expression + ";\nEND;", binds);
+        return binds[0].value.value_or("<null>");
+    };
+    OracleError refused = errorOf(*ana, "BEGIN\n  :n := scott.emp_count;\nEND;");
+    EXPECT_EQ(refused.message(),
+              "ORA-06550: line 2, column 9:\nPLS-00201: identifier 'SCOTT' must be declared\n"
+              "ORA-06550: line 2, column 3:\nPL/SQL: Statement ignored");
+    run("GRANT EXECUTE ON emp_count TO ana");
+    run("GRANT EXECUTE ON callers_count TO ana");
+    EXPECT_EQ(call("scott.emp_count"), "3");
+    EXPECT_EQ(call("contar_emp"), "3");
+    EXPECT_EQ(errorOf(*ana, "SELECT COUNT(*) FROM scott.emp").code(), 942);
+    OracleError invoker = errorOf(*ana, "BEGIN\n  :n := scott.callers_count;\nEND;");
+    EXPECT_EQ(invoker.code(), 942) << invoker.message();
+}
+
+}  // namespace
+}  // namespace orv::localdb

@@ -136,8 +136,10 @@ class Compiler {
     // A variable of a package named from outside it (PKG.V); false when the
     // name is none.
     bool compilePackageVariable(const Expr& e, std::size_t statementToken);
-    std::shared_ptr<StoredUnit> storedUnit(const ObjectRef& object, std::size_t at,
-                                           std::size_t statementToken);
+    // The unit an object names, compiled; PLS-00201 (under the name as
+    // written) without EXECUTE on another user's unit, PLS-00905 when invalid.
+    std::shared_ptr<StoredUnit> storedUnit(const ObjectRef& object, const std::string& shownName,
+                                           std::size_t at, std::size_t statementToken);
     // The class of a value for choosing between overloads: 'N'umber, 'C'har,
     // 'D'ate, 'B'oolean, or 0 when not known.
     char familyOf(const Expr& e) const;

@@ -1,6 +1,7 @@
 // The PL/SQL compiler: procedures and functions declared in blocks and
 // packages, calls of them and of stored units, and stored units compiled.
 
+#include "localdb/catalog/privileges.h"
 #include "localdb/plsql/plsql_block_compiler.h"
 #include "localdb/plsql/plsql_exception.h"
 #include "localdb/plsql/plsql_parser.h"
@@ -199,8 +200,18 @@ std::optional<ObjectRef> Compiler::resolveQuietly(const std::optional<std::strin
     }
 }
 
-std::shared_ptr<StoredUnit> Compiler::storedUnit(const ObjectRef& object, std::size_t at,
-                                                 std::size_t statementToken) {
+std::shared_ptr<StoredUnit> Compiler::storedUnit(const ObjectRef& object, const std::string& shownName,
+                                                 std::size_t at, std::size_t statementToken) {
+    // Another user's unit needs EXECUTE on it; Oracle does not tell such a
+    // unit from one that does not exist.
+    const SessionState& session = host_.session();
+    if (session.privileges && session.privileges->current.checked()) {
+        const PrivilegeSet& held = session.privileges->current;
+        const PrivilegeSet::ObjectGrants* grants = held.grantsOn(object.owner, object.name);
+        if (object.owner != held.user && !held.has("EXECUTE ANY PROCEDURE") &&
+            !(grants && grants->privileges.count("EXECUTE")))
+            statementError(at, statementToken, "PLS-00201: identifier '" + shownName + "' must be declared");
+    }
     std::shared_ptr<StoredUnit> unit =
         unitCacheOf(host_.session()).unit(host_, object.owner, object.name, object.objectType);
     if (!unit)
@@ -226,7 +237,7 @@ bool Compiler::findSubprograms(const std::vector<std::string>& names, std::size_
         }
         std::optional<ObjectRef> object = resolveQuietly(std::nullopt, names[0]);
         if (!isSubprogram(object)) return false;
-        unit = storedUnit(*object, at, statementToken);
+        unit = storedUnit(*object, names[0], at, statementToken);
         candidates = unit->subprogramsNamed(object->name);
         return true;
     }
@@ -234,14 +245,14 @@ bool Compiler::findSubprograms(const std::vector<std::string>& names, std::size_
     std::optional<ObjectRef> package =
         names.size() == 2 ? resolveQuietly(std::nullopt, names[0]) : resolveQuietly(names[0], names[1]);
     if (package && package->objectType == "PACKAGE") {
-        unit = storedUnit(*package, at, statementToken);
+        unit = storedUnit(*package, joinedName({names.begin(), names.end() - 1}), at, statementToken);
         candidates = unit->subprogramsNamed(names.back());
         return true;
     }
     if (names.size() != 2) return false;
     std::optional<ObjectRef> object = resolveQuietly(names[0], names[1]);
     if (!isSubprogram(object)) return false;
-    unit = storedUnit(*object, at, statementToken);
+    unit = storedUnit(*object, joinedName(names), at, statementToken);
     candidates = unit->subprogramsNamed(object->name);
     return true;
 }
@@ -317,7 +328,8 @@ bool Compiler::compilePackageVariable(const Expr& e, std::size_t statementToken)
     std::optional<ObjectRef> package = e.names.size() == 2 ? resolveQuietly(std::nullopt, e.names[0])
                                                            : resolveQuietly(e.names[0], e.names[1]);
     if (!package || package->objectType != "PACKAGE") return false;
-    std::shared_ptr<StoredUnit> unit = storedUnit(*package, e.begin, statementToken);
+    std::shared_ptr<StoredUnit> unit =
+        storedUnit(*package, joinedName({e.names.begin(), e.names.end() - 1}), e.begin, statementToken);
     for (const Declaration& d : unit->specBlock()->declarations) {
         if (d.kind == Declaration::Kind::Variable && d.name == e.names.back()) {
             program_.packageVariables[&e] = PackageVariable{unit, d.name};
@@ -374,6 +386,7 @@ void compileStoredUnit(Host& host, StoredUnit& unit) {
     } restore{session, schema, unit};
     unit.compiling = true;
     session.currentSchema = unit.owner;
+    std::shared_ptr<void> rights = host.actAsDefiner(unit.owner);
     try {
         compiling::Compiler(host, unit.spec.tokens, unit.spec.source).compileUnit(unit);
     } catch (const oracle::OracleError&) {

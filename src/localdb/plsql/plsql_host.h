@@ -5,6 +5,7 @@
 // transaction.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +68,13 @@ class Host {
     // "PACKAGE BODY"); nullopt when there is none.
     virtual std::optional<StoredSource> storedSource(const std::string& owner, const std::string& name,
                                                      const std::string& type) = 0;
+    // The session acts with the privileges of a unit's owner (definer's
+    // rights: what was granted to the owner directly or to PUBLIC) until the
+    // returned handle goes; null when nothing changes.
+    virtual std::shared_ptr<void> actAsDefiner(const std::string& owner) {
+        (void)owner;
+        return nullptr;
+    }
 };
 
 }  // namespace plsql

@@ -778,8 +778,11 @@ class Runtime {
     struct SchemaOf {
         SessionState& session;
         std::string saved;
-        SchemaOf(SessionState& s, const StoredUnit& unit) : session(s), saved(s.currentSchema) {
-            if (!unit.currentUser()) session.currentSchema = unit.owner;
+        std::shared_ptr<void> rights;
+        SchemaOf(Host& host, const StoredUnit& unit) : session(host.session()), saved(session.currentSchema) {
+            if (unit.currentUser()) return;
+            session.currentSchema = unit.owner;
+            rights = host.actAsDefiner(unit.owner);
         }
         ~SchemaOf() { session.currentSchema = saved; }
         SchemaOf(const SchemaOf&) = delete;
@@ -793,7 +796,7 @@ class Runtime {
             "\nORA-06508: PL/SQL: could not find program unit being called: " + quoted;
         if (unit.invalid || !unit.program)
             raiseError(6508, "PL/SQL: could not find program unit being called: " + quoted);
-        SchemaOf schema(session(), unit);
+        SchemaOf schema(host_, unit);
         std::vector<BindVariable> noBinds;
         if (unit.kind != StoredUnit::Kind::Package) {
             Runtime callee(host_, unit.spec.tokens, *unit.program, noBinds, unit.qualifiedName());
@@ -826,7 +829,7 @@ class Runtime {
                 }
             }
         } done{state};
-        SchemaOf schema(session(), *unit);
+        SchemaOf schema(host_, *unit);
         std::vector<BindVariable> noBinds;
         Runtime spec(host_, unit->spec.tokens, *unit->program, noBinds, unit->qualifiedName());
         {

@@ -4,6 +4,7 @@
 #include "localdb/catalog/catalog.h"
 #include "localdb/catalog/catalog_sqlite.h"
 #include "localdb/catalog/object_store.h"
+#include "localdb/catalog/privileges.h"
 #include "localdb/catalog/stored_code_store.h"
 #include "localdb/ddl/ddl.h"
 #include "localdb/plsql/plsql_interpreter.h"
@@ -27,7 +28,11 @@ using oracle::StatementResult;
 // only itself, as SQLite undoes a failed statement.
 class LocalConnection::BlockHost final : public plsql::Host {
   public:
-    BlockHost(LocalConnection& connection, StatementScope& scope) : c_(connection), scope_(scope) {}
+    BlockHost(LocalConnection& connection, StatementScope& scope) : c_(connection), scope_(scope) {
+        // A block resolves the names of stored code before it prepares any
+        // statement: grants and DDL since the last statement count already.
+        c_.statements_->checkSchemaVersion();
+    }
 
     bool cancelRequested() const override { return c_.cancelRequested_.load(std::memory_order_relaxed); }
 
@@ -89,6 +94,16 @@ class LocalConnection::BlockHost final : public plsql::Host {
     }
 
     DdlContext ddlContext() override { return c_.ddlContext(); }
+
+    std::shared_ptr<void> actAsDefiner(const std::string& owner) override {
+        std::shared_ptr<SessionPrivileges> privileges = c_.session_.privileges;
+        if (!privileges || !privileges->current.checked() || privileges->current.user == owner)
+            return nullptr;
+        auto saved = std::make_shared<PrivilegeSet>(std::move(privileges->current));
+        privileges->current = loadDefinerPrivileges(c_.db_, owner);
+        return std::shared_ptr<void>(nullptr,
+                                     [privileges, saved](void*) { privileges->current = std::move(*saved); });
+    }
 
     std::optional<plsql::StoredSource> storedSource(const std::string& owner, const std::string& name,
                                                     const std::string& type) override {

@@ -79,9 +79,11 @@ class StatementCache {
     // The resolver whose answers the cache keeps.
     const CachingResolver& resolver() const { return resolver_; }
 
-  private:
+    // Forgets what a change of the database schema (DDL, a grant or a
+    // revoke, by any session) made stale, before names are resolved.
     void checkSchemaVersion();
 
+  private:
     sqlite3* db_;
     SessionState& session_;
     CachingResolver resolver_;
