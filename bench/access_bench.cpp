@@ -6,7 +6,9 @@
 //   (b) running a script of M single-row INSERT statements through Script
 //       (sqlite3 runs the same inserts inside one BEGIN/COMMIT, as the local
 //       engine keeps one transaction open until COMMIT).
-// Usage: orvane_access_bench [N=1000000] [M=100000]
+//   (c) making L rows with SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= L
+//       (sqlite3 counts to L with a recursive common table).
+// Usage: orvane_access_bench [N=1000000] [M=100000] [L=1000000]
 // Needs the sqlite3 program on the PATH.
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -255,6 +257,28 @@ void benchInserts(orv::oracle::Session& session, long long count, Spawner& spawn
         script.output().size(), peakRssKb() / 1024.0, sqlite.peakRssKb / 1024.0);
 }
 
+std::string countingCte(long long rows) {
+    return "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " +
+           std::to_string(rows) + ") SELECT x FROM n;";
+}
+
+void benchConnectByLevel(orv::oracle::Session& session, long long rows, Spawner& spawner) {
+    double cpuBefore = selfCpuSeconds();
+    Clock::time_point start = Clock::now();
+    orv::oracle::DataSet dataSet(&session);
+    dataSet.setSql("SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= " + std::to_string(rows));
+    dataSet.open();
+    double wall = secondsSince(start);
+    double cpu = selfCpuSeconds() - cpuBefore;
+    if (static_cast<long long>(dataSet.resultSet()->rowCount()) != rows)
+        throw std::runtime_error("wrong row count");
+
+    ChildRun sqlite = spawner.run(2);
+
+    std::printf("(c) %lld rows made by CONNECT BY LEVEL through DataSet\n", rows);
+    printRatio("DataSet", "linear in the rows", wall, cpu, sqlite);
+}
+
 // A connection that does nothing: what the access layer alone costs.
 class NullConnection : public orv::oracle::Connection {
   public:
@@ -292,6 +316,7 @@ void benchScriptAlone(long long count) {
 int main(int argc, char** argv) {
     long long fetchRows = argc > 1 ? std::atoll(argv[1]) : 1000000;
     long long insertRows = argc > 2 ? std::atoll(argv[2]) : 100000;
+    long long levelRows = argc > 3 ? std::atoll(argv[3]) : 1000000;
     std::random_device random;
     fs::path folder = fs::temp_directory_path() / ("orvane-bench-" + std::to_string(random()));
     fs::create_directories(folder);
@@ -308,7 +333,8 @@ int main(int argc, char** argv) {
     int status = 0;
     try {
         Spawner spawner({{{"sqlite3", "-batch", file.string(), "SELECT * FROM \"SYSTEM.BENCH\";"}, ""},
-                         {{"sqlite3", "-batch", plain.string()}, input.string()}});
+                         {{"sqlite3", "-batch", plain.string()}, input.string()},
+                         {{"sqlite3", "-batch", ":memory:", countingCte(levelRows)}, ""}});
         orv::drivers::installDrivers();
         orv::localdb::LocalDatabaseOptions options;
         options.initialPasswords = {{"SYS", randomPassword()}, {"SYSTEM", randomPassword()}};
@@ -321,6 +347,7 @@ int main(int argc, char** argv) {
         benchFetch(session, file, fetchRows, spawner);
         benchInserts(session, insertRows, spawner);
         benchScriptAlone(insertRows);
+        benchConnectByLevel(session, levelRows, spawner);
         session.logOff();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());

@@ -251,12 +251,13 @@ TEST_F(DynamicViewsTest, DatabaseFileAndBannerRows) {
          " THEN 'Y' END FROM V$DATAFILE",
          {{"1", file, "SYSTEM", "READ WRITE", "Y"}}},
         {"SELECT STATUS, NAME, IS_RECOVERY_DEST_FILE FROM V$CONTROLFILE", {{"<null>", file, "NO"}}},
-        {"SELECT COUNT(*), SUM(CASE WHEN BANNER LIKE 'Orvane Local Database % Release 11.2.0.4.0 - "
-         "%Production'"
-         " THEN 1 ELSE 0 END) FROM V$VERSION",
-         {{"5", "1"}}},
-        {"SELECT BANNER FROM V$VERSION WHERE BANNER LIKE 'PL/SQL%'",
-         {{"PL/SQL Release 11.2.0.4.0 - Production"}}},
+        // One release, the same in every place that names it.
+        {"SELECT BANNER, BANNER_FULL, BANNER_LEGACY, CON_ID FROM V$VERSION",
+         {{"Orvane Local Database 19c Release 19.0.0.0.0 - Production",
+           "Orvane Local Database 19c Release 19.0.0.0.0 - Production\nVersion 19.0.0.0.0",
+           "Orvane Local Database 19c Release 19.0.0.0.0 - Production", "0"}}},
+        {"SELECT PRODUCT, VERSION, VERSION_FULL, STATUS FROM PRODUCT_COMPONENT_VERSION",
+         {{"Orvane Local Database 19c", "19.0.0.0.0", "19.0.0.0.0", "Production"}}},
         {"SELECT NAME, TYPE FROM V$FIXED_TABLE WHERE NAME IN ('V$SESSION', 'V$FIXED_TABLE', 'USER_TABLES',"
          " 'V_$SESSION', 'DUAL') ORDER BY NAME",
          {{"USER_TABLES", "VIEW"}, {"V$FIXED_TABLE", "VIEW"}, {"V$SESSION", "VIEW"}}},
@@ -264,7 +265,7 @@ TEST_F(DynamicViewsTest, DatabaseFileAndBannerRows) {
         {"SELECT COUNT(*) FROM SYS.V_$SESSION WHERE USERNAME = 'SCOTT'", {{"1"}}},
         {"SELECT USERNAME, DEFAULT_TABLESPACE, TEMPORARY_TABLESPACE FROM USER_USERS",
          {{"SCOTT", "USERS", "TEMP"}}},
-        {"SELECT VALUE FROM NLS_DATABASE_PARAMETERS WHERE PARAMETER = 'NLS_RDBMS_VERSION'", {{"11.2.0.4.0"}}},
+        {"SELECT VALUE FROM NLS_DATABASE_PARAMETERS WHERE PARAMETER = 'NLS_RDBMS_VERSION'", {{"19.0.0.0.0"}}},
         {"SELECT OWNER, OBJECT_TYPE FROM ALL_OBJECTS WHERE OBJECT_NAME = 'V$DATABASE'",
          {{"PUBLIC", "SYNONYM"}}},
     };

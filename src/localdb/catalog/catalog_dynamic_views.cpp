@@ -16,6 +16,7 @@
 #include "localdb/catalog/catalog.h"
 #include "localdb/catalog/catalog_internal.h"
 #include "localdb/catalog/catalog_sqlite.h"
+#include "localdb/catalog/engine_release.h"
 #include "localdb/session/session_registry.h"
 #include "oracle/oracle_error.h"
 
@@ -26,8 +27,8 @@ using catalog_sql::Statement;
 
 namespace {
 
-// The release this engine names in V$VERSION.
-constexpr const char* kEngineName = "Orvane Local Database 2.0";
+// The product this engine names in V$VERSION.
+constexpr const char* kEngineName = "Orvane Local Database";
 
 using Cols = std::vector<std::pair<std::string, std::string>>;
 
@@ -217,8 +218,22 @@ FROM "SYS.OBJ$" o JOIN "SYS.SYN$" s ON s.TABLE_OWNER = 'SYS' AND s.TABLE_NAME = 
 WHERE o.OWNER = 'SYS' AND o.TYPE = 'VIEW')"});
     v.push_back({"V_$VERSION",
                  "V$VERSION",
-                 {{"BANNER", "VARCHAR2(80)"}},
-                 R"(SELECT value FROM json_each(ORA_FIXED_ROWS('VERSION')) ORDER BY key)"});
+                 {{"BANNER", "VARCHAR2(80)"},
+                  {"BANNER_FULL", "VARCHAR2(160)"},
+                  {"BANNER_LEGACY", "VARCHAR2(80)"},
+                  {"CON_ID", "NUMBER"}},
+                 R"(SELECT json_extract(value, '$.BANNER'), json_extract(value, '$.BANNER_FULL'),
+  json_extract(value, '$.BANNER'), 0
+FROM json_each(ORA_FIXED_ROWS('RELEASE')))"});
+    v.push_back({"PRODUCT_COMPONENT_VERSION",
+                 "PRODUCT_COMPONENT_VERSION",
+                 {{"PRODUCT", "VARCHAR2(80)"},
+                  {"VERSION", "VARCHAR2(80)"},
+                  {"VERSION_FULL", "VARCHAR2(80)"},
+                  {"STATUS", "VARCHAR2(80)"}},
+                 R"(SELECT json_extract(value, '$.PRODUCT'), json_extract(value, '$.VERSION'),
+  json_extract(value, '$.VERSION'), 'Production'
+FROM json_each(ORA_FIXED_ROWS('RELEASE')))"});
     return v;
 }
 
@@ -406,23 +421,29 @@ std::string fileRows(sqlite3* db) {
                           .str()});
 }
 
-std::string versionRows(sqlite3* db) {
-    auto version =
-        catalog_sql::queryText(db, "SELECT VALUE$ FROM \"SYS.PROPS$\" WHERE NAME = 'NLS_RDBMS_VERSION'");
-    const std::string release = version.value_or("11.2.0.4.0");
-    const std::string bits = sizeof(void*) == 8 ? "64bit " : "";
-    std::vector<std::string> banners = {
-        std::string(kEngineName) + " Release " + release + " - " + bits + "Production",
-        "PL/SQL Release " + release + " - Production", "CORE\t" + release + "\tProduction",
-        std::string("SQLite for ") + buildPlatform().system + ": Version " + sqlite3_libversion() +
-            " - Production",
-        "NLSRTL Version " + release + " - Production"};
-    for (std::string& banner : banners) {
-        std::string quoted;
-        appendJsonString(quoted, clipped(banner, 80));
-        banner = quoted;
-    }
-    return jsonArray(banners);
+// The banners of V$VERSION: one, for the release this engine speaks.
+std::string bannerText() {
+    return std::string(kEngineName) + " " + kOracleReleaseName + " Release " + kOracleRelease +
+           " - Production";
+}
+
+// The banner alone: what the single column of V$VERSION in a database made
+// before the view had the columns of the release it names reads.
+std::string versionRows() {
+    std::string quoted;
+    appendJsonString(quoted, clipped(bannerText(), 80));
+    return jsonArray({quoted});
+}
+
+// The one row of V$VERSION and PRODUCT_COMPONENT_VERSION.
+std::string releaseRows() {
+    const std::string banner = bannerText();
+    return jsonArray({JsonObject()
+                          .text("BANNER", clipped(banner, 80))
+                          .text("BANNER_FULL", clipped(banner + "\nVersion " + kOracleRelease, 160))
+                          .text("PRODUCT", clipped(std::string(kEngineName) + " " + kOracleReleaseName, 80))
+                          .text("VERSION", kOracleRelease)
+                          .str()});
 }
 
 // ORA_FIXED_ROWS(kind [, own_sid]): the rows of a dynamic view as a JSON
@@ -440,7 +461,9 @@ void fixedRowsFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
         else if (kind == "FILES")
             json = fileRows(db);
         else if (kind == "VERSION")
-            json = versionRows(db);
+            json = versionRows();
+        else if (kind == "RELEASE")
+            json = releaseRows();
         else
             json = "[]";
         sqlite3_result_text(context, json.c_str(), static_cast<int>(json.size()), SQLITE_TRANSIENT);
@@ -459,7 +482,9 @@ bool complete(sqlite3* db) {
     for (const DynamicView& view : dynamicViews()) {
         if (!catalog.findObject("SYS", view.name)) return false;
     }
-    return catalog_sql::queryText(db, "SELECT VALUE$ FROM \"SYS.PROPS$\" WHERE NAME = 'DBID'").has_value();
+    return catalog_sql::queryText(db, "SELECT VALUE$ FROM \"SYS.PROPS$\" WHERE NAME = 'DBID'").has_value() &&
+           catalog_sql::queryText(db, "SELECT VALUE$ FROM \"SYS.PROPS$\" WHERE NAME = 'NLS_RDBMS_VERSION'") ==
+               std::optional<std::string>(kOracleRelease);
 }
 
 long long newDatabaseId() {
@@ -495,6 +520,9 @@ void createDynamicViews(sqlite3* db) {
     }
     Statement dbid(db, "INSERT OR IGNORE INTO \"SYS.PROPS$\" (NAME, VALUE$) VALUES ('DBID', ?1)");
     dbid.bind(1, std::to_string(newDatabaseId())).run();
+    // A database made by an engine of another release reports this one's.
+    Statement release(db, "UPDATE \"SYS.PROPS$\" SET VALUE$ = ?1 WHERE NAME = 'NLS_RDBMS_VERSION'");
+    release.bind(1, kOracleRelease).run();
 }
 
 void ensureDynamicViews(sqlite3* db) {

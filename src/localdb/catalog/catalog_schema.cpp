@@ -10,6 +10,7 @@
 #include "localdb/catalog/catalog_internal.h"
 #include "localdb/catalog/catalog_sqlite.h"
 #include "localdb/catalog/catalog_views.h"
+#include "localdb/catalog/engine_release.h"
 
 namespace orv::localdb {
 
@@ -558,7 +559,7 @@ const std::pair<const char*, const char*> kDatabaseProperties[] = {
     {"NLS_LENGTH_SEMANTICS", "BYTE"},
     {"NLS_NCHAR_CONV_EXCP", "FALSE"},
     {"NLS_NCHAR_CHARACTERSET", "AL16UTF16"},
-    {"NLS_RDBMS_VERSION", "11.2.0.4.0"},
+    {"NLS_RDBMS_VERSION", kOracleRelease},
     {"CATALOG_FORMAT", ""},  // Catalog::kCatalogFormat
     {"NEXT_OBJECT_ID", "100"},
     {"NEXT_CONSTRAINT_NUMBER", "7001"},

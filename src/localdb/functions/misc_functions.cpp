@@ -164,6 +164,13 @@ void fnConnectByStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, linked ? 1 : 0);
 }
 
+// ORA__ROW_COUNT_CHECK(rows, value): the value, while a subquery that must
+// give one row has given no more (ORA-01427).
+void fnSingleRow(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_int64(argv[0]) > 1) fail(1427, "single-row subquery returns more than one row");
+    sqlite3_result_value(ctx, argv[1]);
+}
+
 void fnVsize(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     switch (sqlite3_value_type(argv[0])) {

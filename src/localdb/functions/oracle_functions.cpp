@@ -12,6 +12,7 @@ void registerOracleFunctions(sqlite3* db, SessionState* session) {
     sqlfn::registerScalarFunctions(db, session);
     sqlfn::registerStoreCoercions(db, session);
     sqlfn::registerAggregates(db, session);
+    sqlfn::registerSingleRowAggregate(db);
     sqlfn::registerRegexpFunctions(db, session);
     registerSequenceFunctions(db);
 }

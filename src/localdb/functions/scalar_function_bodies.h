@@ -134,5 +134,7 @@ void fnTimeZone(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 // The step of a hierarchical query: (link holds, where the child already is
 // in the parent's path) -> whether the child joins; ORA-01436 for a loop.
 void fnConnectByStep(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnSingleRow(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+void fnBlankPaddedCompare(sqlite3_context* ctx, int argc, sqlite3_value** argv);
 
 }  // namespace orv::localdb::sqlfn

@@ -129,6 +129,8 @@ const Definition kFunctions[] = {
     ORA_FN("ORA_EMPTY_CLOB", 0, 0, fnEmptyClob, true),
     // Internal: no Oracle name starts with an underscore.
     ORA_FN("ORA__CONNECT_BY_STEP", 2, 2, fnConnectByStep, true),
+    ORA_FN("ORA__ROW_COUNT_CHECK", 2, 2, fnSingleRow, true),
+    ORA_FN("ORA__BLANK_PADDED_COMPARE", 2, 2, fnBlankPaddedCompare, true),
 };
 
 #undef ORA_FN

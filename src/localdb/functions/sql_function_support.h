@@ -128,6 +128,7 @@ void guarded(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 void registerScalarFunctions(sqlite3* db, SessionState* session);
 void registerStoreCoercions(sqlite3* db, SessionState* session);
 void registerAggregates(sqlite3* db, SessionState* session);
+void registerSingleRowAggregate(sqlite3* db);
 void registerRegexpFunctions(sqlite3* db, SessionState* session);
 
 }  // namespace orv::localdb::sqlfn

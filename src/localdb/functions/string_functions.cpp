@@ -89,6 +89,21 @@ void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     resultText(ctx, out);
 }
 
+// -1, 0 or 1 as the two texts compare once the shorter is padded with blanks.
+void fnBlankPaddedCompare(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+    const SessionState& s = session(ctx);
+    const TextArg left(argv[0], s.nls), right(argv[1], s.nls);
+    const std::string_view a = left.str(), b = right.str();
+    const std::size_t length = std::max(a.size(), b.size());
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto x = static_cast<unsigned char>(i < a.size() ? a[i] : ' ');
+        const auto y = static_cast<unsigned char>(i < b.size() ? b[i] : ' ');
+        if (x != y) return sqlite3_result_int(ctx, x < y ? -1 : 1);
+    }
+    sqlite3_result_int(ctx, 0);
+}
+
 void fnLength(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const TextArg t(argv[0], session(ctx).nls);
     if (t.null()) return sqlite3_result_null(ctx);

@@ -184,8 +184,12 @@ QuerySql Translator::emitQueryBody(const Query& q, Scope* parent, const ItemWrap
             if (members % 400 == 0) out.sql = "SELECT * FROM (" + out.sql + ")";
             std::string right = emitMember(*node.right, parent, &rightColumns, wrap);
             if (leftColumns.size() != rightColumns.size()) fail(node.right->token, 1789);
-            for (std::size_t i = 0; i < leftColumns.size(); ++i)
+            for (std::size_t i = 0; i < leftColumns.size(); ++i) {
+                int leftFamily = typeFamily(leftColumns[i].oracleType);
+                int rightFamily = typeFamily(rightColumns[i].oracleType);
+                if (leftFamily && rightFamily && leftFamily != rightFamily) fail(node.right->token, 1790);
                 if (leftColumns[i].oracleType.empty()) leftColumns[i].oracleType = rightColumns[i].oracleType;
+            }
             std::string op = node.setOperator == "MINUS" ? "EXCEPT" : node.setOperator;
             out.sql += " " + op + " " + right;
         }

@@ -229,7 +229,10 @@ std::string Translator::updateSetClause(const DmlStatement& d, const ObjectRef& 
         std::string names;
         for (const ColumnDesc* c : cols)
             names += (names.empty() ? "" : ", ") + quoteIdentifier(c->name);
-        sets += "(" + names + ") = (" + q.sql + ")";
+        std::vector<std::string> columnNames;
+        for (const ResultColumn& c : q.columns)
+            columnNames.push_back(c.name);
+        sets += "(" + names + ") = " + singleRowTuple(q.sql, columnNames);
     }
     return sets;
 }

@@ -312,6 +312,7 @@ Emitted Translator::emitBinary(const Expr& e, Scope& scope) {
         Emitted r = emit(*e.args[1], scope);
         coerceForComparison(l, *e.args[0], r.type);
         coerceForComparison(r, *e.args[1], l.type);
+        if (auto padded = blankPaddedComparison(op, *e.args[0], l, *e.args[1], r)) return {*padded, ""};
         return {"(" + l.sql + " " + op + " " + r.sql + ")", ""};
     }
     std::vector<Emitted> terms;
@@ -436,6 +437,7 @@ Emitted Translator::emitUnary(const Expr& e, Scope& scope) {
 // x [NOT] IN (a, b, ...), also for row values.
 Emitted Translator::emitInList(const Expr& e, Scope& scope) {
     Emitted v = emit(*e.args[0], scope);
+    if (auto padded = blankPaddedInList(e, v)) return {*padded, ""};
     bool tuple = e.args[0]->kind == Expr::Kind::Tuple;
     std::string list;
     for (std::size_t i = 1; i < e.args.size(); ++i) {
@@ -573,11 +575,8 @@ Emitted Translator::emit(const Expr& e, Scope& scope) {
             return emitFunction(e, scope);
         case Expr::Kind::Case:
             return emitCase(e, scope);
-        case Expr::Kind::Subquery: {
-            QuerySql q = emitQuery(*e.query, &scope, nullptr);
-            if (q.columns.size() > 1) fail(e.query->token, 913);
-            return {"(" + q.sql + ")", q.columns.empty() ? "" : q.columns[0].oracleType};
-        }
+        case Expr::Kind::Subquery:
+            return emitScalarSubquery(e, scope);
         case Expr::Kind::Cast: {
             Emitted x = emit(*e.args[0], scope);
             return {"ORA_CAST(" + x.sql + ", " + quoteLiteral(e.text) + ")", baseType(e.text)};

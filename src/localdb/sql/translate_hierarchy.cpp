@@ -63,10 +63,16 @@ std::function<std::string()> Translator::rewriteHierarchy(
 
     std::string R = quoteIdentifier(hierarchy.rows), H = quoteIdentifier(hierarchy.tree);
     return [this, &b, &hierarchy, start, siblingKeys, link, rowId, R, H]() {
-        std::string base =
-            "SELECT " + R + ".*, 1 AS \"__LEVEL\", '/' || " + R + ".\"__RID\" || '/' AS \"__PATH\"";
-        std::string step = "SELECT " + R + ".*, " + H + ".\"__LEVEL\" + 1, " + H + ".\"__PATH\" || " + R +
-                           ".\"__RID\" || '/'";
+        // Each row carries the rows above it only where loops are looked
+        // for: the path grows with the depth, and a CONNECT BY that makes
+        // rows (LEVEL <= n) would copy it on every level.
+        const bool detectsLoops = !rowId.empty() && containsPrior(*b.connectBy);
+        std::string base = "SELECT " + R + ".*, 1 AS \"__LEVEL\"";
+        std::string step = "SELECT " + R + ".*, " + H + ".\"__LEVEL\" + 1";
+        if (detectsLoops) {
+            base += ", '/' || " + R + ".\"__RID\" || '/' AS \"__PATH\"";
+            step += ", " + H + ".\"__PATH\" || " + R + ".\"__RID\" || '/'";
+        }
         for (std::size_t i = 0; i < hierarchy.extraNames.size(); ++i) {
             base += ", " + hierarchy.extraBase[i] + " AS " + quoteIdentifier(hierarchy.extraNames[i]);
             step += ", " + hierarchy.extraStep[i];
@@ -81,7 +87,7 @@ std::function<std::string()> Translator::rewriteHierarchy(
         base += " FROM " + R;
         if (!start.empty()) base += " WHERE " + start;
         step += " FROM " + H + " JOIN " + R + " ON (" + link + ")";
-        if (!rowId.empty() && containsPrior(*b.connectBy)) {
+        if (detectsLoops) {
             // A child already on its parent's path closes a loop: NOCYCLE
             // leaves it out, else Oracle refuses the query.
             std::string onPath = "instr(" + H + ".\"__PATH\", '/' || " + R + ".\"__RID\" || '/')";

@@ -43,6 +43,10 @@ bool isCharType(const std::string& t);
 bool isDateType(const std::string& t);
 bool isTimestampType(const std::string& t);
 bool isNumberType(const std::string& t);
+// The family that set operators match column types by: 1 number, 2
+// character, 3 date and timestamp, 4 raw, 5 rowid; 0 for a type not known
+// (NULL, a bind variable), which matches any.
+int typeFamily(const std::string& t);
 bool isAggregateName(const std::string& n);
 // An unquoted one-part name equal to name ("ROWNUM", "LEVEL").
 bool isBareName(const Expr& e, const char* name);
@@ -57,10 +61,23 @@ bool isIntegerLiteral(const Expr& e, long long* value);
 std::string groupedChain(std::vector<std::string> items, const std::string& sep, const std::string& open,
                          const std::string& close, std::size_t width);
 
+// The row of (a, b) = (subquery): ORA-01427 when the subquery gives more
+// than one (translate_scalar_subquery.cpp).
+std::string singleRowTuple(const std::string& querySql, const std::vector<std::string>& columns);
+
 struct Emitted {
     std::string sql;
     std::string type;
 };
+
+// left op right with Oracle's blank-padded semantics when both sides are
+// CHAR columns or text literals (blank_padded_comparison.cpp); nothing when
+// the comparison is an ordinary one.
+std::optional<std::string> blankPaddedComparison(const std::string& op, const Expr& leftExpr,
+                                                 const Emitted& left, const Expr& rightExpr,
+                                                 const Emitted& right);
+// value [NOT] IN ('a', 'b', ...) for a CHAR column against text literals.
+std::optional<std::string> blankPaddedInList(const Expr& e, const Emitted& value);
 
 // ---- scopes ----
 
@@ -242,6 +259,7 @@ class Translator {
     Emitted emitInList(const Expr& e, Scope& scope);
     Emitted emitCase(const Expr& e, Scope& scope);
     Emitted emitQuantified(const Expr& e, Scope& scope);
+    Emitted emitScalarSubquery(const Expr& e, Scope& scope);
     Emitted emitColumn(const ColumnHit& hit);
     std::optional<ColumnHit> lookup(const std::vector<NamePart>& names, Scope& scope, std::size_t token);
     bool isRowidRef(const Expr& e, Scope& scope);

@@ -70,6 +70,15 @@ bool isNumberType(const std::string& t) {
     return t == "NUMBER" || t == "FLOAT" || t == "INTEGER" || t == "BINARY_FLOAT" || t == "BINARY_DOUBLE";
 }
 
+int typeFamily(const std::string& t) {
+    if (isNumberType(t)) return 1;
+    if (isCharType(t)) return 2;
+    if (isDateType(t) || isTimestampType(t)) return 3;
+    if (t == "RAW") return 4;
+    if (t == "ROWID" || t == "UROWID") return 5;
+    return 0;
+}
+
 bool isAggregateName(const std::string& n) {
     return n == "COUNT" || n == "SUM" || n == "AVG" || n == "MIN" || n == "MAX";
 }
