@@ -275,6 +275,11 @@ TEST_F(DdlTest, DdlErrors) {
         {"CREATE INDEX X_IX ON NOWHERE (NOPE) BOGUS", 922, 1},
         {"CREATE VIEW NOBODY.V AS SELECT * FROM DEPT WITH READ", 905, 1},
         {"ALTER TRIGGER NOWHERE BOGUS", 922, 1},
+        {"ALTER TABLE NOWHERE ADD (X NUMBER) BOGUS", 1735, 1},
+        {"ALTER TABLE EMP DROP CONSTRAINT NOPE MODIFY (EMPNO NUMBER(6)) BOGUS", 1735, 1},
+        // ... and the clauses before one that fails are not applied.
+        {"ALTER TABLE EMP ADD (Z NUMBER) MODIFY (EMPNO NUMBER(6)) BOGUS", 1735, 1},
+        {"ALTER TABLE EMP ADD (Z NUMBER) DROP COLUMN NOPE", 904, 1},
         // Functions Oracle does not have are refused when the DDL names them.
         {"CREATE TABLE T (X NUMBER CHECK (TYPEOF(X) = 'integer'))", 904, 1},
         {"CREATE TABLE T (X RAW(8) DEFAULT (RANDOMBLOB(8)))", 904, 1},
@@ -356,6 +361,21 @@ TEST_F(DdlTest, AlterTableKeepsTheRows) {
     EXPECT_EQ(errorOf("INSERT INTO T2 (A, NAME) VALUES (2, 'dup')").message(),
               rows("SELECT 'ORA-00001: unique constraint (SCOTT.' || CONSTRAINT_NAME || ') violated'"
                    " FROM USER_CONSTRAINTS WHERE TABLE_NAME = 'T2' AND CONSTRAINT_TYPE = 'P'")[0][0]);
+}
+
+// Clauses follow one another freely: a key's DROP INDEX does not swallow the
+// next DROP, and ENABLE ROW MOVEMENT is a table attribute, not a constraint.
+TEST_F(DdlTest, AlterTableWithSeveralClauses) {
+    runAll({"CREATE TABLE P (A NUMBER CONSTRAINT P_A UNIQUE, B NUMBER CONSTRAINT P_B UNIQUE, C NUMBER)",
+            "ALTER TABLE P DROP CONSTRAINT P_A DROP CONSTRAINT P_B ENABLE ROW MOVEMENT PCTFREE 30"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM USER_CONSTRAINTS WHERE TABLE_NAME = 'P'"), (Rows{{"0"}}));
+    EXPECT_EQ(rows("SELECT ROW_MOVEMENT, PCT_FREE FROM USER_TABLES WHERE TABLE_NAME = 'P'"),
+              (Rows{{"ENABLED", "30"}}));
+    run("ALTER TABLE P DISABLE ROW MOVEMENT ADD CONSTRAINT P_U UNIQUE (A, B)");
+    EXPECT_EQ(rows("SELECT ROW_MOVEMENT FROM USER_TABLES WHERE TABLE_NAME = 'P'"), (Rows{{"DISABLED"}}));
+    run("ALTER TABLE P DISABLE UNIQUE (A, B) ENABLE TABLE LOCK");
+    EXPECT_EQ(rows("SELECT STATUS FROM USER_CONSTRAINTS WHERE CONSTRAINT_NAME = 'P_U'"),
+              (Rows{{"DISABLED"}}));
 }
 
 TEST_F(DdlTest, CheckConditionsFollowARenamedColumn) {

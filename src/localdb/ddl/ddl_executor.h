@@ -56,6 +56,10 @@ struct StorageSpec {
 };
 
 struct CreateTableStatement;
+struct AlterTableStatement;
+struct AlterTableClause;
+struct ColumnChange;
+struct ConstraintTarget;
 struct SequenceStatement;
 struct IndexKey;
 struct IndexStatement;
@@ -128,7 +132,9 @@ class DdlExecutor {
                         bool generated, const std::vector<std::string>& columns);
     void dropKeyIndex(long long constraintId);
     void dropConstraintRows(long long constraintId);
-    void alterConstraintState(ObjectRef& table, bool enable);
+    static std::optional<long long> findConstraint(const std::vector<ConstraintDesc>& constraints,
+                                                   const ConstraintTarget& target);
+    void alterConstraintState(ObjectRef& table, const AlterTableClause& clause);
     void setConstraintEnabled(ObjectRef& table, long long constraintId, bool enable, bool cascade, int line);
 
     // ddl_table.cpp
@@ -141,15 +147,26 @@ class DdlExecutor {
     void rebuildRelatedEnforcement(const ObjectRef& table);
     std::string physicalColumnDecl(const ColumnDesc& column, const std::string& defaultSql) const;
 
+    // ddl_alter_table_parser.cpp
+    AlterTableStatement parseAlterTable();
+    ConstraintTarget parseConstraintTarget(int otherwise);
+    void parseAlterAdd(AlterTableClause& clause, const ObjectRef& table);
+    void parseAlterModify(AlterTableClause& clause, const ObjectRef& table);
+    ColumnChange parseColumnChange(const ObjectRef& table);
+    void parseAlterDrop(AlterTableClause& clause);
+    void parseAlterRename(AlterTableClause& clause);
+
     // ddl_alter_table.cpp
-    void alterAttributes(const ObjectRef& table);
-    void alterAdd(ObjectRef& table);
-    void alterModify(ObjectRef& table);
-    bool modifyColumn(ObjectRef& table, std::vector<ConstraintDefinition>& constraints);
+    void applyAlterClause(ObjectRef& table, const AlterTableClause& clause);
+    void alterAttributes(const ObjectRef& table, const StorageSpec& storage);
+    void alterAdd(ObjectRef& table, const AlterTableClause& clause);
+    void alterModify(ObjectRef& table, const std::vector<ColumnChange>& changes);
+    bool modifyColumn(ObjectRef& table, const ColumnChange& change,
+                      std::vector<ConstraintDefinition>& constraints);
     void checkTypeChange(const ObjectRef& table, const ColumnDesc& current, const ColumnDesc& type, int line);
-    void alterDrop(ObjectRef& table);
-    void dropColumns(ObjectRef& table, const std::vector<ConstraintDesc>& constraints, int line);
-    void alterRename(ObjectRef& table);
+    void dropConstraint(ObjectRef& table, const AlterTableClause& clause);
+    void dropColumns(ObjectRef& table, const std::vector<std::string>& columns, bool cascade, int line);
+    void alterRename(ObjectRef& table, const AlterTableClause& clause);
 
   public:
     // Helpers used by both files.

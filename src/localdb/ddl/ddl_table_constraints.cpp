@@ -5,7 +5,7 @@
 
 #include "localdb/catalog/catalog_internal.h"
 #include "localdb/catalog/privileges.h"
-#include "localdb/ddl/ddl_executor.h"
+#include "localdb/ddl/alter_table_statement.h"
 #include "localdb/ddl/table_ddl_support.h"
 #include "localdb/ddl/user_sql.h"
 #include "localdb/sql/sql_translator.h"
@@ -281,42 +281,38 @@ void DdlExecutor::setConstraintEnabled(ObjectRef& table, long long constraintId,
     constraints_.setEnabled(constraintId, enable);
 }
 
-void DdlExecutor::alterConstraintState(ObjectRef& table, bool enable) {
-    DdlCursor& c = cursor_;
-    c.acceptWord("VALIDATE") || c.acceptWord("NOVALIDATE");
-    int line = c.peek().line;
-    std::vector<ConstraintDesc> constraints = catalog_.constraintsOf(table.owner, table.name);
+std::optional<long long> DdlExecutor::findConstraint(const std::vector<ConstraintDesc>& constraints,
+                                                     const ConstraintTarget& target) {
     std::optional<long long> id;
-    if (c.acceptWord("CONSTRAINT")) {
-        std::string constraintName = c.identifier();
-        for (const ConstraintDesc& desc : constraints)
-            if (desc.name == constraintName) id = desc.id;
-        if (!id) {
-            if (enable)
-                throw OracleError::ora(
-                    2430, "cannot enable constraint (" + constraintName + ") - no such constraint", line);
-            throw OracleError::ora(
-                2431, "cannot disable constraint (" + constraintName + ") - no such constraint", line);
+    for (const ConstraintDesc& desc : constraints) {
+        switch (target.kind) {
+            case ConstraintTarget::Kind::Named:
+                if (desc.name == target.name) id = desc.id;
+                break;
+            case ConstraintTarget::Kind::PrimaryKey:
+                if (desc.type == 'P') id = desc.id;
+                break;
+            case ConstraintTarget::Kind::Unique:
+                if (desc.type == 'U' && desc.columns == target.columns) id = desc.id;
+                break;
         }
-    } else if (c.acceptWords({"PRIMARY", "KEY"})) {
-        for (const ConstraintDesc& desc : constraints)
-            if (desc.type == 'P') id = desc.id;
-        if (!id) throw oracle::oraError(2441, {}, line);
-    } else if (c.acceptWord("UNIQUE")) {
-        std::vector<std::string> columns = parseColumnList();
-        for (const ConstraintDesc& desc : constraints)
-            if (desc.type == 'U' && desc.columns == columns) id = desc.id;
-        if (!id) throw oracle::oraError(2442, {}, line);
-    } else if (c.acceptWords({"ROW", "MOVEMENT"}) || c.acceptWords({"TABLE", "LOCK"}) ||
-               c.acceptWords({"ALL", "TRIGGERS"})) {
-        return;
-    } else {
-        throw c.error(1735);
     }
-    bool cascade = c.acceptWord("CASCADE");
-    c.acceptWord("KEEP") || c.acceptWord("DROP");
-    c.acceptWord("INDEX");
-    setConstraintEnabled(table, *id, enable, cascade, line);
+    return id;
+}
+
+void DdlExecutor::alterConstraintState(ObjectRef& table, const AlterTableClause& clause) {
+    const ConstraintTarget& target = clause.target;
+    const int line = clause.line;
+    std::optional<long long> id = findConstraint(catalog_.constraintsOf(table.owner, table.name), target);
+    if (!id) {
+        if (target.kind == ConstraintTarget::Kind::PrimaryKey) throw oracle::oraError(2441, {}, line);
+        if (target.kind == ConstraintTarget::Kind::Unique) throw oracle::oraError(2442, {}, line);
+        const std::string verb = clause.enable ? "enable" : "disable";
+        throw OracleError::ora(clause.enable ? 2430 : 2431,
+                               "cannot " + verb + " constraint (" + target.name + ") - no such constraint",
+                               line);
+    }
+    setConstraintEnabled(table, *id, clause.enable, clause.cascade, line);
 }
 
 }  // namespace orv::localdb
