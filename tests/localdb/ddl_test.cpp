@@ -327,6 +327,50 @@ TEST_F(DdlTest, KeysAreDroppedWithTheirIndexes) {
     EXPECT_NE(errorOf(longView + " AS X FROM DUAL").code(), 600);
 }
 
+// A primary or unique key uses an index already there: the one USING INDEX
+// names or creates, or a unique index on its columns; it leaves such an
+// index behind when it goes.
+TEST_F(DdlTest, KeysUseAnExistingIndex) {
+    runAll({"CREATE TABLE R (ID NUMBER, NAME VARCHAR2(10))", "CREATE UNIQUE INDEX R_ID_PK ON R (ID)",
+            "ALTER TABLE R ADD (CONSTRAINT R_ID_PK PRIMARY KEY (ID))",
+            "CREATE TABLE S (A NUMBER, B NUMBER, C NUMBER,"
+            " CONSTRAINT S_PK PRIMARY KEY (A) USING INDEX (CREATE UNIQUE INDEX S_A_IX ON S (A)))",
+            "CREATE UNIQUE INDEX S_CB_IX ON S (C, B)",
+            "ALTER TABLE S ADD CONSTRAINT S_UK UNIQUE (B, C) USING INDEX S_CB_IX ENABLE"});
+    const std::string keys =
+        "SELECT CONSTRAINT_NAME, INDEX_NAME FROM USER_CONSTRAINTS WHERE CONSTRAINT_TYPE IN ('P', 'U')"
+        " ORDER BY 1";
+    EXPECT_EQ(rows(keys), (Rows{{"R_ID_PK", "R_ID_PK"}, {"S_PK", "S_A_IX"}, {"S_UK", "S_CB_IX"}}));
+    const std::string indexes = "SELECT INDEX_NAME FROM USER_INDEXES ORDER BY 1";
+    EXPECT_EQ(rows(indexes), (Rows{{"R_ID_PK"}, {"S_A_IX"}, {"S_CB_IX"}}));
+    runAll({"INSERT INTO R VALUES (1, 'a')", "INSERT INTO S VALUES (1, 2, 3)"});
+    EXPECT_EQ(errorOf("INSERT INTO R VALUES (1, 'b')").message(),
+              "ORA-00001: unique constraint (SCOTT.R_ID_PK) violated");
+    EXPECT_EQ(errorOf("INSERT INTO S VALUES (2, 2, 3)").message(),
+              "ORA-00001: unique constraint (SCOTT.S_UK) violated");
+    EXPECT_EQ(errorOf("DROP INDEX R_ID_PK").code(), 2429);
+    struct Case {
+        std::string sql;
+        int code;
+    };
+    const std::vector<Case> errors = {
+        {"ALTER TABLE S ADD CONSTRAINT S_B UNIQUE (B) USING INDEX NOWHERE", 1418},
+        {"ALTER TABLE S ADD CONSTRAINT S_B UNIQUE (B) USING INDEX S_CB_IX", 14196},
+        {"ALTER TABLE S ADD CONSTRAINT S_B UNIQUE (B) USING INDEX (CREATE INDEX S_A_IX ON S (B))", 955},
+    };
+    for (const Case& c : errors)
+        EXPECT_EQ(errorOf(c.sql).code(), c.code) << c.sql;
+
+    runAll({"ALTER TABLE R DISABLE PRIMARY KEY", "ALTER TABLE S DROP CONSTRAINT S_UK",
+            "ALTER TABLE S DROP PRIMARY KEY"});
+    EXPECT_EQ(rows(indexes), (Rows{{"R_ID_PK"}, {"S_A_IX"}, {"S_CB_IX"}}));
+    run("ALTER TABLE R ENABLE PRIMARY KEY");
+    EXPECT_EQ(rows(keys), (Rows{{"R_ID_PK", "R_ID_PK"}}));
+    EXPECT_EQ(errorOf("INSERT INTO R VALUES (1, 'c')").code(), 1);
+    runAll({"ALTER TABLE R DROP PRIMARY KEY", "DROP INDEX R_ID_PK", "INSERT INTO R VALUES (1, 'c')"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM R"), (Rows{{"2"}}));
+}
+
 TEST_F(DdlTest, AlterTableKeepsTheRows) {
     runAll({"CREATE TABLE T (A NUMBER(4) PRIMARY KEY, B VARCHAR2(5), C DATE)",
             "INSERT INTO T (A, B) VALUES (1, 'one')", "INSERT INTO T (A, B) VALUES (2, 'two')",

@@ -44,6 +44,10 @@ struct ConstraintDefinition {
     bool validate = true;
     bool deferrable = false;
     bool deferred = false;
+    // USING INDEX [schema.]name, or USING INDEX (CREATE INDEX ...): the index
+    // that enforces a key; the text of the CREATE INDEX when it comes with it.
+    std::string indexOwner, indexName, createIndexSql;
+    int indexLine = 0;
     int line = 0;
 };
 
@@ -130,6 +134,8 @@ class DdlExecutor {
     void validateConstraint(const ObjectRef& table, const ConstraintDesc& constraint, int line);
     void createKeyIndex(const ObjectRef& table, long long constraintId, const std::string& name,
                         bool generated, const std::vector<std::string>& columns);
+    void attachKeyIndex(const ObjectRef& table, long long constraintId, const ConstraintDefinition& key,
+                        bool generated);
     void dropKeyIndex(long long constraintId);
     void dropConstraintRows(long long constraintId);
     static std::optional<long long> findConstraint(const std::vector<ConstraintDesc>& constraints,

@@ -38,11 +38,61 @@ void DdlExecutor::createKeyIndex(const ObjectRef& table, long long constraintId,
                   quoteIdentifier(table.physicalName) + " (" + joinQuoted(columns) + ")");
 }
 
+namespace {
+
+// The physical name of an index a key adopted rather than created: the key
+// leaves such an index behind when it is dropped or disabled.
+const std::string kAdoptedIndexPrefix = "KEPT$";
+
+bool isAdopted(const std::optional<std::string>& physicalName) {
+    return physicalName && physicalName->rfind(kAdoptedIndexPrefix, 0) == 0;
+}
+
+}  // namespace
+
+// The index that enforces a primary or unique key: the one USING INDEX
+// names, else an existing unique index on exactly the key's columns, else a
+// new one under the constraint's name.
+void DdlExecutor::attachKeyIndex(const ObjectRef& table, long long constraintId,
+                                 const ConstraintDefinition& key, bool generated) {
+    const std::vector<TableIndex> indexes = indexes_.indexesOf(table.objectId);
+    auto fits = [&](const TableIndex& index) {
+        return index.unique && index.physicalName &&
+               std::is_permutation(index.columns.begin(), index.columns.end(), key.columns.begin(),
+                                   key.columns.end());
+    };
+    const TableIndex* chosen = nullptr;
+    if (!key.indexName.empty()) {
+        auto named =
+            indexes_.findByName(key.indexOwner.empty() ? table.owner : key.indexOwner, key.indexName);
+        if (!named) throw oracle::oraError(1418, {}, key.indexLine);
+        for (const TableIndex& index : indexes)
+            if (index.id == named->id) chosen = &index;
+        if (!chosen || !fits(*chosen))
+            throw OracleError::ora(14196, "Specified index cannot be used to enforce the constraint.",
+                                   key.indexLine);
+    } else {
+        for (const TableIndex& index : indexes)
+            if (!chosen && fits(index)) chosen = &index;
+    }
+    if (!chosen) {
+        createKeyIndex(table, constraintId, key.name, generated, key.columns);
+        return;
+    }
+    if (!isAdopted(chosen->physicalName)) {
+        std::optional<ObjectRow> index = objects_.byId(chosen->id);
+        exec(db_, "DROP INDEX IF EXISTS " + quoteIdentifier(*chosen->physicalName));
+        indexes_.setPhysicalName(chosen->id, kAdoptedIndexPrefix + physicalName(index->owner, index->name));
+        recreateIndexes(table.objectId);
+    }
+    constraints_.setIndex(constraintId, chosen->id);
+}
+
 void DdlExecutor::dropKeyIndex(long long constraintId) {
     std::optional<long long> indexId = constraints_.indexOf(constraintId);
     if (!indexId) return;
     std::optional<PhysicalIndex> index = indexes_.find(*indexId);
-    if (!index) return;
+    if (!index || isAdopted(index->physicalName)) return;
     if (index->physicalName) exec(db_, "DROP INDEX IF EXISTS " + quoteIdentifier(*index->physicalName));
     catalog_internal::deleteObjectRows(catalog_, index->id);
 }
@@ -202,6 +252,15 @@ std::vector<std::string> DdlExecutor::checkedColumns(const ObjectRef& table,
 }
 
 void DdlExecutor::addConstraint(ObjectRef& table, ConstraintDefinition definition, bool validateRows) {
+    if (!definition.createIndexSql.empty()) {
+        std::vector<Token> tokens = tokenize(definition.createIndexSql);
+        DdlExecutor createIndex(tokens, definition.createIndexSql, context_);
+        try {
+            createIndex.run();
+        } catch (const OracleError& e) {
+            throw e.withLine(definition.indexLine);
+        }
+    }
     bool generated = definition.name.empty();
     if (generated) {
         definition.name = catalog_internal::nextConstraintName(catalog_);
@@ -245,7 +304,7 @@ void DdlExecutor::addConstraint(ObjectRef& table, ConstraintDefinition definitio
                 if (desc.id == id) validateConstraint(table, desc, definition.line);
         }
         if (definition.type == 'P' || definition.type == 'U')
-            createKeyIndex(table, id, definition.name, generated, definition.columns);
+            attachKeyIndex(table, id, definition, generated);
     }
 }
 
@@ -262,9 +321,12 @@ void DdlExecutor::setConstraintEnabled(ObjectRef& table, long long constraintId,
     if (enable) {
         if (!target->enabled) {
             validateConstraint(table, *target, line);
-            if (target->type == 'P' || target->type == 'U')
-                createKeyIndex(table, constraintId, target->name, constraints_.hasGeneratedName(constraintId),
-                               target->columns);
+            if (target->type == 'P' || target->type == 'U') {
+                ConstraintDefinition key;
+                key.name = target->name;
+                key.columns = target->columns;
+                attachKeyIndex(table, constraintId, key, constraints_.hasGeneratedName(constraintId));
+            }
         }
     } else if (target->type == 'P' || target->type == 'U') {
         std::vector<long long> dependent = constraints_.dependents(constraintId, true);
