@@ -275,6 +275,9 @@ TEST_F(DdlTest, DdlErrors) {
         {"CREATE INDEX X_IX ON NOWHERE (NOPE) BOGUS", 922, 1},
         {"CREATE VIEW NOBODY.V AS SELECT * FROM DEPT WITH READ", 905, 1},
         {"ALTER TRIGGER NOWHERE BOGUS", 922, 1},
+        // Dimensions are refused by name.
+        {"CREATE DIMENSION D LEVEL X IS EMP.EMPNO", 3001, 1},
+        {"DROP DIMENSION D", 3001, 1},
         {"ALTER TABLE NOWHERE ADD (X NUMBER) BOGUS", 1735, 1},
         {"ALTER TABLE EMP DROP CONSTRAINT NOPE MODIFY (EMPNO NUMBER(6)) BOGUS", 1735, 1},
         // ... and the clauses before one that fails are not applied.
