@@ -69,7 +69,8 @@ DdlExecutor::DdlExecutor(const std::vector<Token>& tokens, std::string_view sql,
 DdlResult DdlExecutor::run() {
     DdlCursor& c = cursor_;
     if (isDimensionDdl(c))
-        throw OracleError::ora(3001, "unimplemented feature: " + c.peek().value + " DIMENSION", c.peek().line);
+        throw OracleError::ora(3001, "unimplemented feature: " + c.peek().value + " DIMENSION",
+                               c.peek().line);
     authorizeDdl(*this);
     if (auto result = runStoredCodeDdl(*this)) return *result;
     if (auto result = runSecurityDdl(*this)) return *result;
