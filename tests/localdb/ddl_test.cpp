@@ -374,6 +374,64 @@ TEST_F(DdlTest, KeysUseAnExistingIndex) {
     EXPECT_EQ(rows("SELECT COUNT(*) FROM R"), (Rows{{"2"}}));
 }
 
+// Partitioned and index-organized tables are recorded in the dictionary; the
+// rows of all partitions are kept together.
+TEST_F(DdlTest, PartitionedAndIndexOrganizedTables) {
+    runAll(
+        {"CREATE TABLE SALES (ID NUMBER, SOLD DATE, AMOUNT NUMBER(10,2)) PCTFREE 5 NOLOGGING"
+         " PARTITION BY RANGE (SOLD) (PARTITION S_2019 VALUES LESS THAN (TO_DATE('01-01-2020', "
+         "'DD-MM-YYYY')),"
+         " PARTITION S_REST VALUES LESS THAN (MAXVALUE) TABLESPACE USERS)",
+         "CREATE BITMAP INDEX SALES_SOLD_BIX ON SALES (SOLD) LOCAL NOLOGGING COMPUTE STATISTICS",
+         "CREATE TABLE BY_CODE (CODE VARCHAR2(2), N NUMBER)"
+         " PARTITION BY LIST (CODE) (PARTITION P_AB VALUES ('A', 'B'), PARTITION P_REST VALUES (DEFAULT))",
+         "CREATE TABLE BY_HASH (K NUMBER) PARTITION BY HASH (K) PARTITIONS 2",
+         "CREATE TABLE BY_MONTH (K NUMBER, D DATE) PARTITION BY RANGE (D, K)"
+         " INTERVAL (NUMTOYMINTERVAL(1, 'MONTH')) (PARTITION P0 VALUES LESS THAN (DATE '2020-01-01', 0))",
+         "CREATE TABLE CODES (CODE CHAR(2) CONSTRAINT CODES_PK PRIMARY KEY, NAME VARCHAR2(40))"
+         " ORGANIZATION INDEX INCLUDING NAME OVERFLOW",
+         "INSERT INTO SALES VALUES (1, DATE '2019-05-01', 10)",
+         "INSERT INTO SALES VALUES (2, DATE '2021-05-01', 20)"});
+    EXPECT_EQ(rows("SELECT TABLE_NAME, PARTITIONED, IOT_TYPE FROM USER_TABLES"
+                   " WHERE TABLE_NAME IN ('SALES', 'BY_HASH', 'CODES', 'EMP') ORDER BY 1"),
+              (Rows{{"BY_HASH", "YES", "<null>"}, {"CODES", "NO", "IOT"}, {"SALES", "YES", "<null>"}}));
+    EXPECT_EQ(rows("SELECT TABLE_NAME, PARTITIONING_TYPE, PARTITION_COUNT, PARTITIONING_KEY_COUNT, INTERVAL"
+                   " FROM USER_PART_TABLES ORDER BY 1"),
+              (Rows{{"BY_CODE", "LIST", "2", "1", "<null>"},
+                    {"BY_HASH", "HASH", "2", "1", "<null>"},
+                    {"BY_MONTH", "RANGE", "1048575", "2", "NUMTOYMINTERVAL(1, 'MONTH')"},
+                    {"SALES", "RANGE", "2", "1", "<null>"}}));
+    EXPECT_EQ(rows("SELECT TABLE_NAME, PARTITION_NAME, HIGH_VALUE, PARTITION_POSITION, TABLESPACE_NAME"
+                   " FROM USER_TAB_PARTITIONS ORDER BY 1, 4"),
+              (Rows{{"BY_CODE", "P_AB", "'A', 'B'", "1", "<null>"},
+                    {"BY_CODE", "P_REST", "DEFAULT", "2", "<null>"},
+                    {"BY_HASH", "SYS_P1", "<null>", "1", "<null>"},
+                    {"BY_HASH", "SYS_P2", "<null>", "2", "<null>"},
+                    {"BY_MONTH", "P0", "DATE '2020-01-01', 0", "1", "<null>"},
+                    {"SALES", "S_2019", "TO_DATE('01-01-2020', 'DD-MM-YYYY')", "1", "<null>"},
+                    {"SALES", "S_REST", "MAXVALUE", "2", "USERS"}}));
+    EXPECT_EQ(rows("SELECT COLUMN_NAME, COLUMN_POSITION FROM USER_PART_KEY_COLUMNS WHERE NAME = 'BY_MONTH'"
+                   " ORDER BY 2"),
+              (Rows{{"D", "1"}, {"K", "2"}}));
+    EXPECT_EQ(rows("SELECT SUM(AMOUNT) FROM SALES"), (Rows{{"30"}}));
+    run("DROP TABLE SALES");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM USER_TAB_PARTITIONS WHERE TABLE_NAME = 'SALES'"), (Rows{{"0"}}));
+
+    struct Case {
+        std::string sql;
+        int code;
+    };
+    const std::vector<Case> errors = {
+        {"CREATE TABLE T (X NUMBER) PARTITION BY RANGE (Y) (PARTITION P VALUES LESS THAN (1))", 904},
+        {"CREATE TABLE T (X NUMBER) PARTITION BY LIST (X) (PARTITION P VALUES LESS THAN (1))", 906},
+        {"CREATE TABLE T (X NUMBER) PARTITION BY REFERENCE (FK)", 3001},
+        {"CREATE TABLE T (X NUMBER) PARTITION BY RANGE (X) SUBPARTITION BY HASH (X) SUBPARTITIONS 2", 3001},
+        {"CREATE TABLE T (X NUMBER) ORGANIZATION INDEX", 25175},
+    };
+    for (const Case& c : errors)
+        EXPECT_EQ(errorOf(c.sql).code(), c.code) << c.sql << " -> " << errorOf(c.sql).message();
+}
+
 TEST_F(DdlTest, AlterTableKeepsTheRows) {
     runAll({"CREATE TABLE T (A NUMBER(4) PRIMARY KEY, B VARCHAR2(5), C DATE)",
             "INSERT INTO T (A, B) VALUES (1, 'one')", "INSERT INTO T (A, B) VALUES (2, 'two')",

@@ -13,6 +13,7 @@
 #include "localdb/catalog/constraint_store.h"
 #include "localdb/catalog/index_store.h"
 #include "localdb/catalog/object_store.h"
+#include "localdb/catalog/table_layout_store.h"
 #include "localdb/catalog/table_store.h"
 #include "localdb/ddl/ddl.h"
 #include "localdb/ddl/ddl_parser.h"
@@ -152,6 +153,10 @@ class DdlExecutor {
     void recreateIndexes(long long tableId);
     void rebuildRelatedEnforcement(const ObjectRef& table);
     std::string physicalColumnDecl(const ColumnDesc& column, const std::string& defaultSql) const;
+
+    // ddl_partitions.cpp
+    PartitioningRow parsePartitioning(const ObjectRef& table);
+    bool parseIndexOrganizationOption();
 
     // ddl_alter_table_parser.cpp
     AlterTableStatement parseAlterTable();
