@@ -185,9 +185,8 @@ CreateTableStatement DdlExecutor::parseCreateTable(bool temporary) {
         if (!parseStorageClause(statement.storage, false)) throw c.error(922);
     }
     if (statement.storage.onCommit && !temporary) throw c.error(922);
-    if (statement.indexOrganized &&
-        std::none_of(statement.constraints.begin(), statement.constraints.end(),
-                     [](const ConstraintDefinition& d) { return d.type == 'P'; }))
+    if (statement.indexOrganized && std::none_of(statement.constraints.begin(), statement.constraints.end(),
+                                                 [](const ConstraintDefinition& d) { return d.type == 'P'; }))
         throw OracleError::ora(25175, "no PRIMARY KEY constraint found", name.line);
     if (!asSelect && columns.empty()) throw c.error(906);
     for (const ColumnSpec& column : columns)

@@ -28,10 +28,11 @@ std::string trimmed(std::string text) {
 
 // The words that may follow USING INDEX other than an index's name.
 bool isIndexAttribute(const DdlCursor& c) {
-    for (const char* word : {"TABLESPACE", "PCTFREE", "PCTUSED", "INITRANS", "MAXTRANS", "STORAGE", "LOGGING",
-                             "NOLOGGING", "COMPRESS", "NOCOMPRESS", "PARALLEL", "NOPARALLEL", "COMPUTE",
-                             "ENABLE", "DISABLE", "VALIDATE", "NOVALIDATE", "REVERSE", "LOCAL", "GLOBAL",
-                             "SORT", "NOSORT", "ONLINE", "VISIBLE", "INVISIBLE"})
+    for (const char* word :
+         {"TABLESPACE", "PCTFREE",  "PCTUSED",    "INITRANS", "MAXTRANS",   "STORAGE", "LOGGING",
+          "NOLOGGING",  "COMPRESS", "NOCOMPRESS", "PARALLEL", "NOPARALLEL", "COMPUTE", "ENABLE",
+          "DISABLE",    "VALIDATE", "NOVALIDATE", "REVERSE",  "LOCAL",      "GLOBAL",  "SORT",
+          "NOSORT",     "ONLINE",   "VISIBLE",    "INVISIBLE"})
         if (c.isWord(word)) return true;
     return false;
 }
