@@ -275,6 +275,14 @@ TEST_F(DdlTest, DdlErrors) {
         {"CREATE INDEX X_IX ON NOWHERE (NOPE) BOGUS", 922, 1},
         {"CREATE VIEW NOBODY.V AS SELECT * FROM DEPT WITH READ", 905, 1},
         {"ALTER TRIGGER NOWHERE BOGUS", 922, 1},
+        // Dimensions are refused by name.
+        {"CREATE DIMENSION D LEVEL X IS EMP.EMPNO", 3001, 1},
+        {"DROP DIMENSION D", 3001, 1},
+        {"ALTER TABLE NOWHERE ADD (X NUMBER) BOGUS", 1735, 1},
+        {"ALTER TABLE EMP DROP CONSTRAINT NOPE MODIFY (EMPNO NUMBER(6)) BOGUS", 1735, 1},
+        // ... and the clauses before one that fails are not applied.
+        {"ALTER TABLE EMP ADD (Z NUMBER) MODIFY (EMPNO NUMBER(6)) BOGUS", 1735, 1},
+        {"ALTER TABLE EMP ADD (Z NUMBER) DROP COLUMN NOPE", 904, 1},
         // Functions Oracle does not have are refused when the DDL names them.
         {"CREATE TABLE T (X NUMBER CHECK (TYPEOF(X) = 'integer'))", 904, 1},
         {"CREATE TABLE T (X RAW(8) DEFAULT (RANDOMBLOB(8)))", 904, 1},
@@ -322,6 +330,108 @@ TEST_F(DdlTest, KeysAreDroppedWithTheirIndexes) {
     EXPECT_NE(errorOf(longView + " AS X FROM DUAL").code(), 600);
 }
 
+// A primary or unique key uses an index already there: the one USING INDEX
+// names or creates, or a unique index on its columns; it leaves such an
+// index behind when it goes.
+TEST_F(DdlTest, KeysUseAnExistingIndex) {
+    runAll({"CREATE TABLE R (ID NUMBER, NAME VARCHAR2(10))", "CREATE UNIQUE INDEX R_ID_PK ON R (ID)",
+            "ALTER TABLE R ADD (CONSTRAINT R_ID_PK PRIMARY KEY (ID))",
+            "CREATE TABLE S (A NUMBER, B NUMBER, C NUMBER,"
+            " CONSTRAINT S_PK PRIMARY KEY (A) USING INDEX (CREATE UNIQUE INDEX S_A_IX ON S (A)))",
+            "CREATE UNIQUE INDEX S_CB_IX ON S (C, B)",
+            "ALTER TABLE S ADD CONSTRAINT S_UK UNIQUE (B, C) USING INDEX S_CB_IX ENABLE"});
+    const std::string keys =
+        "SELECT CONSTRAINT_NAME, INDEX_NAME FROM USER_CONSTRAINTS WHERE CONSTRAINT_TYPE IN ('P', 'U')"
+        " ORDER BY 1";
+    EXPECT_EQ(rows(keys), (Rows{{"R_ID_PK", "R_ID_PK"}, {"S_PK", "S_A_IX"}, {"S_UK", "S_CB_IX"}}));
+    const std::string indexes = "SELECT INDEX_NAME FROM USER_INDEXES ORDER BY 1";
+    EXPECT_EQ(rows(indexes), (Rows{{"R_ID_PK"}, {"S_A_IX"}, {"S_CB_IX"}}));
+    runAll({"INSERT INTO R VALUES (1, 'a')", "INSERT INTO S VALUES (1, 2, 3)"});
+    EXPECT_EQ(errorOf("INSERT INTO R VALUES (1, 'b')").message(),
+              "ORA-00001: unique constraint (SCOTT.R_ID_PK) violated");
+    EXPECT_EQ(errorOf("INSERT INTO S VALUES (2, 2, 3)").message(),
+              "ORA-00001: unique constraint (SCOTT.S_UK) violated");
+    EXPECT_EQ(errorOf("DROP INDEX R_ID_PK").code(), 2429);
+    struct Case {
+        std::string sql;
+        int code;
+    };
+    const std::vector<Case> errors = {
+        {"ALTER TABLE S ADD CONSTRAINT S_B UNIQUE (B) USING INDEX NOWHERE", 1418},
+        {"ALTER TABLE S ADD CONSTRAINT S_B UNIQUE (B) USING INDEX S_CB_IX", 14196},
+        {"ALTER TABLE S ADD CONSTRAINT S_B UNIQUE (B) USING INDEX (CREATE INDEX S_A_IX ON S (B))", 955},
+    };
+    for (const Case& c : errors)
+        EXPECT_EQ(errorOf(c.sql).code(), c.code) << c.sql;
+
+    runAll({"ALTER TABLE R DISABLE PRIMARY KEY", "ALTER TABLE S DROP CONSTRAINT S_UK",
+            "ALTER TABLE S DROP PRIMARY KEY"});
+    EXPECT_EQ(rows(indexes), (Rows{{"R_ID_PK"}, {"S_A_IX"}, {"S_CB_IX"}}));
+    run("ALTER TABLE R ENABLE PRIMARY KEY");
+    EXPECT_EQ(rows(keys), (Rows{{"R_ID_PK", "R_ID_PK"}}));
+    EXPECT_EQ(errorOf("INSERT INTO R VALUES (1, 'c')").code(), 1);
+    runAll({"ALTER TABLE R DROP PRIMARY KEY", "DROP INDEX R_ID_PK", "INSERT INTO R VALUES (1, 'c')"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM R"), (Rows{{"2"}}));
+}
+
+// Partitioned and index-organized tables are recorded in the dictionary; the
+// rows of all partitions are kept together.
+TEST_F(DdlTest, PartitionedAndIndexOrganizedTables) {
+    runAll(
+        {"CREATE TABLE SALES (ID NUMBER, SOLD DATE, AMOUNT NUMBER(10,2)) PCTFREE 5 NOLOGGING"
+         " PARTITION BY RANGE (SOLD) (PARTITION S_2019 VALUES LESS THAN (TO_DATE('01-01-2020', "
+         "'DD-MM-YYYY')),"
+         " PARTITION S_REST VALUES LESS THAN (MAXVALUE) TABLESPACE USERS)",
+         "CREATE BITMAP INDEX SALES_SOLD_BIX ON SALES (SOLD) LOCAL NOLOGGING COMPUTE STATISTICS",
+         "CREATE TABLE BY_CODE (CODE VARCHAR2(2), N NUMBER)"
+         " PARTITION BY LIST (CODE) (PARTITION P_AB VALUES ('A', 'B'), PARTITION P_REST VALUES (DEFAULT))",
+         "CREATE TABLE BY_HASH (K NUMBER) PARTITION BY HASH (K) PARTITIONS 2",
+         "CREATE TABLE BY_MONTH (K NUMBER, D DATE) PARTITION BY RANGE (D, K)"
+         " INTERVAL (NUMTOYMINTERVAL(1, 'MONTH')) (PARTITION P0 VALUES LESS THAN (DATE '2020-01-01', 0))",
+         "CREATE TABLE CODES (CODE CHAR(2) CONSTRAINT CODES_PK PRIMARY KEY, NAME VARCHAR2(40))"
+         " ORGANIZATION INDEX INCLUDING NAME OVERFLOW",
+         "INSERT INTO SALES VALUES (1, DATE '2019-05-01', 10)",
+         "INSERT INTO SALES VALUES (2, DATE '2021-05-01', 20)"});
+    EXPECT_EQ(rows("SELECT TABLE_NAME, PARTITIONED, IOT_TYPE FROM USER_TABLES"
+                   " WHERE TABLE_NAME IN ('SALES', 'BY_HASH', 'CODES', 'EMP') ORDER BY 1"),
+              (Rows{{"BY_HASH", "YES", "<null>"}, {"CODES", "NO", "IOT"}, {"SALES", "YES", "<null>"}}));
+    EXPECT_EQ(rows("SELECT TABLE_NAME, PARTITIONING_TYPE, PARTITION_COUNT, PARTITIONING_KEY_COUNT, INTERVAL"
+                   " FROM USER_PART_TABLES ORDER BY 1"),
+              (Rows{{"BY_CODE", "LIST", "2", "1", "<null>"},
+                    {"BY_HASH", "HASH", "2", "1", "<null>"},
+                    {"BY_MONTH", "RANGE", "1048575", "2", "NUMTOYMINTERVAL(1, 'MONTH')"},
+                    {"SALES", "RANGE", "2", "1", "<null>"}}));
+    EXPECT_EQ(rows("SELECT TABLE_NAME, PARTITION_NAME, HIGH_VALUE, PARTITION_POSITION, TABLESPACE_NAME"
+                   " FROM USER_TAB_PARTITIONS ORDER BY 1, 4"),
+              (Rows{{"BY_CODE", "P_AB", "'A', 'B'", "1", "<null>"},
+                    {"BY_CODE", "P_REST", "DEFAULT", "2", "<null>"},
+                    {"BY_HASH", "SYS_P1", "<null>", "1", "<null>"},
+                    {"BY_HASH", "SYS_P2", "<null>", "2", "<null>"},
+                    {"BY_MONTH", "P0", "DATE '2020-01-01', 0", "1", "<null>"},
+                    {"SALES", "S_2019", "TO_DATE('01-01-2020', 'DD-MM-YYYY')", "1", "<null>"},
+                    {"SALES", "S_REST", "MAXVALUE", "2", "USERS"}}));
+    EXPECT_EQ(rows("SELECT COLUMN_NAME, COLUMN_POSITION FROM USER_PART_KEY_COLUMNS WHERE NAME = 'BY_MONTH'"
+                   " ORDER BY 2"),
+              (Rows{{"D", "1"}, {"K", "2"}}));
+    EXPECT_EQ(rows("SELECT SUM(AMOUNT) FROM SALES"), (Rows{{"30"}}));
+    run("DROP TABLE SALES");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM USER_TAB_PARTITIONS WHERE TABLE_NAME = 'SALES'"), (Rows{{"0"}}));
+
+    struct Case {
+        std::string sql;
+        int code;
+    };
+    const std::vector<Case> errors = {
+        {"CREATE TABLE T (X NUMBER) PARTITION BY RANGE (Y) (PARTITION P VALUES LESS THAN (1))", 904},
+        {"CREATE TABLE T (X NUMBER) PARTITION BY LIST (X) (PARTITION P VALUES LESS THAN (1))", 906},
+        {"CREATE TABLE T (X NUMBER) PARTITION BY REFERENCE (FK)", 3001},
+        {"CREATE TABLE T (X NUMBER) PARTITION BY RANGE (X) SUBPARTITION BY HASH (X) SUBPARTITIONS 2", 3001},
+        {"CREATE TABLE T (X NUMBER) ORGANIZATION INDEX", 25175},
+    };
+    for (const Case& c : errors)
+        EXPECT_EQ(errorOf(c.sql).code(), c.code) << c.sql << " -> " << errorOf(c.sql).message();
+}
+
 TEST_F(DdlTest, AlterTableKeepsTheRows) {
     runAll({"CREATE TABLE T (A NUMBER(4) PRIMARY KEY, B VARCHAR2(5), C DATE)",
             "INSERT INTO T (A, B) VALUES (1, 'one')", "INSERT INTO T (A, B) VALUES (2, 'two')",
@@ -356,6 +466,21 @@ TEST_F(DdlTest, AlterTableKeepsTheRows) {
     EXPECT_EQ(errorOf("INSERT INTO T2 (A, NAME) VALUES (2, 'dup')").message(),
               rows("SELECT 'ORA-00001: unique constraint (SCOTT.' || CONSTRAINT_NAME || ') violated'"
                    " FROM USER_CONSTRAINTS WHERE TABLE_NAME = 'T2' AND CONSTRAINT_TYPE = 'P'")[0][0]);
+}
+
+// Clauses follow one another freely: a key's DROP INDEX does not swallow the
+// next DROP, and ENABLE ROW MOVEMENT is a table attribute, not a constraint.
+TEST_F(DdlTest, AlterTableWithSeveralClauses) {
+    runAll({"CREATE TABLE P (A NUMBER CONSTRAINT P_A UNIQUE, B NUMBER CONSTRAINT P_B UNIQUE, C NUMBER)",
+            "ALTER TABLE P DROP CONSTRAINT P_A DROP CONSTRAINT P_B ENABLE ROW MOVEMENT PCTFREE 30"});
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM USER_CONSTRAINTS WHERE TABLE_NAME = 'P'"), (Rows{{"0"}}));
+    EXPECT_EQ(rows("SELECT ROW_MOVEMENT, PCT_FREE FROM USER_TABLES WHERE TABLE_NAME = 'P'"),
+              (Rows{{"ENABLED", "30"}}));
+    run("ALTER TABLE P DISABLE ROW MOVEMENT ADD CONSTRAINT P_U UNIQUE (A, B)");
+    EXPECT_EQ(rows("SELECT ROW_MOVEMENT FROM USER_TABLES WHERE TABLE_NAME = 'P'"), (Rows{{"DISABLED"}}));
+    run("ALTER TABLE P DISABLE UNIQUE (A, B) ENABLE TABLE LOCK");
+    EXPECT_EQ(rows("SELECT STATUS FROM USER_CONSTRAINTS WHERE CONSTRAINT_NAME = 'P_U'"),
+              (Rows{{"DISABLED"}}));
 }
 
 TEST_F(DdlTest, CheckConditionsFollowARenamedColumn) {

@@ -134,6 +134,8 @@ TEST_F(StoredCodeTest, ErrorsOfCreateAndDrop) {
          "ORA-00904: \"NOTHERE\": invalid identifier"},
         {"CREATE TRIGGER tr4 ON t4 BEGIN NULL; END;", 4071,
          "ORA-04071: missing BEFORE, AFTER or INSTEAD OF keyword"},
+        {"CREATE TRIGGER nobody.tr4 ON t4 BEGIN NULL; END;", 4071,
+         "ORA-04071: missing BEFORE, AFTER or INSTEAD OF keyword"},
         {"CREATE OR REPLACE CLUSTER c4 (n NUMBER)", 922, "ORA-00922: missing or invalid option"},
     };
     for (const Case& c : cases) {
@@ -145,6 +147,7 @@ TEST_F(StoredCodeTest, ErrorsOfCreateAndDrop) {
     run("CREATE TRIGGER tr4 BEFORE INSERT ON t4 BEGIN NULL; END;");
     EXPECT_EQ(errorOf("CREATE TRIGGER tr4 AFTER INSERT ON t4 BEGIN NULL; END;").message(),
               "ORA-04081: trigger 'TR4' already exists");
+    EXPECT_EQ(errorOf("CREATE TRIGGER tr4 AFTER BOGUS ON t4 BEGIN NULL; END;").code(), 4072);
 }
 
 TEST_F(StoredCodeTest, BrokenUnitIsInvalidWithItsErrorsAndAWarning) {
@@ -419,11 +422,18 @@ TEST_F(StoredCodeTest, ClustersWithTablesAndIndex) {
         {"CREATE INDEX other_idx ON CLUSTER emp_dept", 2033},
         {"Drop Cluster emp_dept", 951},
         {"Drop Cluster nothere", 943},
+        {"ALTER CLUSTER nothere SIZE 1K", 943},
+        {"ALTER CLUSTER nothere SIZE 1K BOGUS", 922},
+        {"ALTER CLUSTER emp_dept TABLESPACE users", 922},
+        {"ALTER CLUSTER emp_dept HASHKEYS 10", 922},
     };
     for (const Case& c : errors) {
         SCOPED_TRACE(c.sql);
         EXPECT_EQ(errorOf(c.sql).code(), c.code);
     }
+    run("ALTER CLUSTER emp_dept SIZE 1K PCTUSED 60 STORAGE (NEXT 2M) CACHE DEALLOCATE UNUSED KEEP 10K");
+    EXPECT_EQ(rows("SELECT PCT_FREE, PCT_USED, KEY_SIZE, NEXT_EXTENT, CACHE FROM USER_CLUSTERS"),
+              (Rows{{"5", "60", "1024", "2097152", "    Y"}}));
     run("Drop Cluster emp_dept INCLUDING TABLES CASCADE CONSTRAINTS");
     EXPECT_EQ(
         scalar("SELECT COUNT(*) FROM USER_OBJECTS WHERE OBJECT_NAME IN ('EMP_DEPT', 'EMP_DEPT_IDX', 'DEP2',"

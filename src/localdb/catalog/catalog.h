@@ -59,7 +59,7 @@ class Catalog {
     // The layout of the catalog that createDatabase() makes. A file made with
     // an older layout lacks base tables, columns and rows (roles, profiles)
     // that the engine relies on.
-    static constexpr int kCatalogFormat = 2;
+    static constexpr int kCatalogFormat = 3;
     // The layout a file was made with; nothing when it holds no catalog.
     static std::optional<int> catalogFormat(sqlite3* db);
 

@@ -343,14 +343,14 @@ WHERE %VISIBLE%)",
 // ALL_ views show what the session may see.
 const char* const kVisibleObject = "ORA_OBJECT_VISIBLE(o.OWNER, o.OBJ_ID) = 1";
 
+}  // namespace
+
 std::string withVisibility(std::string select) {
     const std::string mark = "%VISIBLE%";
     std::size_t at = select.find(mark);
     if (at != std::string::npos) select.replace(at, mark.size(), kVisibleObject);
     return select;
 }
-
-}  // namespace
 
 CatalogArea storedCodeCatalog() {
     CatalogArea area;

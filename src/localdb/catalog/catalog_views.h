@@ -42,12 +42,17 @@ struct CatalogArea {
     void (*seed)(sqlite3*) = nullptr;  // rows written once the core accounts and views exist
 };
 
-CatalogArea storedCodeCatalog();  // catalog_stored_code.cpp
-CatalogArea securityCatalog();    // catalog_security.cpp
-CatalogArea jobsCatalog();        // catalog_jobs.cpp
+// A family's query with its %VISIBLE% mark replaced by the test that the
+// session may see the object o (catalog_stored_code.cpp).
+std::string withVisibility(std::string select);
+
+CatalogArea storedCodeCatalog();   // catalog_stored_code.cpp
+CatalogArea securityCatalog();     // catalog_security.cpp
+CatalogArea jobsCatalog();         // catalog_jobs.cpp
+CatalogArea tableLayoutCatalog();  // catalog_table_layout.cpp
 
 inline std::vector<CatalogArea> catalogAreas() {
-    return {storedCodeCatalog(), securityCatalog(), jobsCatalog()};
+    return {storedCodeCatalog(), securityCatalog(), jobsCatalog(), tableLayoutCatalog()};
 }
 
 }  // namespace orv::localdb

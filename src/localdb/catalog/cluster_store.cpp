@@ -45,6 +45,28 @@ void ClusterStore::insert(const ClusterRow& row) {
         .run();
 }
 
+void ClusterStore::changeAttributes(long long clusterId, const ClusterAttributeChange& change) {
+    Statement update(
+        db_,
+        "UPDATE \"SYS.CLU$\" SET PCT_FREE = coalesce(?2, PCT_FREE), PCT_USED = coalesce(?3, PCT_USED),"
+        " INI_TRANS = coalesce(?4, INI_TRANS), MAX_TRANS = coalesce(?5, MAX_TRANS), KEY_SIZE ="
+        " coalesce(?6, KEY_SIZE), NEXT_EXTENT = coalesce(?7, NEXT_EXTENT), MAX_EXTENTS ="
+        " coalesce(?8, MAX_EXTENTS), PCT_INCREASE = coalesce(?9, PCT_INCREASE), CACHE ="
+        " coalesce(?10, CACHE), BUFFER_POOL = coalesce(?11, BUFFER_POOL) WHERE OBJ_ID = ?1");
+    update.bind(1, clusterId)
+        .bind(2, numberText(change.pctFree))
+        .bind(3, numberText(change.pctUsed))
+        .bind(4, numberText(change.iniTrans))
+        .bind(5, numberText(change.maxTrans))
+        .bind(6, numberText(change.keySize))
+        .bind(7, numberText(change.nextExtent))
+        .bind(8, numberText(change.maxExtents))
+        .bind(9, numberText(change.pctIncrease))
+        .bind(10, change.cache)
+        .bind(11, change.bufferPool)
+        .run();
+}
+
 bool ClusterStore::isSingleTable(long long clusterId) const {
     Statement query(db_, "SELECT SINGLE_TABLE FROM \"SYS.CLU$\" WHERE OBJ_ID = ?1");
     query.bind(1, clusterId);

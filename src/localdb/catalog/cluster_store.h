@@ -27,6 +27,13 @@ struct ClusterRow {
     bool singleTable = false;
 };
 
+// What ALTER CLUSTER changes; what is not given stays.
+struct ClusterAttributeChange {
+    std::optional<long long> pctFree, pctUsed, iniTrans, maxTrans, keySize, nextExtent, maxExtents,
+        pctIncrease;
+    std::optional<std::string> cache, bufferPool;
+};
+
 // A table's column placed on a key column of the cluster.
 struct ClusterKeyColumn {
     std::string tableColumn;
@@ -38,6 +45,7 @@ class ClusterStore {
     explicit ClusterStore(sqlite3* db) : db_(db) {}
 
     void insert(const ClusterRow& row);
+    void changeAttributes(long long clusterId, const ClusterAttributeChange& change);
     bool isSingleTable(long long clusterId) const;
     std::optional<std::string> tablespaceOf(long long clusterId) const;
     bool hasTables(long long clusterId) const;

@@ -121,4 +121,27 @@ void IndexStore::renameColumn(long long tableId, const std::string& from, const 
     update.bind(1, tableId).bind(2, from).bind(3, to).run();
 }
 
+std::vector<TableIndex> IndexStore::indexesOf(long long tableId) const {
+    Statement indexes(db_,
+                      "SELECT OBJ_ID, UNIQUENESS, PHYSICAL_NAME FROM \"SYS.IND$\" WHERE TABLE_OBJ_ID = ?1"
+                      " ORDER BY OBJ_ID");
+    Statement columns(db_, "SELECT COLUMN_NAME FROM \"SYS.ICOL$\" WHERE OBJ_ID = ?1 ORDER BY POSITION");
+    indexes.bind(1, tableId);
+    std::vector<TableIndex> found;
+    while (indexes.step()) {
+        TableIndex index{indexes.integer(0), indexes.text(1) == "UNIQUE", indexes.optText(2), {}};
+        columns.bind(1, index.id);
+        while (columns.step())
+            index.columns.push_back(columns.text(0));
+        columns.reset();
+        found.push_back(std::move(index));
+    }
+    return found;
+}
+
+void IndexStore::setPhysicalName(long long indexId, const std::string& physicalName) {
+    Statement update(db_, "UPDATE \"SYS.IND$\" SET PHYSICAL_NAME = ?2 WHERE OBJ_ID = ?1");
+    update.bind(1, indexId).bind(2, physicalName).run();
+}
+
 }  // namespace orv::localdb

@@ -46,6 +46,14 @@ struct IndexDefinition {
     std::vector<IndexColumn> columns;
 };
 
+// An index of a table with its uniqueness and key columns in order.
+struct TableIndex {
+    long long id = 0;
+    bool unique = false;
+    std::optional<std::string> physicalName;
+    std::vector<std::string> columns;
+};
+
 class IndexStore {
   public:
     explicit IndexStore(sqlite3* db) : db_(db) {}
@@ -60,6 +68,8 @@ class IndexStore {
     // The table's indexes that have a SQLite index.
     std::vector<IndexDefinition> physicalIndexesOf(long long tableId) const;
     void renameColumn(long long tableId, const std::string& from, const std::string& to);
+    std::vector<TableIndex> indexesOf(long long tableId) const;
+    void setPhysicalName(long long indexId, const std::string& physicalName);
 
   private:
     sqlite3* db_;

@@ -20,8 +20,20 @@ using catalog_sql::exec;
 using catalog_sql::Statement;
 using oracle::OracleError;
 
+namespace {
+
+// CREATE, ALTER and DROP DIMENSION: the engine keeps no dimensions, and says
+// so by name rather than by a privilege or syntax error.
+bool isDimensionDdl(const DdlCursor& c) {
+    std::size_t at = c.isWord("OR", 1) && c.isWord("REPLACE", 2) ? 3 : 1;
+    return (c.isWord("CREATE") || c.isWord("ALTER") || c.isWord("DROP")) && c.isWord("DIMENSION", at);
+}
+
+}  // namespace
+
 bool isDdlStatement(const std::vector<Token>& tokens) {
     if (tokens.empty()) return false;
+    if (isDimensionDdl(DdlCursor(tokens))) return true;
     if (isStoredCodeDdl(tokens) || isSecurityDdl(tokens)) return true;
     DdlCursor c(tokens);
     if (c.isWord("TRUNCATE") || c.isWord("COMMENT") || c.isWord("RENAME")) return true;
@@ -56,6 +68,9 @@ DdlExecutor::DdlExecutor(const std::vector<Token>& tokens, std::string_view sql,
 
 DdlResult DdlExecutor::run() {
     DdlCursor& c = cursor_;
+    if (isDimensionDdl(c))
+        throw OracleError::ora(3001, "unimplemented feature: " + c.peek().value + " DIMENSION",
+                               c.peek().line);
     authorizeDdl(*this);
     if (auto result = runStoredCodeDdl(*this)) return *result;
     if (auto result = runSecurityDdl(*this)) return *result;

@@ -1,14 +1,14 @@
 // ALTER TABLE: add, modify, drop and rename columns and constraints, enable
-// and disable constraints and triggers, and change storage attributes. Each
-// clause is applied before the next one is read, on the table as the
-// previous clauses left it.
+// and disable constraints and triggers, and change storage attributes. The
+// statement is read whole first (ddl_alter_table_parser.cpp); its clauses are
+// then applied in order, each on the table as the previous ones left it.
 
 #include <algorithm>
 #include <set>
 
 #include "localdb/catalog/catalog_internal.h"
 #include "localdb/catalog/trigger_store.h"
-#include "localdb/ddl/ddl_executor.h"
+#include "localdb/ddl/alter_table_statement.h"
 #include "localdb/ddl/table_ddl_support.h"
 #include "localdb/sql/sql_translator.h"
 #include "oracle/error_texts.h"
@@ -57,43 +57,56 @@ std::string renameInCondition(const std::string& condition, const std::string& f
 }  // namespace
 
 DdlResult DdlExecutor::alterTable() {
-    DdlCursor& c = cursor_;
-    QualifiedName name = parseQualifiedName();
-    ObjectRef table = requireTable(name);
-    bool any = false;
-    while (!c.atEnd()) {
-        any = true;
-        if (c.acceptWord("ADD")) {
-            alterAdd(table);
-        } else if (c.acceptWord("MODIFY")) {
-            alterModify(table);
-        } else if (c.acceptWord("DROP")) {
-            alterDrop(table);
-        } else if (c.acceptWord("RENAME")) {
-            alterRename(table);
-        } else if (c.acceptWord("ENABLE") || c.acceptWord("DISABLE")) {
-            bool enable = c.tokens()[c.position() - 1].isWord("ENABLE");
-            if (c.acceptWords({"ALL", "TRIGGERS"}))
-                TriggerStore(db_).setEnabledOnTable(table.objectId, enable);
-            else
-                alterConstraintState(table, enable);
-        } else {
-            alterAttributes(table);
-        }
+    AlterTableStatement statement = parseAlterTable();
+    ObjectRef table = requireTable(statement.name);
+    for (const AlterTableClause& clause : statement.clauses) {
+        applyAlterClause(table, clause);
         table = *catalog_.findObject(table.owner, table.name);
     }
-    if (!any) throw c.error(1735);
     objects_.touch(table.objectId);
     rebuildRelatedEnforcement(table);
     return {"ALTER TABLE", std::nullopt};
 }
 
-void DdlExecutor::alterAttributes(const ObjectRef& table) {
-    DdlCursor& c = cursor_;
-    StorageSpec storage;
-    if (!parseStorageClause(storage, false)) throw c.error(1735);
-    while (parseStorageClause(storage, false)) {
+void DdlExecutor::applyAlterClause(ObjectRef& table, const AlterTableClause& clause) {
+    using Kind = AlterTableClause::Kind;
+    switch (clause.kind) {
+        case Kind::Add:
+            alterAdd(table, clause);
+            break;
+        case Kind::ModifyColumns:
+            alterModify(table, clause.changes);
+            break;
+        case Kind::ModifyConstraint: {
+            auto id = constraintIdByName(table.owner, clause.target.name);
+            if (!id) throw oracle::oraError(2443, {}, clause.line);
+            setConstraintEnabled(table, *id, clause.constraints.front().enabled, false, clause.line);
+            break;
+        }
+        case Kind::DropConstraint:
+            dropConstraint(table, clause);
+            break;
+        case Kind::DropColumns:
+            dropColumns(table, clause.columnNames, clause.cascade, clause.line);
+            break;
+        case Kind::RenameTable:
+        case Kind::RenameConstraint:
+        case Kind::RenameColumn:
+            alterRename(table, clause);
+            break;
+        case Kind::SetConstraintState:
+            alterConstraintState(table, clause);
+            break;
+        case Kind::SetTriggers:
+            TriggerStore(db_).setEnabledOnTable(table.objectId, clause.enable);
+            break;
+        case Kind::Attributes:
+            alterAttributes(table, clause.storage);
+            break;
     }
+}
+
+void DdlExecutor::alterAttributes(const ObjectRef& table, const StorageSpec& storage) {
     auto number = [](const std::optional<long long>& v) {
         return v ? std::optional<std::string>(std::to_string(*v)) : std::nullopt;
     };
@@ -109,25 +122,11 @@ void DdlExecutor::alterAttributes(const ObjectRef& table) {
     tables_.changeAttributes(table.objectId, change);
 }
 
-void DdlExecutor::alterAdd(ObjectRef& table) {
-    DdlCursor& c = cursor_;
-    bool list = c.acceptOp("(");
-    std::vector<ColumnSpec> newColumns;
-    std::vector<ConstraintDefinition> constraints;
-    do {
-        if (isConstraintStart(c)) {
-            constraints.push_back(parseOutOfLineConstraint());
-        } else {
-            c.acceptWord("COLUMN");
-            ColumnSpec column = parseColumn(table, constraints);
-            if (!column.typeGiven) throw oracle::oraError(2263, {}, column.line);
-            if (hasColumn(table, column.desc.name)) throw oracle::oraError(1430, {}, column.line);
-            for (const ColumnSpec& other : newColumns)
-                if (other.desc.name == column.desc.name) throw oracle::oraError(957, {}, column.line);
-            newColumns.push_back(column);
-        }
-    } while (list && c.acceptOp(","));
-    if (list) c.expectOp(")");
+void DdlExecutor::alterAdd(ObjectRef& table, const AlterTableClause& clause) {
+    const std::vector<ColumnSpec>& newColumns = clause.columns;
+    std::vector<ConstraintDefinition> constraints = clause.constraints;
+    for (const ColumnSpec& column : newColumns)
+        if (hasColumn(table, column.desc.name)) throw oracle::oraError(1430, {}, column.line);
     if (!newColumns.empty()) {
         bool hasRows = tableHasRows(db_, table.physicalName);
         for (const ConstraintDefinition& definition : constraints) {
@@ -155,26 +154,12 @@ void DdlExecutor::alterAdd(ObjectRef& table) {
         addConstraint(table, definition, true);
 }
 
-void DdlExecutor::alterModify(ObjectRef& table) {
-    DdlCursor& c = cursor_;
-    if (c.acceptWord("CONSTRAINT")) {
-        int line = c.peek().line;
-        std::string constraintName = c.identifier();
-        auto id = constraintIdByName(table.owner, constraintName);
-        if (!id) throw oracle::oraError(2443, {}, line);
-        ConstraintDefinition state;
-        parseConstraintState(state);
-        setConstraintEnabled(table, *id, state.enabled, false, line);
-        return;
-    }
-    bool list = c.acceptOp("(");
+void DdlExecutor::alterModify(ObjectRef& table, const std::vector<ColumnChange>& changes) {
     bool rebuild = false;
     std::vector<std::pair<std::string, std::string>> copies = sameColumns(table);
     std::vector<ConstraintDefinition> constraints;
-    do
-        rebuild = modifyColumn(table, constraints) || rebuild;
-    while (list && c.acceptOp(","));
-    if (list) c.expectOp(")");
+    for (const ColumnChange& change : changes)
+        rebuild = modifyColumn(table, change, constraints) || rebuild;
     if (rebuild) {
         table = *catalog_.findObject(table.owner, table.name);
         rebuildPhysicalTable(table, copies);
@@ -213,91 +198,59 @@ void DdlExecutor::checkTypeChange(const ObjectRef& table, const ColumnDesc& curr
 // One column of MODIFY: its new type and default are stored at once (true
 // when the physical table must be rebuilt), its new constraints are left in
 // constraints for the caller to add, and NULL drops its NOT NULL.
-bool DdlExecutor::modifyColumn(ObjectRef& table, std::vector<ConstraintDefinition>& constraints) {
-    DdlCursor& c = cursor_;
-    int line = c.peek().line;
-    std::string columnName = c.identifier();
+bool DdlExecutor::modifyColumn(ObjectRef& table, const ColumnChange& change,
+                               std::vector<ConstraintDefinition>& constraints) {
+    const std::string& columnName = change.name;
     const ColumnDesc* current = nullptr;
     for (const ColumnDesc& column : table.columns)
         if (column.name == columnName) current = &column;
-    if (!current) throw OracleError::ora(904, "\"" + columnName + "\": invalid identifier", line);
-    ColumnSpec definition;
-    definition.desc = *current;
-    bool typeGiven = false, defaultGiven = false;
-    if (!(c.isOp(",") || c.isOp(")") || c.atEnd() || isConstraintStart(c) || c.isWord("NOT") ||
-          c.isWord("NULL") || c.isWord("DEFAULT"))) {
-        int typeLine = c.peek().line;
-        ColumnDesc type = parseDataType();
-        type.name = columnName;
+    if (!current) throw OracleError::ora(904, "\"" + columnName + "\": invalid identifier", change.line);
+    ColumnDesc desc = *current;
+    if (change.type) {
+        ColumnDesc type = *change.type;
         type.defaultText = current->defaultText;
         type.nullable = current->nullable;
-        typeGiven = true;
-        checkTypeChange(table, *current, type, typeLine);
-        definition.desc = type;
+        checkTypeChange(table, *current, type, change.typeLine);
+        desc = type;
     }
-    if (c.acceptWord("DEFAULT")) {
-        parseDefault(definition, table);
-        defaultGiven = true;
+    std::string defaultSql;
+    if (change.defaultValue) {
+        desc.defaultText = change.defaultValue->desc.defaultText;
+        defaultSql = change.defaultValue->defaultSql;
     }
-    std::vector<ConstraintDefinition> inline_;
-    while (parseInlineConstraint(columnName, inline_)) {
-    }
-    bool explicitNull = c.tokens()[c.position() - 1].isWord("NULL") &&
-                        !c.tokens()[c.position() - 2].isWord("NOT") && inline_.empty() && !defaultGiven;
-    if (typeGiven || defaultGiven)
-        tables_.modifyColumn(table.objectId, definition.desc, defaultGiven, definition.defaultSql);
+    const bool defaultGiven = change.defaultValue.has_value();
+    if (change.type || defaultGiven) tables_.modifyColumn(table.objectId, desc, defaultGiven, defaultSql);
     std::vector<ConstraintDesc> existing = catalog_.constraintsOf(table.owner, table.name);
-    for (const ConstraintDefinition& constraint : inline_) {
+    for (const ConstraintDefinition& constraint : change.constraints) {
         if (constraint.notNull) {
-            for (const ConstraintDesc& desc : existing)
-                if (desc.notNullColumn == columnName && desc.enabled)
+            for (const ConstraintDesc& other : existing)
+                if (other.notNullColumn == columnName && other.enabled)
                     throw oracle::oraError(1442, {}, constraint.line);
         }
         constraints.push_back(constraint);
     }
-    if (explicitNull) {
+    if (change.explicitNull) {
         bool dropped = false;
-        for (const ConstraintDesc& desc : existing) {
-            if (desc.notNullColumn == columnName) {
-                dropConstraintRows(desc.id);
+        for (const ConstraintDesc& other : existing) {
+            if (other.notNullColumn == columnName) {
+                dropConstraintRows(other.id);
                 dropped = true;
             }
         }
-        if (!dropped) throw oracle::oraError(1451, {}, line);
+        if (!dropped) throw oracle::oraError(1451, {}, change.line);
     }
-    return typeGiven || defaultGiven;
+    return change.type || defaultGiven;
 }
 
-void DdlExecutor::alterDrop(ObjectRef& table) {
-    DdlCursor& c = cursor_;
-    int line = c.peek().line;
-    std::optional<long long> target;
-    bool cascade = false;
+void DdlExecutor::dropConstraint(ObjectRef& table, const AlterTableClause& clause) {
     std::vector<ConstraintDesc> constraints = catalog_.constraintsOf(table.owner, table.name);
-    if (c.acceptWord("CONSTRAINT")) {
-        std::string constraintName = c.identifier();
-        cascade = c.acceptWord("CASCADE");
-        for (const ConstraintDesc& desc : constraints)
-            if (desc.name == constraintName) target = desc.id;
-        if (!target) throw oracle::oraError(2443, {}, line);
-    } else if (c.acceptWords({"PRIMARY", "KEY"}) || c.acceptWord("UNIQUE")) {
-        bool primary = c.tokens()[c.position() - 1].isWord("KEY");
-        std::vector<std::string> columns;
-        if (!primary) columns = parseColumnList();
-        cascade = c.acceptWord("CASCADE");
-        for (const ConstraintDesc& desc : constraints)
-            if ((primary && desc.type == 'P') || (!primary && desc.type == 'U' && desc.columns == columns))
-                target = desc.id;
-        if (!target) throw oracle::oraError(2441, {}, line);
-    } else {
-        dropColumns(table, constraints, line);
-        return;
-    }
-    c.acceptWord("KEEP") || c.acceptWord("DROP");
-    c.acceptWord("INDEX");
+    std::optional<long long> target = findConstraint(constraints, clause.target);
+    if (!target)
+        throw oracle::oraError(clause.target.kind == ConstraintTarget::Kind::Named ? 2443 : 2441, {},
+                               clause.line);
     std::vector<long long> children = constraints_.dependents(*target);
     children.erase(std::remove(children.begin(), children.end(), *target), children.end());
-    if (!children.empty() && !cascade) throw oracle::oraError(2273, {}, line);
+    if (!children.empty() && !clause.cascade) throw oracle::oraError(2273, {}, clause.line);
     children.push_back(*target);
     std::set<TableName> affected;
     for (long long id : children) {
@@ -310,16 +263,9 @@ void DdlExecutor::alterDrop(ObjectRef& table) {
 
 // DROP COLUMN c or DROP (c, ...): the columns with their constraints (those
 // of other columns too only with CASCADE CONSTRAINTS), indexes and comments.
-void DdlExecutor::dropColumns(ObjectRef& table, const std::vector<ConstraintDesc>& constraints, int line) {
-    DdlCursor& c = cursor_;
-    std::vector<std::string> columns;
-    if (c.acceptWord("COLUMN"))
-        columns.push_back(c.identifier());
-    else if (c.isOp("("))
-        columns = parseColumnList();
-    else
-        throw c.error(905);
-    bool cascade = c.acceptWords({"CASCADE", "CONSTRAINTS"});
+void DdlExecutor::dropColumns(ObjectRef& table, const std::vector<std::string>& columns, bool cascade,
+                              int line) {
+    std::vector<ConstraintDesc> constraints = catalog_.constraintsOf(table.owner, table.name);
     for (const std::string& column : columns)
         if (!hasColumn(table, column))
             throw OracleError::ora(904, "\"" + column + "\": invalid identifier", line);
@@ -356,12 +302,11 @@ void DdlExecutor::dropColumns(ObjectRef& table, const std::vector<ConstraintDesc
     rebuildPhysicalTable(table, copies);
 }
 
-void DdlExecutor::alterRename(ObjectRef& table) {
-    DdlCursor& c = cursor_;
-    if (c.acceptWord("TO")) {
-        int line = c.peek().line;
-        std::string newName = c.identifier(903, "invalid table name");
-        requireFreeName(table.owner, newName, catalog_internal::kTableNamespace, line);
+void DdlExecutor::alterRename(ObjectRef& table, const AlterTableClause& clause) {
+    const int line = clause.line;
+    if (clause.kind == AlterTableClause::Kind::RenameTable) {
+        const std::string& newName = clause.to;
+        requireFreeName(table.owner, newName, catalog_internal::kTableNamespace, clause.toLine);
         std::string newPhysical = physicalName(table.owner, newName);
         {
             table_ddl::LegacyAlterScope legacy(db_);
@@ -374,22 +319,15 @@ void DdlExecutor::alterRename(ObjectRef& table) {
         table = *catalog_.findObject(table.owner, newName);
         return;
     }
-    if (c.acceptWord("CONSTRAINT")) {
-        int line = c.peek().line;
-        std::string from = c.identifier();
-        c.expectWord("TO");
-        std::string to = c.identifier();
+    const std::string& from = clause.from;
+    const std::string& to = clause.to;
+    if (clause.kind == AlterTableClause::Kind::RenameConstraint) {
         auto id = constraintIdByName(table.owner, from);
         if (!id) throw oracle::oraError(23292, {}, line);
         if (constraintIdByName(table.owner, to)) throw oracle::oraError(2264, {}, line);
         constraints_.rename(*id, to);
         return;
     }
-    c.expectWord("COLUMN");
-    int line = c.peek().line;
-    std::string from = c.identifier();
-    c.expectWord("TO");
-    std::string to = c.identifier();
     if (!hasColumn(table, from)) throw OracleError::ora(904, "\"" + from + "\": invalid identifier", line);
     if (hasColumn(table, to)) throw oracle::oraError(957, {}, line);
     tables_.renameColumn(table.objectId, from, to);

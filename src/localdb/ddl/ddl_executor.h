@@ -13,6 +13,7 @@
 #include "localdb/catalog/constraint_store.h"
 #include "localdb/catalog/index_store.h"
 #include "localdb/catalog/object_store.h"
+#include "localdb/catalog/table_layout_store.h"
 #include "localdb/catalog/table_store.h"
 #include "localdb/ddl/ddl.h"
 #include "localdb/ddl/ddl_parser.h"
@@ -44,6 +45,10 @@ struct ConstraintDefinition {
     bool validate = true;
     bool deferrable = false;
     bool deferred = false;
+    // USING INDEX [schema.]name, or USING INDEX (CREATE INDEX ...): the index
+    // that enforces a key; the text of the CREATE INDEX when it comes with it.
+    std::string indexOwner, indexName, createIndexSql;
+    int indexLine = 0;
     int line = 0;
 };
 
@@ -56,6 +61,10 @@ struct StorageSpec {
 };
 
 struct CreateTableStatement;
+struct AlterTableStatement;
+struct AlterTableClause;
+struct ColumnChange;
+struct ConstraintTarget;
 struct SequenceStatement;
 struct IndexKey;
 struct IndexStatement;
@@ -126,9 +135,13 @@ class DdlExecutor {
     void validateConstraint(const ObjectRef& table, const ConstraintDesc& constraint, int line);
     void createKeyIndex(const ObjectRef& table, long long constraintId, const std::string& name,
                         bool generated, const std::vector<std::string>& columns);
+    void attachKeyIndex(const ObjectRef& table, long long constraintId, const ConstraintDefinition& key,
+                        bool generated);
     void dropKeyIndex(long long constraintId);
     void dropConstraintRows(long long constraintId);
-    void alterConstraintState(ObjectRef& table, bool enable);
+    static std::optional<long long> findConstraint(const std::vector<ConstraintDesc>& constraints,
+                                                   const ConstraintTarget& target);
+    void alterConstraintState(ObjectRef& table, const AlterTableClause& clause);
     void setConstraintEnabled(ObjectRef& table, long long constraintId, bool enable, bool cascade, int line);
 
     // ddl_table.cpp
@@ -141,15 +154,30 @@ class DdlExecutor {
     void rebuildRelatedEnforcement(const ObjectRef& table);
     std::string physicalColumnDecl(const ColumnDesc& column, const std::string& defaultSql) const;
 
+    // ddl_partitions.cpp
+    PartitioningRow parsePartitioning(const ObjectRef& table);
+    bool parseIndexOrganizationOption();
+
+    // ddl_alter_table_parser.cpp
+    AlterTableStatement parseAlterTable();
+    ConstraintTarget parseConstraintTarget(int otherwise);
+    void parseAlterAdd(AlterTableClause& clause, const ObjectRef& table);
+    void parseAlterModify(AlterTableClause& clause, const ObjectRef& table);
+    ColumnChange parseColumnChange(const ObjectRef& table);
+    void parseAlterDrop(AlterTableClause& clause);
+    void parseAlterRename(AlterTableClause& clause);
+
     // ddl_alter_table.cpp
-    void alterAttributes(const ObjectRef& table);
-    void alterAdd(ObjectRef& table);
-    void alterModify(ObjectRef& table);
-    bool modifyColumn(ObjectRef& table, std::vector<ConstraintDefinition>& constraints);
+    void applyAlterClause(ObjectRef& table, const AlterTableClause& clause);
+    void alterAttributes(const ObjectRef& table, const StorageSpec& storage);
+    void alterAdd(ObjectRef& table, const AlterTableClause& clause);
+    void alterModify(ObjectRef& table, const std::vector<ColumnChange>& changes);
+    bool modifyColumn(ObjectRef& table, const ColumnChange& change,
+                      std::vector<ConstraintDefinition>& constraints);
     void checkTypeChange(const ObjectRef& table, const ColumnDesc& current, const ColumnDesc& type, int line);
-    void alterDrop(ObjectRef& table);
-    void dropColumns(ObjectRef& table, const std::vector<ConstraintDesc>& constraints, int line);
-    void alterRename(ObjectRef& table);
+    void dropConstraint(ObjectRef& table, const AlterTableClause& clause);
+    void dropColumns(ObjectRef& table, const std::vector<std::string>& columns, bool cascade, int line);
+    void alterRename(ObjectRef& table, const AlterTableClause& clause);
 
   public:
     // Helpers used by both files.

@@ -121,6 +121,11 @@ void DdlExecutor::parseIndexOptions(IndexStatement& s) {
             if (c.peek().kind == Token::Kind::Number) c.next();
             continue;
         }
+        // A local index is partitioned as its table; the engine keeps one index.
+        if (c.acceptWord("LOCAL")) {
+            if (c.isOp("(")) c.skipParenthesised();
+            continue;
+        }
         if (parseStorageClause(s.storage, true)) continue;
         throw c.error(922);
     }

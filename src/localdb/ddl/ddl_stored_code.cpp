@@ -242,6 +242,7 @@ std::optional<DdlResult> StoredCodeDdl::runAlter() {
         if (c_.acceptWord(kind)) return alterUnit(kind);
     }
     if (c_.acceptWord("TRIGGER")) return alterTrigger();
+    if (c_.acceptWord("CLUSTER")) return alterCluster();
     return std::nullopt;
 }
 
@@ -327,6 +328,8 @@ DdlResult StoredCodeDdl::createUnit(bool orReplace, std::size_t keyword) {
     unit.nameToken = c_.position() - 1;
     unit.end = unitEnd(keyword);
     unit.source = unitText(keyword, unit.end);
+    // A trigger's header is read whole before its name and owner are checked.
+    if (kind == "TRIGGER") describeTrigger(unit);
     x_.requireUser(unit.name.owner, unit.name.line);
 
     if (auto existing =
@@ -337,7 +340,6 @@ DdlResult StoredCodeDdl::createUnit(bool orReplace, std::size_t keyword) {
         if (!sameKind || !orReplace) throw oracle::oraError(955, {}, unit.name.line);
         unit.objectId = existing->id;
     }
-    if (kind == "TRIGGER") describeTrigger(unit);
     storeUnit(unit);
     DdlResult result{"CREATE " + kind, unit.warning};
     continueAfterUnit(unit.end, result);
@@ -610,7 +612,7 @@ bool isStoredCodeDdl(const std::vector<Token>& tokens) {
     }
     if (c.acceptWord("ALTER"))
         return c.isWord("PROCEDURE") || c.isWord("FUNCTION") || c.isWord("PACKAGE") || c.isWord("TYPE") ||
-               c.isWord("LIBRARY") || c.isWord("TRIGGER");
+               c.isWord("LIBRARY") || c.isWord("TRIGGER") || c.isWord("CLUSTER");
     if (c.acceptWord("DROP"))
         return isUnitKeyword(c, 0) || c.isWord("LIBRARY") || c.isWord("JAVA") || c.isWord("CLUSTER") ||
                (c.isWord("MATERIALIZED") && c.isWord("VIEW", 1)) || c.isWord("SNAPSHOT");

@@ -17,6 +17,7 @@
 namespace orv::localdb {
 
 using catalog_sql::exec;
+using oracle::OracleError;
 using table_ddl::isConstraintStart;
 
 struct CreateTableStatement {
@@ -28,6 +29,8 @@ struct CreateTableStatement {
     StorageSpec storage;
     std::optional<ClusterPlacement> cluster;
     std::optional<Translation> query;  // AS SELECT
+    bool indexOrganized = false;       // ORGANIZATION INDEX
+    std::optional<PartitioningRow> partitioning;
 };
 
 namespace {
@@ -169,9 +172,22 @@ CreateTableStatement DdlExecutor::parseCreateTable(bool temporary) {
             statement.cluster = StoredCodeDdl(*this).parseClusterPlacement();
             continue;
         }
+        if (c.acceptWords({"ORGANIZATION", "INDEX"})) {
+            statement.indexOrganized = true;
+            continue;
+        }
+        if (c.acceptWords({"PARTITION", "BY"})) {
+            if (statement.partitioning) throw c.error(922);
+            statement.partitioning = parsePartitioning(table);
+            continue;
+        }
+        if (statement.indexOrganized && parseIndexOrganizationOption()) continue;
         if (!parseStorageClause(statement.storage, false)) throw c.error(922);
     }
     if (statement.storage.onCommit && !temporary) throw c.error(922);
+    if (statement.indexOrganized && std::none_of(statement.constraints.begin(), statement.constraints.end(),
+                                                 [](const ConstraintDefinition& d) { return d.type == 'P'; }))
+        throw OracleError::ora(25175, "no PRIMARY KEY constraint found", name.line);
     if (!asSelect && columns.empty()) throw c.error(906);
     for (const ColumnSpec& column : columns)
         if (!column.typeGiven && !asSelect) throw oracle::oraError(2263, {}, column.line);
@@ -237,6 +253,9 @@ void DdlExecutor::applyCreateTable(CreateTableStatement& statement) {
     for (const ColumnSpec& column : statement.columns)
         tables_.insertColumn(table.objectId, ++position, column.desc, column.defaultSql);
     if (statement.cluster) StoredCodeDdl(*this).placeTableInCluster(table, *statement.cluster);
+    TableLayoutStore layout(db_);
+    if (statement.indexOrganized) layout.setIndexOrganized(table.objectId);
+    if (statement.partitioning) layout.insertPartitioning(table.objectId, *statement.partitioning);
     if (statement.query) {
         std::string targets;
         for (const ColumnSpec& column : statement.columns)

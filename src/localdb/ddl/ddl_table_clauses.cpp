@@ -26,6 +26,17 @@ std::string trimmed(std::string text) {
     return text.substr(start);
 }
 
+// The words that may follow USING INDEX other than an index's name.
+bool isIndexAttribute(const DdlCursor& c) {
+    for (const char* word :
+         {"TABLESPACE", "PCTFREE",  "PCTUSED",    "INITRANS", "MAXTRANS",   "STORAGE", "LOGGING",
+          "NOLOGGING",  "COMPRESS", "NOCOMPRESS", "PARALLEL", "NOPARALLEL", "COMPUTE", "ENABLE",
+          "DISABLE",    "VALIDATE", "NOVALIDATE", "REVERSE",  "LOCAL",      "GLOBAL",  "SORT",
+          "NOSORT",     "ONLINE",   "VISIBLE",    "INVISIBLE"})
+        if (c.isWord(word)) return true;
+    return false;
+}
+
 }  // namespace
 
 ColumnDesc DdlExecutor::parseDataType() {
@@ -219,7 +230,26 @@ void DdlExecutor::parseConstraintState(ConstraintDefinition& definition) {
                 c.expectWord("IMMEDIATE");
         } else if (c.acceptWords({"USING", "INDEX"})) {
             if (c.isOp("(")) {
+                std::size_t open = c.position();
                 c.skipParenthesised();
+                std::vector<Token> innerTokens = subTokens(open + 1, c.position() - 1);
+                DdlCursor inner(innerTokens);
+                if (!inner.isWord("CREATE")) throw c.error(922);
+                std::size_t at = inner.isWord("UNIQUE", 1) || inner.isWord("BITMAP", 1) ? 2 : 1;
+                if (!inner.isWord("INDEX", at) || !inner.isIdentifier(at + 1)) throw c.error(922);
+                inner.seek(at + 1);
+                definition.indexLine = inner.peek().line;
+                definition.indexName = inner.identifier();
+                if (inner.acceptOp(".")) {
+                    definition.indexOwner = definition.indexName;
+                    definition.indexName = inner.identifier();
+                }
+                definition.createIndexSql = textBetween(open + 1, c.position() - 1);
+            } else if (c.isIdentifier() && !isIndexAttribute(c)) {
+                QualifiedName index = parseQualifiedName(904, "invalid identifier");
+                definition.indexOwner = index.owner;
+                definition.indexName = index.name;
+                definition.indexLine = index.line;
             } else {
                 StorageSpec ignored;
                 while (parseStorageClause(ignored, true) || c.acceptWords({"COMPUTE", "STATISTICS"})) {

@@ -5,7 +5,7 @@
 
 #include "localdb/catalog/catalog_internal.h"
 #include "localdb/catalog/privileges.h"
-#include "localdb/ddl/ddl_executor.h"
+#include "localdb/ddl/alter_table_statement.h"
 #include "localdb/ddl/table_ddl_support.h"
 #include "localdb/ddl/user_sql.h"
 #include "localdb/sql/sql_translator.h"
@@ -38,11 +38,61 @@ void DdlExecutor::createKeyIndex(const ObjectRef& table, long long constraintId,
                   quoteIdentifier(table.physicalName) + " (" + joinQuoted(columns) + ")");
 }
 
+namespace {
+
+// The physical name of an index a key adopted rather than created: the key
+// leaves such an index behind when it is dropped or disabled.
+const std::string kAdoptedIndexPrefix = "KEPT$";
+
+bool isAdopted(const std::optional<std::string>& physicalName) {
+    return physicalName && physicalName->rfind(kAdoptedIndexPrefix, 0) == 0;
+}
+
+}  // namespace
+
+// The index that enforces a primary or unique key: the one USING INDEX
+// names, else an existing unique index on exactly the key's columns, else a
+// new one under the constraint's name.
+void DdlExecutor::attachKeyIndex(const ObjectRef& table, long long constraintId,
+                                 const ConstraintDefinition& key, bool generated) {
+    const std::vector<TableIndex> indexes = indexes_.indexesOf(table.objectId);
+    auto fits = [&](const TableIndex& index) {
+        return index.unique && index.physicalName &&
+               std::is_permutation(index.columns.begin(), index.columns.end(), key.columns.begin(),
+                                   key.columns.end());
+    };
+    const TableIndex* chosen = nullptr;
+    if (!key.indexName.empty()) {
+        auto named =
+            indexes_.findByName(key.indexOwner.empty() ? table.owner : key.indexOwner, key.indexName);
+        if (!named) throw oracle::oraError(1418, {}, key.indexLine);
+        for (const TableIndex& index : indexes)
+            if (index.id == named->id) chosen = &index;
+        if (!chosen || !fits(*chosen))
+            throw OracleError::ora(14196, "Specified index cannot be used to enforce the constraint.",
+                                   key.indexLine);
+    } else {
+        for (const TableIndex& index : indexes)
+            if (!chosen && fits(index)) chosen = &index;
+    }
+    if (!chosen) {
+        createKeyIndex(table, constraintId, key.name, generated, key.columns);
+        return;
+    }
+    if (!isAdopted(chosen->physicalName)) {
+        std::optional<ObjectRow> index = objects_.byId(chosen->id);
+        exec(db_, "DROP INDEX IF EXISTS " + quoteIdentifier(*chosen->physicalName));
+        indexes_.setPhysicalName(chosen->id, kAdoptedIndexPrefix + physicalName(index->owner, index->name));
+        recreateIndexes(table.objectId);
+    }
+    constraints_.setIndex(constraintId, chosen->id);
+}
+
 void DdlExecutor::dropKeyIndex(long long constraintId) {
     std::optional<long long> indexId = constraints_.indexOf(constraintId);
     if (!indexId) return;
     std::optional<PhysicalIndex> index = indexes_.find(*indexId);
-    if (!index) return;
+    if (!index || isAdopted(index->physicalName)) return;
     if (index->physicalName) exec(db_, "DROP INDEX IF EXISTS " + quoteIdentifier(*index->physicalName));
     catalog_internal::deleteObjectRows(catalog_, index->id);
 }
@@ -202,6 +252,15 @@ std::vector<std::string> DdlExecutor::checkedColumns(const ObjectRef& table,
 }
 
 void DdlExecutor::addConstraint(ObjectRef& table, ConstraintDefinition definition, bool validateRows) {
+    if (!definition.createIndexSql.empty()) {
+        std::vector<Token> tokens = tokenize(definition.createIndexSql);
+        DdlExecutor createIndex(tokens, definition.createIndexSql, context_);
+        try {
+            createIndex.run();
+        } catch (const OracleError& e) {
+            throw e.withLine(definition.indexLine);
+        }
+    }
     bool generated = definition.name.empty();
     if (generated) {
         definition.name = catalog_internal::nextConstraintName(catalog_);
@@ -245,7 +304,7 @@ void DdlExecutor::addConstraint(ObjectRef& table, ConstraintDefinition definitio
                 if (desc.id == id) validateConstraint(table, desc, definition.line);
         }
         if (definition.type == 'P' || definition.type == 'U')
-            createKeyIndex(table, id, definition.name, generated, definition.columns);
+            attachKeyIndex(table, id, definition, generated);
     }
 }
 
@@ -262,9 +321,12 @@ void DdlExecutor::setConstraintEnabled(ObjectRef& table, long long constraintId,
     if (enable) {
         if (!target->enabled) {
             validateConstraint(table, *target, line);
-            if (target->type == 'P' || target->type == 'U')
-                createKeyIndex(table, constraintId, target->name, constraints_.hasGeneratedName(constraintId),
-                               target->columns);
+            if (target->type == 'P' || target->type == 'U') {
+                ConstraintDefinition key;
+                key.name = target->name;
+                key.columns = target->columns;
+                attachKeyIndex(table, constraintId, key, constraints_.hasGeneratedName(constraintId));
+            }
         }
     } else if (target->type == 'P' || target->type == 'U') {
         std::vector<long long> dependent = constraints_.dependents(constraintId, true);
@@ -281,42 +343,38 @@ void DdlExecutor::setConstraintEnabled(ObjectRef& table, long long constraintId,
     constraints_.setEnabled(constraintId, enable);
 }
 
-void DdlExecutor::alterConstraintState(ObjectRef& table, bool enable) {
-    DdlCursor& c = cursor_;
-    c.acceptWord("VALIDATE") || c.acceptWord("NOVALIDATE");
-    int line = c.peek().line;
-    std::vector<ConstraintDesc> constraints = catalog_.constraintsOf(table.owner, table.name);
+std::optional<long long> DdlExecutor::findConstraint(const std::vector<ConstraintDesc>& constraints,
+                                                     const ConstraintTarget& target) {
     std::optional<long long> id;
-    if (c.acceptWord("CONSTRAINT")) {
-        std::string constraintName = c.identifier();
-        for (const ConstraintDesc& desc : constraints)
-            if (desc.name == constraintName) id = desc.id;
-        if (!id) {
-            if (enable)
-                throw OracleError::ora(
-                    2430, "cannot enable constraint (" + constraintName + ") - no such constraint", line);
-            throw OracleError::ora(
-                2431, "cannot disable constraint (" + constraintName + ") - no such constraint", line);
+    for (const ConstraintDesc& desc : constraints) {
+        switch (target.kind) {
+            case ConstraintTarget::Kind::Named:
+                if (desc.name == target.name) id = desc.id;
+                break;
+            case ConstraintTarget::Kind::PrimaryKey:
+                if (desc.type == 'P') id = desc.id;
+                break;
+            case ConstraintTarget::Kind::Unique:
+                if (desc.type == 'U' && desc.columns == target.columns) id = desc.id;
+                break;
         }
-    } else if (c.acceptWords({"PRIMARY", "KEY"})) {
-        for (const ConstraintDesc& desc : constraints)
-            if (desc.type == 'P') id = desc.id;
-        if (!id) throw oracle::oraError(2441, {}, line);
-    } else if (c.acceptWord("UNIQUE")) {
-        std::vector<std::string> columns = parseColumnList();
-        for (const ConstraintDesc& desc : constraints)
-            if (desc.type == 'U' && desc.columns == columns) id = desc.id;
-        if (!id) throw oracle::oraError(2442, {}, line);
-    } else if (c.acceptWords({"ROW", "MOVEMENT"}) || c.acceptWords({"TABLE", "LOCK"}) ||
-               c.acceptWords({"ALL", "TRIGGERS"})) {
-        return;
-    } else {
-        throw c.error(1735);
     }
-    bool cascade = c.acceptWord("CASCADE");
-    c.acceptWord("KEEP") || c.acceptWord("DROP");
-    c.acceptWord("INDEX");
-    setConstraintEnabled(table, *id, enable, cascade, line);
+    return id;
+}
+
+void DdlExecutor::alterConstraintState(ObjectRef& table, const AlterTableClause& clause) {
+    const ConstraintTarget& target = clause.target;
+    const int line = clause.line;
+    std::optional<long long> id = findConstraint(catalog_.constraintsOf(table.owner, table.name), target);
+    if (!id) {
+        if (target.kind == ConstraintTarget::Kind::PrimaryKey) throw oracle::oraError(2441, {}, line);
+        if (target.kind == ConstraintTarget::Kind::Unique) throw oracle::oraError(2442, {}, line);
+        const std::string verb = clause.enable ? "enable" : "disable";
+        throw OracleError::ora(clause.enable ? 2430 : 2431,
+                               "cannot " + verb + " constraint (" + target.name + ") - no such constraint",
+                               line);
+    }
+    setConstraintEnabled(table, *id, clause.enable, clause.cascade, line);
 }
 
 }  // namespace orv::localdb

@@ -20,6 +20,8 @@ struct ClusterPlacement {
     std::vector<std::string> columns;
 };
 
+struct ClusterStatement;
+
 class StoredCodeDdl {
   public:
     explicit StoredCodeDdl(DdlExecutor& executor);
@@ -64,7 +66,12 @@ class StoredCodeDdl {
 
     // ddl_cluster.cpp
     DdlResult createCluster();
+    DdlResult alterCluster();
     DdlResult dropCluster();
+    void parseClusterKey(ClusterStatement& statement);
+    void parseClusterOptions(ClusterStatement& statement);
+    DdlResult applyCluster(const ClusterStatement& statement);
+    void createClusterRows(const ClusterStatement& statement);
 
     // ddl_materialized_view.cpp
     DdlResult createMaterializedView();
