@@ -33,7 +33,7 @@ struct CliOptions {
     std::optional<std::string> ddlTable;     // --ddl TABLE: the table's CREATE TABLE statement
     std::vector<std::string> outlineTables;  // --outline TABLE...: the structure outline of the tables
     bool includeReferences = false;          // --include-refs: the outline follows foreign keys
-    bool rollbackAtEnd = false;              // --rollback: pending work is rolled back, not committed, at the end
+    bool rollbackAtEnd = false;  // --rollback: pending work is rolled back, not committed, at the end
     bool help = false;
 };
 

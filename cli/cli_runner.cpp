@@ -9,11 +9,13 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "cli/delimited_output.h"
 #include "cli/export_output.h"
 #include "cli/interrupt_watch.h"
+#include "cli/table_output.h"
 #include "oracle/data_set.h"
 #include "oracle/script_output.h"
 #include "oracle/session.h"
@@ -36,31 +38,19 @@ std::string quoteLiteral(const std::string& value) {
     return quoted + "'";
 }
 
-void printRows(const oracle::DataSet& dataSet, OutputFormat format, std::ostream& out) {
-    const oracle::ResultSet& rows = *dataSet.resultSet();
-    switch (format) {
-        case OutputFormat::Csv:
-            writeCsv(rows, out);
-            return;
-        case OutputFormat::Tsv:
-            writeTsv(rows, out);
-            return;
-        case OutputFormat::Table:
-            for (const std::string& line : oracle::formatRows(rows))
-                out << line << "\n";
-            out << "\n" << oracle::feedbackText(dataSet.lastResult()) << "\n";
-            return;
-        default:
-            return;  // the exports are written by writeExport
-    }
-}
-
 int runStatement(const session::SessionRunner& runner, const std::vector<std::string>& lines,
                  const CliOptions& options, const std::string& text, std::ostream& out, std::ostream& err) {
     const OutputFormat format = options.format;
     session::StatementRun run;
+    // CSV, TSV and the table are written as the rows are fetched.
+    std::optional<DelimitedWriter> delimited;
+    std::optional<TableWriter> table;
+    oracle::RowSink* sink = nullptr;
+    if (format == OutputFormat::Csv) sink = &delimited.emplace(DelimitedWriter::Kind::Csv, out);
+    if (format == OutputFormat::Tsv) sink = &delimited.emplace(DelimitedWriter::Kind::Tsv, out);
+    if (format == OutputFormat::Table) sink = &table.emplace(out);
     try {
-        run = runner.runStatement(lines);
+        run = runner.runStatement(lines, sink);
     } catch (const session::NothingToRun&) {
         err << "orvane-cli: no hay ninguna sentencia que ejecutar\n";
         return kExitUsage;
@@ -71,11 +61,8 @@ int runStatement(const session::SessionRunner& runner, const std::vector<std::st
     }
     const oracle::DataSet& dataSet = run.dataSet;
     if (isExportFormat(format)) return writeExport(options, dataSet, text, out, err);
-    if (dataSet.resultSet()) {
-        printRows(dataSet, format, out);
-    } else if (format == OutputFormat::Table) {
-        out << oracle::feedbackText(dataSet.lastResult()) << "\n";
-    }
+    if (table && table->finish()) out << "\n";
+    if (table) out << oracle::feedbackText(dataSet.lastResult()) << "\n";
     for (const std::string& line : dataSet.lastResult().serverOutput)
         out << line << "\n";
     // A unit created with compilation errors: Oracle's warning above, its
@@ -172,7 +159,8 @@ std::optional<std::string> readHidden(std::ostream& prompt, const std::string& l
 std::optional<std::string> askNewPassword(const std::string& user, std::ostream& prompt) {
     if (!isatty(STDIN_FILENO)) return std::nullopt;
     std::string upper = user;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     prompt << "La contraseña de " << upper << " ha caducado.\n";
     std::optional<std::string> first = readHidden(prompt, "Nueva contraseña: ");
     if (!first) return std::nullopt;

@@ -1,70 +1,67 @@
 #include "cli/delimited_output.h"
 
-#include <string>
-
 namespace orv::cli {
 
-namespace {
-
-void writeCsvField(std::string_view value, std::ostream& out) {
-    if (value.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out << value;
+void DelimitedWriter::appendField(std::string_view value) {
+    if (kind_ == Kind::Csv) {
+        if (value.find_first_of(",\"\r\n") == std::string_view::npos) {
+            line_.append(value);
+            return;
+        }
+        line_ += '"';
+        for (char c : value) {
+            if (c == '"') line_ += '"';
+            line_ += c;
+        }
+        line_ += '"';
         return;
     }
-    out << '"';
-    for (char c : value) {
-        if (c == '"') out << '"';
-        out << c;
+    if (value.find_first_of("\\\t\n\r") == std::string_view::npos) {
+        line_.append(value);
+        return;
     }
-    out << '"';
-}
-
-void writeTsvField(std::string_view value, std::ostream& out) {
     for (char c : value) {
         switch (c) {
             case '\\':
-                out << "\\\\";
+                line_ += "\\\\";
                 break;
             case '\t':
-                out << "\\t";
+                line_ += "\\t";
                 break;
             case '\n':
-                out << "\\n";
+                line_ += "\\n";
                 break;
             case '\r':
-                out << "\\r";
+                line_ += "\\r";
                 break;
             default:
-                out << c;
+                line_ += c;
         }
     }
 }
 
-template <typename WriteField>
-void writeDelimited(const oracle::ResultSet& rows, std::ostream& out, char separator, const char* lineEnd,
-                    WriteField writeField) {
-    for (int c = 0; c < rows.fieldCount(); ++c) {
-        if (c > 0) out << separator;
-        writeField(rows.fields()[c].name, out);
-    }
-    out << lineEnd;
-    for (std::size_t r = 0; r < rows.rowCount(); ++r) {
-        for (int c = 0; c < rows.fieldCount(); ++c) {
-            if (c > 0) out << separator;
-            if (!rows.isNull(r, c)) writeField(rows.text(r, c), out);
-        }
-        out << lineEnd;
-    }
+void DelimitedWriter::endLine() {
+    line_ += kind_ == Kind::Csv ? "\r\n" : "\n";
+    out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+    line_.clear();
 }
 
-}  // namespace
-
-void writeCsv(const oracle::ResultSet& rows, std::ostream& out) {
-    writeDelimited(rows, out, ',', "\r\n", writeCsvField);
+void DelimitedWriter::start(const std::vector<oracle::FieldInfo>& fields) {
+    const char separator = kind_ == Kind::Csv ? ',' : '\t';
+    for (std::size_t c = 0; c < fields.size(); ++c) {
+        if (c > 0) line_ += separator;
+        appendField(fields[c].name);
+    }
+    endLine();
 }
 
-void writeTsv(const oracle::ResultSet& rows, std::ostream& out) {
-    writeDelimited(rows, out, '\t', "\n", writeTsvField);
+void DelimitedWriter::row(const oracle::RowBuffer& row) {
+    const char separator = kind_ == Kind::Csv ? ',' : '\t';
+    for (int c = 0; c < row.size(); ++c) {
+        if (c > 0) line_ += separator;
+        if (!row.isNull(c)) appendField(row.text(c));
+    }
+    endLine();
 }
 
 }  // namespace orv::cli

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "oci/error_position.h"
 #include "oci/oracle_date.h"
@@ -337,6 +338,16 @@ bool parseInteger(const std::string& text, sb8& out) {
 
 }  // namespace
 
+StatementResult OciConnection::executeStreaming(const std::string& sql, std::vector<BindVariable>& binds,
+                                                oracle::RowSink& sink) {
+    streamTo_ = &sink;
+    struct Unhook {
+        oracle::RowSink*& sink;
+        ~Unhook() { sink = nullptr; }
+    } unhook{streamTo_};
+    return execute(sql, binds);
+}
+
 StatementResult OciConnection::execute(const std::string& sql, std::vector<BindVariable>& binds) {
     CallScope scope(callsRunning_);
     Handles& h = *h_;
@@ -416,8 +427,9 @@ StatementResult OciConnection::execute(const std::string& sql, std::vector<BindV
     if (isQuery) {
         result.kind = StatementResult::Kind::Query;
         result.command = "SELECT";
-        result.rows = fetchAll(stmt);
-        result.rowsProcessed = static_cast<long long>(result.rows->rowCount());
+        std::size_t rowCount = 0;
+        result.rows = fetchRows(stmt, std::exchange(streamTo_, nullptr), rowCount);
+        result.rowsProcessed = static_cast<long long>(rowCount);
         return result;
     }
     ub4 rows = 0;
@@ -443,7 +455,8 @@ StatementResult OciConnection::execute(const std::string& sql, std::vector<BindV
 
 namespace orv::oci {
 
-std::shared_ptr<ResultSet> OciConnection::fetchAll(OCIStmt* stmt) {
+std::shared_ptr<ResultSet> OciConnection::fetchRows(OCIStmt* stmt, oracle::RowSink* sink,
+                                                    std::size_t& rowCount) {
     Handles& h = *h_;
     ub4 count = 0;
     check(f_.attrGet(stmt, OCI_HTYPE_STMT, &count, nullptr, OCI_ATTR_PARAM_COUNT, h.err));
@@ -535,39 +548,50 @@ std::shared_ptr<ResultSet> OciConnection::fetchAll(OCIStmt* stmt) {
         }
     }
 
-    auto rows = std::make_shared<ResultSet>(std::move(fields));
-    while (true) {
-        sword status = f_.stmtFetch2(stmt, h.err, batch, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
-        if (!succeeded(status) && status != OCI_NO_DATA) raise(status);
-        ub4 fetched = 0;
-        check(f_.attrGet(stmt, OCI_HTYPE_STMT, &fetched, nullptr, OCI_ATTR_ROWS_FETCHED, h.err));
-        for (ub4 r = 0; r < fetched; ++r) {
-            rows->beginRow();
-            for (Column& c : columns) {
-                if (c.fetched == Fetched::TypeName) {
-                    rows->appendValue(c.typeName);
-                } else if (c.indicators[r] == -1) {
-                    rows->appendNull();
-                } else if (c.fetched == Fetched::Locator) {
-                    ub8 length = 0;
-                    check(f_.lobGetLength2(h.svc, h.err, c.locators[r], &length));
-                    rows->appendValue("(" + std::string(c.sqlType == SQLT_BFILE ? "BFILE" : "BLOB") + ", " +
-                                      std::to_string(length) + " bytes)");
-                } else {
-                    const char* value = c.data.data() + std::size_t(r) * c.width;
-                    std::size_t size = strnlen(value, c.width);
-                    if (c.indicators[r] != 0) size = completeUtf8Length(value, size);  // truncated
-                    if (size == 0)
-                        rows->appendNull();
-                    else
-                        rows->appendValue(std::string_view(value, size));
+    // The rows go to the sink one at a time, or are held in a result set.
+    auto fetchInto = [&](auto& rows) {
+        while (true) {
+            sword status = f_.stmtFetch2(stmt, h.err, batch, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
+            if (!succeeded(status) && status != OCI_NO_DATA) raise(status);
+            ub4 fetched = 0;
+            check(f_.attrGet(stmt, OCI_HTYPE_STMT, &fetched, nullptr, OCI_ATTR_ROWS_FETCHED, h.err));
+            for (ub4 r = 0; r < fetched; ++r) {
+                rows.beginRow();
+                for (Column& c : columns) {
+                    if (c.fetched == Fetched::TypeName) {
+                        rows.appendValue(c.typeName);
+                    } else if (c.indicators[r] == -1) {
+                        rows.appendNull();
+                    } else if (c.fetched == Fetched::Locator) {
+                        ub8 length = 0;
+                        check(f_.lobGetLength2(h.svc, h.err, c.locators[r], &length));
+                        rows.appendValue("(" + std::string(c.sqlType == SQLT_BFILE ? "BFILE" : "BLOB") +
+                                         ", " + std::to_string(length) + " bytes)");
+                    } else {
+                        const char* value = c.data.data() + std::size_t(r) * c.width;
+                        std::size_t size = strnlen(value, c.width);
+                        if (c.indicators[r] != 0) size = completeUtf8Length(value, size);  // truncated
+                        if (size == 0)
+                            rows.appendNull();
+                        else
+                            rows.appendValue(std::string_view(value, size));
+                    }
                 }
+                rows.endRow();
             }
-            rows->endRow();
+            if (status == OCI_NO_DATA || fetched < batch) break;
         }
-        if (status == OCI_NO_DATA || fetched < batch) break;
+    };
+    if (sink) {
+        oracle::StreamedRows streamed(*sink, std::move(fields));
+        fetchInto(streamed);
+        rowCount = streamed.rowCount();
+        return nullptr;
     }
+    auto rows = std::make_shared<ResultSet>(std::move(fields));
+    fetchInto(*rows);
     rows->shrinkToFit();
+    rowCount = rows->rowCount();
     return rows;
 }
 

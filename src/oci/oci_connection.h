@@ -27,6 +27,8 @@ class OciConnection final : public oracle::Connection {
 
     oracle::StatementResult execute(const std::string& sql,
                                     std::vector<oracle::BindVariable>& binds) override;
+    oracle::StatementResult executeStreaming(const std::string& sql, std::vector<oracle::BindVariable>& binds,
+                                             oracle::RowSink& sink) override;
     void commit() override;
     void rollback() override;
     std::string username() const override { return user_; }
@@ -47,7 +49,9 @@ class OciConnection final : public oracle::Connection {
 
     void attachAndBegin(const oracle::LogonParams& params);
     void afterLogOn();
-    std::shared_ptr<oracle::ResultSet> fetchAll(OCIStmt* stmt);
+    // The rows of an executed query, held; or handed to sink (then null is
+    // returned). rowCount tells how many either way.
+    std::shared_ptr<oracle::ResultSet> fetchRows(OCIStmt* stmt, oracle::RowSink* sink, std::size_t& rowCount);
     // Throws the error a call left in the error handle (after a break, resets
     // the session's protocol first).
     [[noreturn]] void raise(int status, std::string_view sql = {}, unsigned offset = 0);
@@ -60,6 +64,8 @@ class OciConnection final : public oracle::Connection {
     std::string user_;
     oracle::ConnectAs connectAs_ = oracle::ConnectAs::Normal;
     std::atomic<int> callsRunning_{0};
+    // The sink the statement being run streams its rows to (null: they are held).
+    oracle::RowSink* streamTo_ = nullptr;
 };
 
 // The OCI driver's entry: logs on with the driver options set for the process.

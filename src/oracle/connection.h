@@ -8,6 +8,7 @@
 #include "oracle/fetch_progress.h"
 #include "oracle/oracle_error.h"
 #include "oracle/result_set.h"
+#include "oracle/row_sink.h"
 
 namespace orv::oracle {
 
@@ -58,6 +59,13 @@ public:
     // control). A query returns all its rows. The SQL carries no trailing ";"
     // (except the one that ends a PL/SQL block) and no "/" line.
     virtual StatementResult execute(const std::string& sql, std::vector<BindVariable>& binds) = 0;
+
+    // Runs a statement as execute() does, except that a query hands its rows
+    // to the sink one at a time as they are fetched and holds none of them:
+    // the result's rows stay null, rowsProcessed counts them. A driver that
+    // cannot stream fetches them all first (this default).
+    virtual StatementResult executeStreaming(const std::string& sql, std::vector<BindVariable>& binds,
+                                             RowSink& sink);
 
     virtual void commit() = 0;
     virtual void rollback() = 0;

@@ -110,12 +110,21 @@ const ResultSet& DataSet::rows() const {
 }
 
 void DataSet::open() {
+    run(nullptr);
+}
+
+void DataSet::openStreaming(RowSink& sink) {
+    run(&sink);
+}
+
+void DataSet::run(RowSink* sink) {
     close();
     Connection& conn = connection();
     errorLine_ = 0;
     StatementResult result;
     try {
-        result = conn.execute(sqlText(), variables_.list());
+        result = sink ? conn.executeStreaming(sqlText(), variables_.list(), *sink)
+                      : conn.execute(sqlText(), variables_.list());
     } catch (const OracleError& e) {
         errorLine_ = e.line();
         throw;

@@ -69,6 +69,10 @@ class DataSet {
     // the database (errorLine() then tells where), AccessError when the session
     // is missing or not connected.
     void open();
+    // Runs the SQL as open() does, except that a query's rows go to sink as
+    // they are fetched and none is held: the data set is open on no rows, and
+    // lastResult() tells how many were fetched.
+    void openStreaming(RowSink& sink);
     void close();
     // Opens on rows fetched already for its SQL (those a broken fetch held)
     // instead of running the SQL.
@@ -123,6 +127,7 @@ class DataSet {
     Connection& connection() const;
     const ResultSet& rows() const;
     std::string currentRowId() const;
+    void run(RowSink* sink);
     void runPost(const std::string& sql, std::vector<BindVariable>& binds, bool mustFindRow);
 
     Session* session_;

@@ -156,56 +156,71 @@ std::string feedbackText(const StatementResult& result) {
     return text;
 }
 
-std::vector<std::string> formatRows(const ResultSet& rows) {
-    const int columns = rows.fieldCount();
-    std::vector<std::size_t> widths(columns);
-    std::vector<bool> rightAligned(columns);
+TextTableLayout::TextTableLayout(const ResultSet& sample) {
+    const int columns = sample.fieldCount();
+    widths_.resize(columns);
+    rightAligned_.resize(columns);
     std::vector<std::string> headers(columns);
     for (int c = 0; c < columns; ++c) {
-        const FieldInfo& field = rows.fields()[c];
+        const FieldInfo& field = sample.fields()[c];
         bool number = field.type == FieldType::Number;
-        rightAligned[c] = number;
+        rightAligned_[c] = number;
         std::size_t longest = 0;
-        for (std::size_t r = 0; r < rows.rowCount(); ++r)
-            longest = std::max(longest, displayWidth(rows.text(r, c)));
+        for (std::size_t r = 0; r < sample.rowCount(); ++r)
+            longest = std::max(longest, displayWidth(sample.text(r, c)));
         std::size_t heading = displayWidth(field.name);
         bool text = field.type == FieldType::Varchar2 || field.type == FieldType::Char;
         if (number) {
             // Numbers take the client's default width of 10 at least.
-            widths[c] = std::max({std::size_t{10}, heading, longest});
+            widths_[c] = std::max({std::size_t{10}, heading, longest});
         } else if (text && field.size > 0 && static_cast<std::size_t>(field.size) <= 80 &&
                    static_cast<std::size_t>(field.size) >= longest) {
             // Character columns are as wide as declared; the heading is cut to fit.
-            widths[c] = static_cast<std::size_t>(field.size);
+            widths_[c] = static_cast<std::size_t>(field.size);
         } else {
-            widths[c] = std::max(heading, longest);
+            widths_[c] = std::max(heading, longest);
         }
-        headers[c] = std::string(leftColumns(field.name, widths[c]));
+        headers[c] = std::string(leftColumns(field.name, widths_[c]));
     }
-
-    std::vector<std::string> lines;
-    lines.reserve(rows.rowCount() + 2);
-    std::string header, underline;
     for (int c = 0; c < columns; ++c) {
         if (c > 0) {
-            header += ' ';
-            underline += ' ';
+            header_ += ' ';
+            underline_ += ' ';
         }
-        pad(header, headers[c], widths[c], rightAligned[c]);
-        underline.append(widths[c], '-');
+        pad(header_, headers[c], widths_[c], rightAligned_[c]);
+        underline_.append(widths_[c], '-');
     }
-    rtrim(header);
-    lines.push_back(header);
-    lines.push_back(underline);
-    for (std::size_t r = 0; r < rows.rowCount(); ++r) {
-        std::string line;
-        for (int c = 0; c < columns; ++c) {
-            if (c > 0) line += ' ';
-            pad(line, rows.text(r, c), widths[c], rightAligned[c]);
-        }
-        rtrim(line);
-        lines.push_back(std::move(line));
+    rtrim(header_);
+}
+
+std::string TextTableLayout::line(const ResultSet& rows, std::size_t row) const {
+    std::string line;
+    for (int c = 0; c < rows.fieldCount(); ++c) {
+        if (c > 0) line += ' ';
+        pad(line, rows.text(row, c), widths_[c], rightAligned_[c]);
     }
+    rtrim(line);
+    return line;
+}
+
+std::string TextTableLayout::line(const RowBuffer& row) const {
+    std::string line;
+    for (int c = 0; c < row.size(); ++c) {
+        if (c > 0) line += ' ';
+        pad(line, row.isNull(c) ? std::string_view() : row.text(c), widths_[c], rightAligned_[c]);
+    }
+    rtrim(line);
+    return line;
+}
+
+std::vector<std::string> formatRows(const ResultSet& rows) {
+    const TextTableLayout layout(rows);
+    std::vector<std::string> lines;
+    lines.reserve(rows.rowCount() + 2);
+    lines.push_back(layout.header());
+    lines.push_back(layout.underline());
+    for (std::size_t r = 0; r < rows.rowCount(); ++r)
+        lines.push_back(layout.line(rows, r));
     return lines;
 }
 

@@ -5,6 +5,7 @@
 
 #include "oracle/connection.h"
 #include "oracle/result_set.h"
+#include "oracle/row_sink.h"
 
 namespace orv::oracle {
 
@@ -16,6 +17,26 @@ namespace orv::oracle {
 // A warning of compilation errors gives "Advertencia: Procedimiento creado con
 // errores de compilación.".
 std::string feedbackText(const StatementResult& result);
+
+// The columns of a text table, sized from the rows of a sample (all the rows,
+// or the first of a long stream): numbers right-aligned and at least 10 wide,
+// character columns as wide as declared when their values fit, others as
+// their longest value; a value longer than its column widens its line.
+class TextTableLayout {
+  public:
+    explicit TextTableLayout(const ResultSet& sample);
+    const std::string& header() const { return header_; }
+    const std::string& underline() const { return underline_; }
+    // One row's line, trailing blanks removed; NULL as blanks.
+    std::string line(const ResultSet& rows, std::size_t row) const;
+    std::string line(const RowBuffer& row) const;
+
+  private:
+    std::vector<std::size_t> widths_;
+    std::vector<bool> rightAligned_;
+    std::string header_;
+    std::string underline_;
+};
 
 // The rows of a query as a text table: a header line, an underline of "-" and
 // one line per row, columns separated by one blank, numbers right-aligned,

@@ -373,6 +373,65 @@ TEST_F(BothDriversTest, FetchBoundariesAroundTheArraySize) {
     }
 }
 
+// What a streamed query hands over, in the transcript shape of rowsOf().
+class TranscriptSink : public oracle::RowSink {
+  public:
+    void start(const std::vector<oracle::FieldInfo>& fields) override {
+        std::string header;
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            header +=
+                (i ? "|" : "") + fields[i].name + ":" + std::to_string(static_cast<int>(fields[i].type));
+        lines.push_back(header);
+    }
+    void row(const oracle::RowBuffer& row) override {
+        std::string line;
+        for (int i = 0; i < row.size(); ++i)
+            line += (i ? "|" : "") + (row.isNull(i) ? std::string("<null>") : std::string(row.text(i)));
+        lines.push_back(line);
+    }
+    Transcript lines;
+};
+
+TEST_F(BothDriversTest, StreamedRowsAreTheRowsAQueryHolds) {
+    DriverOptions options;
+    options.fetchArraySize = 4;
+    setDriverOptions(options);
+    logOnBoth();
+    const std::string query =
+        "SELECT LEVEL AS n, DECODE(MOD(LEVEL, 3), 0, NULL, 'fila ' || LEVEL) AS texto,"
+        " DATE '2024-02-28' + LEVEL AS dia FROM dual CONNECT BY LEVEL <= 9";
+    Transcript t = onBoth([&query](Session& s) {
+        DataSet data(&s);
+        data.setSql(query);
+        TranscriptSink sink;
+        data.openStreaming(sink);
+        EXPECT_EQ(sink.lines, rowsOf(s, query));
+        EXPECT_EQ(data.lastResult().rowsProcessed, 9);
+        EXPECT_EQ(data.resultSet(), nullptr);
+        return sink.lines;
+    });
+    EXPECT_EQ(t.size(), 10u);
+
+    // A fetch that fails part way has handed over the rows before the
+    // failing one, and the session goes on.
+    const std::string failing =
+        "SELECT TO_NUMBER(CASE WHEN LEVEL = 6 THEN 'x' ELSE '1' END) AS n FROM dual CONNECT BY LEVEL <= 9";
+    onBoth([&failing](Session& s) {
+        DataSet data(&s);
+        data.setSql(failing);
+        TranscriptSink sink;
+        try {
+            data.openStreaming(sink);
+            ADD_FAILURE() << "the fetch did not fail";
+        } catch (const OracleError& e) {
+            EXPECT_EQ(e.code(), 1722);
+        }
+        EXPECT_LE(sink.lines.size(), 6u);
+        EXPECT_EQ(rowsOf(s, "SELECT 7 AS n FROM dual").at(1), "7");
+        return Transcript{};
+    });
+}
+
 TEST_F(BothDriversTest, ClobTextStopsAtTheLimit) {
     DriverOptions options;
     options.lobTextLimit = 5;

@@ -59,6 +59,20 @@ void AccountStore::setPassword(const std::string& name, const std::string& passw
         .run();
 }
 
+// The hash an unknown user's password is checked against: an account's own
+// hash, so that the check costs what a wrong password for that account costs
+// (a database made with another hash strength costs the same too), and no
+// hash is made on a logon that does not need one. A database without any
+// password falls back to one made once per process.
+std::string AccountStore::decoyHash() const {
+    Statement query(db_,
+                    "SELECT PASSWORD FROM \"SYS.USER$\" WHERE TYPE = 1 AND PASSWORD IS NOT NULL"
+                    " ORDER BY USER_ID LIMIT 1");
+    if (query.step()) return query.text(0);
+    static const std::string madeOnce = catalog_internal::passwordHash("unknown user");
+    return madeOnce;
+}
+
 bool AccountStore::checkPassword(const std::string& name, const std::string& password) const {
     if (sodium_init() < 0) return false;
     Statement query(db_, "SELECT PASSWORD FROM \"SYS.USER$\" WHERE NAME = ?1 AND TYPE = 1");
@@ -66,8 +80,7 @@ bool AccountStore::checkPassword(const std::string& name, const std::string& pas
     bool known = query.step() && !query.isNull(0);
     // An unknown user costs the same hash check as a known one, so the time a
     // refused logon takes does not tell whether the account exists.
-    static const std::string unknownUserHash = catalog_internal::passwordHash("unknown user");
-    std::string hash = known ? query.text(0) : unknownUserHash;
+    std::string hash = known ? query.text(0) : decoyHash();
     bool matches = crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
     return known && matches;
 }

@@ -60,6 +60,7 @@ class AccountStore {
 
   private:
     int nextUserId() const;
+    std::string decoyHash() const;
 
     sqlite3* db_;
 };

@@ -116,6 +116,13 @@ int LocalConnection::progressStep(void* connection) {
                                                                                                        : 0;
 }
 
+StatementResult LocalConnection::executeStreaming(const std::string& sql, std::vector<BindVariable>& binds,
+                                                  oracle::RowSink& sink) {
+    streamTo_ = &sink;
+    base::ScopeGuard unhook([this] { streamTo_ = nullptr; });
+    return execute(sql, binds);
+}
+
 StatementResult LocalConnection::execute(const std::string& sql, std::vector<BindVariable>& binds) {
     cancelRequested_.store(false);
     try {
@@ -221,6 +228,12 @@ StatementResult LocalConnection::runQuery(const std::vector<Token>& tokens, std:
     StatementResult result;
     result.kind = StatementResult::Kind::Query;
     result.command = "SELECT";
+    // Only the statement run for a stream streams, not queries it makes on the way.
+    if (oracle::RowSink* sink = std::exchange(streamTo_, nullptr)) {
+        result.rowsProcessed = static_cast<long long>(
+            streamAll(db_, *catalog_, prepared, session_.nls, *sink, fetchProgress().get()));
+        return result;
+    }
     result.rows = fetchAll(db_, *catalog_, prepared, session_.nls, fetchProgress().get());
     result.rowsProcessed = static_cast<long long>(result.rows->rowCount());
     return result;

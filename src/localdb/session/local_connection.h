@@ -46,6 +46,8 @@ class LocalConnection final : public oracle::Connection {
 
     oracle::StatementResult execute(const std::string& sql,
                                     std::vector<oracle::BindVariable>& binds) override;
+    oracle::StatementResult executeStreaming(const std::string& sql, std::vector<oracle::BindVariable>& binds,
+                                             oracle::RowSink& sink) override;
     void commit() override;
     void rollback() override;
     void cancel() override { cancelRequested_.store(true); }
@@ -135,6 +137,8 @@ class LocalConnection final : public oracle::Connection {
     bool transactionLost_ = false;  // SQLite gave the transaction up; no COMMIT since
     int busyTimeoutMs_;
     int lockWaitMs_ = 0;
+    // The sink the statement being run streams its rows to (null: they are held).
+    oracle::RowSink* streamTo_ = nullptr;
     std::atomic<bool> cancelRequested_{false};
     DbmsOutput dbmsOutput_;
 };

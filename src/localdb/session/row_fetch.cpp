@@ -166,19 +166,23 @@ OracleError stepError(sqlite3* db, const Catalog& catalog, int rc, const ObjectR
     return oracleErrorFromSqlite(rc, message, 0, storageSite(db, written));
 }
 
-std::shared_ptr<ResultSet> fetchAll(sqlite3* db, const Catalog& catalog, PreparedStatement& prepared,
-                                    const NlsSettings& nls, oracle::FetchProgress* progress) {
-    sqlite3_stmt* stmt = prepared.stmt;
-    int rc = sqlite3_step(stmt);
-    std::vector<FieldInfo> fields = prepared.fields;
-    const int count = static_cast<int>(fields.size());
+namespace {
+
+// A query's columns as its first step shows them, and how its dates are shown.
+struct FetchShape {
+    std::vector<FieldInfo> fields;
+    ResultSet::DateFormatter dateFormatter;  // empty when no column holds dates
+};
+
+FetchShape fetchShape(sqlite3_stmt* stmt, int rc, const PreparedStatement& prepared, const NlsSettings& nls) {
+    FetchShape shape{prepared.fields, {}};
     bool hasDates = false;
-    for (int i = 0; i < count; ++i) {
-        FieldInfo& f = fields[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < shape.fields.size(); ++i) {
+        FieldInfo& f = shape.fields[i];
         if (f.type == FieldType::Unknown) {
             // Neither the translation nor the declaration tell: the first
             // row's value does.
-            int type = rc == SQLITE_ROW ? sqlite3_column_type(stmt, i) : SQLITE_TEXT;
+            int type = rc == SQLITE_ROW ? sqlite3_column_type(stmt, static_cast<int>(i)) : SQLITE_TEXT;
             if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
                 f.type = FieldType::Number;
                 f.size = 22;
@@ -190,76 +194,96 @@ std::shared_ptr<ResultSet> fetchAll(sqlite3* db, const Catalog& catalog, Prepare
         }
         hasDates = hasDates || f.type == FieldType::Date || f.type == FieldType::Timestamp;
     }
-    auto rows = std::make_shared<ResultSet>(std::move(fields));
     if (hasDates) {
-        rows->setDateFormatter([nls = nls](std::string_view canonical) -> std::string {
+        shape.dateFormatter = [nls = nls](std::string_view canonical) -> std::string {
             try {
                 return formatDate(canonical, canonical.size() > 19 ? nls.timestampFormat : nls.dateFormat,
                                   nls);
             } catch (const OracleError&) {
                 return std::string(canonical);  // not a date after all: shown as stored
             }
-        });
+        };
     }
-    if (progress) progress->start();
-    {
-        // Holding the connection's lock for the whole fetch lets the values
-        // of a row be read without taking it again for every cell.
-        struct Lock {
-            sqlite3_mutex* mutex;
-            explicit Lock(sqlite3_mutex* m) : mutex(m) { sqlite3_mutex_enter(mutex); }
-            ~Lock() { sqlite3_mutex_leave(mutex); }
-        } lock(sqlite3_db_mutex(db));
-        while (rc == SQLITE_ROW) {
-            rows->beginRow();
-            for (int i = 0; i < count; ++i) {
-                sqlite3_value* value = sqlite3_column_value(stmt, i);
-                switch (sqlite3_value_type(value)) {
-                    case SQLITE_NULL:
-                        rows->appendNull();
-                        break;
-                    case SQLITE_TEXT: {
-                        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-                        int size = sqlite3_value_bytes(value);
-                        if (size == 0) {
-                            rows->appendNull();
-                        } else {
-                            rows->appendValue(std::string_view(text, static_cast<std::size_t>(size)));
-                        }
-                        break;
+    return shape;
+}
+
+// Steps the query from the row rc holds to its end, writing each row to rows
+// (a ResultSet or a stream of them, by their building calls). The step's last
+// result code is returned.
+template <typename Rows>
+int fetchInto(sqlite3* db, sqlite3_stmt* stmt, int rc, int count, Rows& rows,
+              oracle::FetchProgress* progress) {
+    // Holding the connection's lock for the whole fetch lets the values
+    // of a row be read without taking it again for every cell.
+    struct Lock {
+        sqlite3_mutex* mutex;
+        explicit Lock(sqlite3_mutex* m) : mutex(m) { sqlite3_mutex_enter(mutex); }
+        ~Lock() { sqlite3_mutex_leave(mutex); }
+    } lock(sqlite3_db_mutex(db));
+    while (rc == SQLITE_ROW) {
+        rows.beginRow();
+        for (int i = 0; i < count; ++i) {
+            sqlite3_value* value = sqlite3_column_value(stmt, i);
+            switch (sqlite3_value_type(value)) {
+                case SQLITE_NULL:
+                    rows.appendNull();
+                    break;
+                case SQLITE_TEXT: {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+                    int size = sqlite3_value_bytes(value);
+                    if (size == 0) {
+                        rows.appendNull();
+                    } else {
+                        rows.appendValue(std::string_view(text, static_cast<std::size_t>(size)));
                     }
-                    case SQLITE_INTEGER: {
-                        char buffer[32];
-                        auto [ptr, ec] =
-                            std::to_chars(buffer, buffer + sizeof buffer, sqlite3_value_int64(value));
-                        rows->appendValue(std::string_view(buffer, static_cast<std::size_t>(ptr - buffer)));
-                        break;
+                    break;
+                }
+                case SQLITE_INTEGER: {
+                    char buffer[32];
+                    auto [ptr, ec] =
+                        std::to_chars(buffer, buffer + sizeof buffer, sqlite3_value_int64(value));
+                    rows.appendValue(std::string_view(buffer, static_cast<std::size_t>(ptr - buffer)));
+                    break;
+                }
+                case SQLITE_FLOAT: {
+                    char buffer[64];
+                    const double real = sqlite3_value_double(value);
+                    if (std::size_t size = shortRealText(real, buffer)) {
+                        rows.appendValue(std::string_view(buffer, size));
+                    } else {
+                        rows.appendValue(numberToText(real));
                     }
-                    case SQLITE_FLOAT: {
-                        char buffer[64];
-                        const double real = sqlite3_value_double(value);
-                        if (std::size_t size = shortRealText(real, buffer)) {
-                            rows->appendValue(std::string_view(buffer, size));
-                        } else {
-                            rows->appendValue(numberToText(real));
-                        }
-                        break;
-                    }
-                    default: {
-                        std::optional<std::string> text = cellText(stmt, i);
-                        if (text)
-                            rows->appendValue(*text);
-                        else
-                            rows->appendNull();
-                        break;
-                    }
+                    break;
+                }
+                default: {
+                    std::optional<std::string> text = cellText(stmt, i);
+                    if (text)
+                        rows.appendValue(*text);
+                    else
+                        rows.appendNull();
+                    break;
                 }
             }
-            rows->endRow();
-            if (progress) progress->rowFetched();
-            rc = sqlite3_step(stmt);
         }
+        rows.endRow();
+        if (progress) progress->rowFetched();
+        rc = sqlite3_step(stmt);
     }
+    return rc;
+}
+
+}  // namespace
+
+std::shared_ptr<ResultSet> fetchAll(sqlite3* db, const Catalog& catalog, PreparedStatement& prepared,
+                                    const NlsSettings& nls, oracle::FetchProgress* progress) {
+    sqlite3_stmt* stmt = prepared.stmt;
+    int rc = sqlite3_step(stmt);
+    FetchShape shape = fetchShape(stmt, rc, prepared, nls);
+    const int count = static_cast<int>(shape.fields.size());
+    auto rows = std::make_shared<ResultSet>(std::move(shape.fields));
+    if (shape.dateFormatter) rows->setDateFormatter(std::move(shape.dateFormatter));
+    if (progress) progress->start();
+    rc = fetchInto(db, stmt, rc, count, *rows, progress);
     rows->shrinkToFit();
     if (rc != SQLITE_DONE) {
         OracleError error = stepError(db, catalog, rc);
@@ -269,6 +293,23 @@ std::shared_ptr<ResultSet> fetchAll(sqlite3* db, const Catalog& catalog, Prepare
     }
     sqlite3_reset(stmt);
     return rows;
+}
+
+std::size_t streamAll(sqlite3* db, const Catalog& catalog, PreparedStatement& prepared,
+                      const NlsSettings& nls, oracle::RowSink& sink, oracle::FetchProgress* progress) {
+    sqlite3_stmt* stmt = prepared.stmt;
+    int rc = sqlite3_step(stmt);
+    FetchShape shape = fetchShape(stmt, rc, prepared, nls);
+    const int count = static_cast<int>(shape.fields.size());
+    struct Reset {
+        sqlite3_stmt* stmt;
+        ~Reset() { sqlite3_reset(stmt); }
+    } reset{stmt};
+    oracle::StreamedRows rows(sink, std::move(shape.fields), std::move(shape.dateFormatter));
+    if (progress) progress->start();
+    rc = fetchInto(db, stmt, rc, count, rows, progress);
+    if (rc != SQLITE_DONE) throw stepError(db, catalog, rc);
+    return rows.rowCount();
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "localdb/session/statement_cache.h"
 #include "oracle/connection.h"
 #include "oracle/result_set.h"
+#include "oracle/row_sink.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -42,6 +43,12 @@ std::optional<std::string> cellText(sqlite3_stmt* stmt, int col);
 std::shared_ptr<oracle::ResultSet> fetchAll(sqlite3* db, const Catalog& catalog, PreparedStatement& prepared,
                                             const NlsSettings& nls,
                                             oracle::FetchProgress* progress = nullptr);
+
+// Every row of a bound query handed to sink as it is fetched, none held; the
+// number of rows. The statement is reset afterwards, also on failure (a sink
+// that throws ends the fetch).
+std::size_t streamAll(sqlite3* db, const Catalog& catalog, PreparedStatement& prepared, const NlsSettings& nls,
+                      oracle::RowSink& sink, oracle::FetchProgress* progress = nullptr);
 
 // Up to maxRows rows (0: all) of a bound query as PL/SQL values, for a
 // block's SELECT INTO and cursors. The statement is reset afterwards.

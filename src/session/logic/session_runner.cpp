@@ -33,16 +33,16 @@ SessionRunner::~SessionRunner() {
     if (worker_.joinable()) worker_.join();
 }
 
-StatementRun SessionRunner::runStatement(std::vector<std::string> typed) const {
+StatementRun SessionRunner::runStatement(std::vector<std::string> typed, oracle::RowSink* streamTo) const {
     std::vector<std::string> lines = trimStatementLines(typed);
     if (lines.empty()) throw NothingToRun();
-    StatementRun run = runLines(lines);
+    StatementRun run = runLines(lines, streamTo);
     if (!run.error && run.dataSet.lastResult().warning) run.unitErrors = unitErrors(session_, lines);
     run.typed = std::move(typed);
     return run;
 }
 
-StatementRun SessionRunner::runLines(std::vector<std::string> lines) const {
+StatementRun SessionRunner::runLines(std::vector<std::string> lines, oracle::RowSink* streamTo) const {
     if (lines.empty()) throw NothingToRun();
     StatementRun run;
     run.typed = lines;
@@ -55,7 +55,10 @@ StatementRun SessionRunner::runLines(std::vector<std::string> lines) const {
     const Clock::time_point start = Clock::now();
     try {
         if (cancelRequested()) throw oracle::cancelledError();
-        run.dataSet.open();
+        if (streamTo)
+            run.dataSet.openStreaming(*streamTo);
+        else
+            run.dataSet.open();
     } catch (const oracle::OracleError& e) {
         const int line = run.dataSet.errorLine() > 0 ? run.dataSet.errorLine() : e.line();
         run.error = RunError{line, e.message()};

@@ -49,8 +49,8 @@ struct StatementRun {
 
 // What a script-mode run did.
 struct ScriptRun {
-    std::vector<std::string> lines;  // the editor lines, as run
-    std::vector<RunError> errors;    // one per failing command, in order
+    std::vector<std::string> lines;   // the editor lines, as run
+    std::vector<RunError> errors;     // one per failing command, in order
     std::vector<std::string> output;  // empty when the lines went to a sink
     std::chrono::milliseconds elapsed{0};
     // Set when EXIT, QUIT or WHENEVER SQLERROR EXIT ended the script.
@@ -78,11 +78,12 @@ class SessionRunner {
     // when no line is left) opened on a data set of their own. A database
     // error is returned with its editor line; other failures (the session not
     // connected) are thrown. A unit created with compilation errors comes
-    // back with its errors.
-    StatementRun runStatement(std::vector<std::string> typed) const;
+    // back with its errors. With a sink, a query's rows go to it as they are
+    // fetched and the data set holds none.
+    StatementRun runStatement(std::vector<std::string> typed, oracle::RowSink* streamTo = nullptr) const;
     // The lines run as they are, trimmed already by their maker (an object
     // builder), with the errors of statement mode. NothingToRun for no lines.
-    StatementRun runLines(std::vector<std::string> lines) const;
+    StatementRun runLines(std::vector<std::string> lines, oracle::RowSink* streamTo = nullptr) const;
     // Script mode: every command in turn; each failing command's error with
     // the line of its first line that is neither empty nor a "--" comment. A
     // cancel stops the script after the command it broke.
