@@ -274,5 +274,19 @@ TEST_F(TriggerTest, TriggerCreatedByAnotherSessionFires) {
     EXPECT_EQ(logLines(), std::vector<std::string>{"B"});
 }
 
+// The data grid changes a row by its ROWID with bind variables; the trigger
+// sees the bound values and writes through DBMS_OUTPUT.
+TEST_F(TriggerTest, FiresForBoundDmlAndPrints) {
+    run("BEGIN DBMS_OUTPUT.ENABLE(NULL); END;");
+    run("CREATE TRIGGER SAYS AFTER UPDATE ON EMP FOR EACH ROW\n"
+        "BEGIN\n  DBMS_OUTPUT.PUT_LINE(:OLD.ENAME || ': ' || :OLD.SAL || ' -> ' || :NEW.SAL);\nEND;");
+    const std::string rowid = scalar("SELECT ROWID FROM EMP WHERE EMPNO = 7499");
+    std::vector<oracle::BindVariable> binds = {{"SAL", oracle::BindVariable::Type::Float, "1700"},
+                                               {"RID", oracle::BindVariable::Type::String, rowid}};
+    EXPECT_EQ(scott->execute("UPDATE EMP SET SAL = :SAL WHERE ROWID = :RID", binds).rowsProcessed, 1);
+    EXPECT_EQ(scott->takeServerOutput(), std::vector<std::string>{"ALLEN: 1600 -> 1700"});
+    EXPECT_EQ(scalar("SELECT SAL FROM EMP WHERE EMPNO = 7499"), "1700");
+}
+
 }  // namespace
 }  // namespace orv::localdb
