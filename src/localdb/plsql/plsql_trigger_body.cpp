@@ -91,15 +91,38 @@ std::vector<Token> bindCorrelationNames(const std::vector<Token>& tokens, const 
     return out;
 }
 
-void runTriggerBody(Host& host, const std::vector<Token>& body, std::string_view sql,
-                    const TriggerFiring& firing, std::vector<BindVariable>& binds) {
-    std::vector<Token> tokens = bindPredicates(body, firing);
+TriggerBody::TriggerBody(Host& host, const std::vector<Token>& body, std::string_view sql,
+                         const TriggerFiring& firing)
+    : block_(compile(host, body, sql, firing)) {}
+
+CompiledBlock TriggerBody::compile(Host& host, const std::vector<Token>& body, std::string_view sql,
+                                   const TriggerFiring& firing) {
     try {
-        runAnonymousBlock(host, tokens, sql, binds);
+        return CompiledBlock(host, bindPredicates(body, firing), sql);
     } catch (const OracleError& e) {
         if (e.code() == 6550) throw oracle::oraError(4098, {firing.qualifiedName});
+        throw;
+    }
+}
+
+void TriggerBody::run(Host& host, const TriggerFiring& firing, std::vector<BindVariable>& binds) const {
+    try {
+        block_.run(host, binds);
+    } catch (const OracleError& e) {
         throw OracleError(e.code(), withTriggerFrame(e.message(), firing.qualifiedName), 0);
     }
+}
+
+std::string TriggerBody::keyOf(const TriggerFiring& firing) {
+    std::string key(1, firing.event == TriggerEvent::Insert   ? 'I'
+                       : firing.event == TriggerEvent::Update ? 'U'
+                                                              : 'D');
+    if (firing.event == TriggerEvent::Update && firing.updatedColumns)
+        for (const std::string& c : *firing.updatedColumns) {
+            key += '\x1f';
+            key += c;
+        }
+    return key;
 }
 
 }  // namespace orv::localdb::plsql

@@ -11,6 +11,7 @@
 
 #include "localdb/lex/token.h"
 #include "localdb/plsql/plsql_host.h"
+#include "localdb/plsql/plsql_interpreter.h"
 #include "oracle/connection.h"
 
 namespace orv::localdb::plsql {
@@ -34,11 +35,28 @@ std::string correlationBind(bool newRow, const std::string& column);
 std::vector<Token> bindCorrelationNames(const std::vector<Token>& tokens, const TriggerFiring& firing,
                                         bool withColon);
 
-// Runs a body whose correlation names are already bound; binds carry the
-// rows' values and get back what the body assigned. An unhandled error comes
-// back with the trigger's name on its ORA-06512 line and ORA-04088 after it;
-// a body that does not compile raises ORA-04098.
-void runTriggerBody(Host& host, const std::vector<Token>& body, std::string_view sql,
-                    const TriggerFiring& firing, std::vector<oracle::BindVariable>& binds);
+// A body whose correlation names are already bound, compiled for one kind
+// of firing: its event and, for an UPDATE, the columns the statement sets
+// (what INSERTING, UPDATING('col') and DELETING stand for). A body that does
+// not compile raises ORA-04098.
+class TriggerBody {
+  public:
+    TriggerBody(Host& host, const std::vector<Token>& body, std::string_view sql,
+                const TriggerFiring& firing);
+
+    // Binds carry the rows' values and get back what the body assigned. An
+    // unhandled error comes back with the trigger's name on its ORA-06512
+    // line and ORA-04088 after it.
+    void run(Host& host, const TriggerFiring& firing, std::vector<oracle::BindVariable>& binds) const;
+
+    // Firings with the same key share a compiled body.
+    static std::string keyOf(const TriggerFiring& firing);
+
+  private:
+    static CompiledBlock compile(Host& host, const std::vector<Token>& body, std::string_view sql,
+                                 const TriggerFiring& firing);
+
+    CompiledBlock block_;
+};
 
 }  // namespace orv::localdb::plsql

@@ -59,6 +59,18 @@ bool LoadedTrigger::firesOn(TriggerEvent event, const std::vector<std::string>& 
     return false;
 }
 
+const plsql::TriggerBody& LoadedTrigger::compiledBody(plsql::Host& host,
+                                                      const plsql::TriggerFiring& firing) const {
+    std::string key = plsql::TriggerBody::keyOf(firing);
+    auto found = compiled_.find(key);
+    if (found == compiled_.end())
+        found =
+            compiled_
+                .emplace(std::move(key), std::make_unique<plsql::TriggerBody>(host, body, bodySql, firing))
+                .first;
+    return *found->second;
+}
+
 bool TableTriggers::firesOn(TriggerEvent event) const {
     return std::any_of(triggers.begin(), triggers.end(), [&](const LoadedTrigger& t) {
         return event == TriggerEvent::Insert   ? t.onInsert

@@ -2,10 +2,12 @@
 
 // The enabled DML triggers of one table or view, read once from the
 // dictionary and kept by the session's statement cache until the schema
-// changes: their bodies tokenized with the correlation names bound.
+// changes: their bodies tokenized with the correlation names bound, and
+// compiled on first firing.
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "localdb/catalog/trigger_store.h"
@@ -32,6 +34,13 @@ struct LoadedTrigger {
     // Whether a statement of this event, assigning these columns when it is
     // an UPDATE, fires the trigger (UPDATE OF names the columns it waits for).
     bool firesOn(plsql::TriggerEvent event, const std::vector<std::string>& setColumns) const;
+
+    // The body compiled for this kind of firing: compiled on the first one
+    // and kept for as long as the session keeps these triggers.
+    const plsql::TriggerBody& compiledBody(plsql::Host& host, const plsql::TriggerFiring& firing) const;
+
+  private:
+    mutable std::unordered_map<std::string, std::unique_ptr<const plsql::TriggerBody>> compiled_;
 };
 
 struct TableTriggers {

@@ -465,7 +465,7 @@ class LocalConnection::TriggeredDml {
         const std::string schema = c_.session_.currentSchema;
         c_.session_.currentSchema = t.stored.owner;
         base::ScopeGuard restore([&] { c_.session_.currentSchema = schema; });
-        plsql::runTriggerBody(host, t.body, t.bodySql, firing, binds);
+        t.compiledBody(host, firing).run(host, firing, binds);
     }
 
     LocalConnection& c_;
