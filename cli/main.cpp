@@ -47,5 +47,6 @@ int main(int argc, char* argv[]) {
         return cli::kExitFailure;
     }
 
+    drivers::LocalDatabaseJobs jobs;
     return cli::runCli(options, std::cin, std::cout, std::cerr);
 }

@@ -66,6 +66,7 @@ int main(int argc, char* argv[]) {
     orv::drivers::installDrivers();
     if (!orv::shell::runReportingErrors([] { orv::drivers::useConfiguredLocalDatabase(); })) return 1;
     orv::drivers::useConfiguredOracleClient();
+    orv::drivers::LocalDatabaseJobs jobs;
 
     auto main = std::make_unique<orv::shell::TFrmPrincipal>();
     orv::session::installSessionWindows(*main);

@@ -2,6 +2,7 @@
 
 #include "config/program_folder.h"
 #include "config/settings_store.h"
+#include "localdb/session/job_queue.h"
 #include "localdb/session/local_database.h"
 
 namespace orv::drivers {
@@ -37,5 +38,12 @@ void createDemoDatabase(const config::LocalDatabaseSettings& settings, const std
     options.path = path;
     localdb::createDemoDatabase(options);
 }
+
+LocalDatabaseJobs::LocalDatabaseJobs() {
+    const localdb::LocalDatabaseOptions options = localdb::defaultDatabase();
+    queue_ = std::make_unique<localdb::BackgroundJobQueue>(options.path, options.busyTimeoutMs);
+}
+
+LocalDatabaseJobs::~LocalDatabaseJobs() = default;
 
 }  // namespace orv::drivers

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "config/settings.h"
+
+namespace orv::localdb {
+class BackgroundJobQueue;
+}
 
 namespace orv::drivers {
 
@@ -22,5 +27,19 @@ std::string defaultLocalDatabasePath();
 // passwords of the settings. Throws OracleError when the file exists or the
 // script fails.
 void createDemoDatabase(const config::LocalDatabaseSettings& settings, const std::string& path);
+
+// While it lives, the jobs of the default local database run on their
+// schedule in the background (checked every few seconds); its destruction
+// waits for the job running then, so it goes before the program exits.
+class LocalDatabaseJobs {
+  public:
+    LocalDatabaseJobs();
+    ~LocalDatabaseJobs();
+    LocalDatabaseJobs(const LocalDatabaseJobs&) = delete;
+    LocalDatabaseJobs& operator=(const LocalDatabaseJobs&) = delete;
+
+  private:
+    std::unique_ptr<localdb::BackgroundJobQueue> queue_;
+};
 
 }  // namespace orv::drivers

@@ -17,6 +17,7 @@ struct ErrorText {
 // Oracle's message texts by code, sorted by code. "%s" marks where an
 // argument goes, in the order the arguments are given.
 constexpr ErrorText kErrorTexts[] = {
+    {36, "maximum number of recursive SQL levels (%s) exceeded"},
     {54, "resource busy and acquire with NOWAIT specified or timeout expired"},
     {600, "internal error code, arguments: %s"},
     {712, "cannot rename system tablespace"},
@@ -193,6 +194,10 @@ constexpr ErrorText kErrorTexts[] = {
     {4072, "invalid trigger type"},
     {4077, "WHEN clause cannot be used with table level triggers"},
     {4079, "invalid trigger specification"},
+    {4088, "error during execution of trigger '%s'"},
+    {4091, "table %s is mutating, trigger/function may not see it"},
+    {4092, "cannot %s in a trigger"},
+    {4098, "trigger '%s' is invalid and failed re-validation"},
     {6502, "PL/SQL: numeric or value error%s"},
     {6510, "PL/SQL: unhandled user-defined exception"},
     {6511, "PL/SQL: cursor already open"},

@@ -1,6 +1,5 @@
 // DBMS_JOB on the local database: jobs are kept and shown as Oracle shows
-// them; they run when DBMS_JOB.RUN asks (the local database has no job
-// queue processes).
+// them; DBMS_JOB.RUN runs them now (job_queue_test.cpp covers their schedule).
 
 #include <gtest/gtest.h>
 

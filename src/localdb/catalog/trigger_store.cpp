@@ -6,14 +6,21 @@ namespace orv::localdb {
 
 using catalog_sql::Statement;
 
+void TriggerStore::announceChange() {
+    catalog_sql::exec(db_, "CREATE VIEW \"ORV$TRIGGERS_CHANGED\" AS SELECT 1");
+    catalog_sql::exec(db_, "DROP VIEW \"ORV$TRIGGERS_CHANGED\"");
+}
+
 void TriggerStore::setEnabled(long long triggerId, bool enabled) {
     Statement update(db_, "UPDATE \"SYS.TRIGGER$\" SET STATUS = ?2 WHERE OBJ_ID = ?1");
     update.bind(1, triggerId).bind(2, enabled ? "ENABLED" : "DISABLED").run();
+    announceChange();
 }
 
 void TriggerStore::setEnabledOnTable(long long tableId, bool enabled) {
     Statement update(db_, "UPDATE \"SYS.TRIGGER$\" SET STATUS = ?2 WHERE TABLE_OBJ_ID = ?1");
     update.bind(1, tableId).bind(2, enabled ? "ENABLED" : "DISABLED").run();
+    announceChange();
 }
 
 void TriggerStore::insert(const TriggerRow& row) {
@@ -46,6 +53,42 @@ void TriggerStore::insert(const TriggerRow& row) {
         column.bind(1, row.objectId).bind(2, c.name).bind(3, c.inList ? "YES" : "NO").bind(4, c.usage).run();
         column.reset();
     }
+    announceChange();
+}
+
+std::vector<StoredTrigger> TriggerStore::enabledOn(long long tableId) const {
+    Statement select(
+        db_,
+        "SELECT t.OBJ_ID, o.OWNER, o.NAME, t.TRIGGER_TYPE, t.TRIGGERING_EVENT, t.REFERENCING_NAMES,"
+        " t.WHEN_CLAUSE, t.ACTION_TYPE, t.TRIGGER_BODY, o.STATUS FROM \"SYS.TRIGGER$\" t"
+        " JOIN \"SYS.OBJ$\" o ON o.OBJ_ID = t.OBJ_ID"
+        " WHERE t.TABLE_OBJ_ID = ?1 AND t.STATUS = 'ENABLED' ORDER BY t.OBJ_ID");
+    select.bind(1, tableId);
+    std::vector<StoredTrigger> triggers;
+    while (select.step()) {
+        StoredTrigger t;
+        t.objectId = select.integer(0);
+        t.owner = select.text(1);
+        t.name = select.text(2);
+        t.triggerType = select.text(3);
+        t.triggeringEvent = select.text(4);
+        t.referencingNames = select.text(5);
+        t.whenClause = select.optText(6);
+        t.actionType = select.text(7);
+        t.body = select.text(8);
+        t.valid = select.text(9) == "VALID";
+        triggers.push_back(std::move(t));
+    }
+    Statement columns(db_,
+                      "SELECT COLUMN_NAME FROM \"SYS.TRIGGERCOL$\" WHERE OBJ_ID = ?1 AND COLUMN_LIST = 'YES'"
+                      " ORDER BY COLUMN_NAME");
+    for (StoredTrigger& t : triggers) {
+        columns.bind(1, t.objectId);
+        while (columns.step())
+            t.updateColumns.push_back(columns.text(0));
+        columns.reset();
+    }
+    return triggers;
 }
 
 }  // namespace orv::localdb

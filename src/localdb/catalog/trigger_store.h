@@ -34,6 +34,20 @@ struct TriggerRow {
     std::vector<TriggerColumn> columns;
 };
 
+// A trigger as the DML that fires it needs it.
+struct StoredTrigger {
+    long long objectId = 0;
+    std::string owner, name;
+    std::string triggerType;      // "BEFORE EACH ROW", "AFTER STATEMENT", "INSTEAD OF", ...
+    std::string triggeringEvent;  // "INSERT OR UPDATE", ...
+    std::string referencingNames;
+    std::optional<std::string> whenClause;
+    std::string actionType;  // "PL/SQL     " or "CALL"
+    std::string body;
+    bool valid = true;                       // compiled without errors
+    std::vector<std::string> updateColumns;  // UPDATE OF
+};
+
 class TriggerStore {
   public:
     explicit TriggerStore(sqlite3* db) : db_(db) {}
@@ -44,6 +58,15 @@ class TriggerStore {
     void setEnabled(long long triggerId, bool enabled);
     // ALTER TABLE ... ENABLE or DISABLE ALL TRIGGERS.
     void setEnabledOnTable(long long tableId, bool enabled);
+
+    // Tells every session to read the triggers again (their statement caches
+    // forget what they knew when the database schema changes). Each change
+    // of this store announces itself; so must the dropping of a trigger and
+    // a change of its status.
+    void announceChange();
+
+    // The enabled DML triggers of a table or view, in the order they were created.
+    std::vector<StoredTrigger> enabledOn(long long tableId) const;
 
   private:
     sqlite3* db_;

@@ -169,6 +169,7 @@ DdlResult applyUnitDrop(Catalog& catalog, const UnitDropStatement& s) {
                 dropObjectRows(catalog, *classId);
     }
     dropObjectRows(catalog, *id);
+    if (s.kind == "TRIGGER") TriggerStore(catalog.db()).announceChange();
     return {s.kind.rfind("JAVA", 0) == 0 ? "DROP JAVA" : "DROP " + s.kind, std::nullopt};
 }
 

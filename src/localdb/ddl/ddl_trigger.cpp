@@ -326,6 +326,7 @@ DdlResult applyAlterTrigger(Catalog& catalog, const AlterTriggerStatement& s) {
             break;
         case AlterTriggerStatement::Action::Compile:
             warning = recordCompilation(db, id, checkTriggerUnit(StoredCodeStore(db).source(id)));
+            TriggerStore(db).announceChange();
             break;
         case AlterTriggerStatement::Action::Rename:
             if (objects.nameTaken(s.name.owner, s.newName, kTriggerNamespace))

@@ -1,12 +1,15 @@
 // Calendar arithmetic on Julian days, the current date and time, week days of
 // the territory, and the canonical text of dates and timestamps.
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 
 #include "base/utf8_text.h"
 #include "localdb/functions/date_model.h"
+#include "localdb/functions/fixed_clock.h"
 #include "oracle/oracle_error.h"
 
 namespace orv::localdb {
@@ -94,7 +97,25 @@ DateTime fromSeconds(long long seconds) {
     return dt;
 }
 
+namespace {
+
+std::atomic<bool> clockFixed{false};
+std::mutex fixedClockMutex;
+DateTime fixedNow;
+
+}  // namespace
+
+void setFixedClock(std::optional<DateTime> now) {
+    std::lock_guard<std::mutex> lock(fixedClockMutex);
+    if (now) fixedNow = *now;
+    clockFixed.store(now.has_value());
+}
+
 DateTime currentDateTime() {
+    if (clockFixed.load(std::memory_order_relaxed)) {
+        std::lock_guard<std::mutex> lock(fixedClockMutex);
+        return fixedNow;
+    }
     const auto now = std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
     std::tm local{};

@@ -1,11 +1,10 @@
 // DBMS_JOB in the local database.
 //
 // Jobs are kept in the JobStore and shown by USER_/ALL_/DBA_JOBS with Oracle's
-// columns. The local database has no job queue processes: a submitted job
-// does not run on its own schedule; DBMS_JOB.RUN runs it now in the calling
-// session and moves its NEXT_DATE on by its INTERVAL, as a job queue run
-// would. SUBMIT, REMOVE, CHANGE and BROKEN are part of the caller's
-// transaction, as in Oracle.
+// columns. DBMS_JOB.RUN runs a job now in the calling session and moves its
+// NEXT_DATE on by its INTERVAL; the job queue (session/job_queue.h) runs due
+// jobs through it on sessions of their own. SUBMIT, REMOVE, CHANGE and
+// BROKEN are part of the caller's transaction, as in Oracle.
 
 #include <chrono>
 #include <cmath>

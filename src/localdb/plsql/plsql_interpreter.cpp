@@ -37,4 +37,13 @@ void compileAnonymousBlock(Host& host, const std::vector<Token>& tokens, std::st
     compileBlock(host, tokens, sql, *block);
 }
 
+CompiledBlock::CompiledBlock(Host& host, std::vector<Token> tokens, std::string_view sql)
+    : tokens_(std::move(tokens)),
+      block_(parse(tokens_, sql)),
+      program_(compileBlock(host, tokens_, sql, *block_)) {}
+
+void CompiledBlock::run(Host& host, std::vector<BindVariable>& binds) const {
+    runProgram(host, tokens_, program_, *block_, binds);
+}
+
 }  // namespace orv::localdb::plsql

@@ -242,10 +242,28 @@ StatementResult LocalConnection::runQuery(const std::vector<Token>& tokens, std:
 StatementResult LocalConnection::runDml(const std::vector<Token>& tokens, std::string_view key,
                                         std::vector<BindVariable>& binds, StatementScope& scope,
                                         bool literalShapes) {
-    PreparedStatement* shaped = literalShapes ? statements_->prepareInsertShape(tokens) : nullptr;
-    PreparedStatement& prepared = shaped ? *shaped : statements_->prepare(tokens, key);
-    if (!shaped) bindVariables(prepared, binds);
+    PreparedStatement* prepared = literalShapes ? statements_->prepareInsertShape(tokens) : nullptr;
+    if (!prepared) {
+        try {
+            prepared = &statements_->prepare(tokens, key);
+        } catch (const OracleError& e) {
+            // A view takes DML only through its INSTEAD OF triggers.
+            if (e.code() != 1732) throw;
+            return runTriggeredDml(tokens, key, binds, scope, &e);
+        }
+        bindVariables(*prepared, binds);
+    }
+    if (statements_->triggersOf(*prepared)) return runTriggeredDml(tokens, key, binds, scope, nullptr);
     beginWrite(scope);
+    StatementResult result;
+    result.kind = StatementResult::Kind::Dml;
+    result.command = prepared->translation.command.empty() ? foldUnquoted(tokens.front().value)
+                                                           : prepared->translation.command;
+    result.rowsProcessed = stepDml(*prepared);
+    return result;
+}
+
+long long LocalConnection::stepDml(PreparedStatement& prepared) {
     sqlite3_stmt* stmt = prepared.stmt;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -256,13 +274,9 @@ StatementResult LocalConnection::runDml(const std::vector<Token>& tokens, std::s
         sqlite3_reset(stmt);
         throw error;
     }
-    StatementResult result;
-    result.kind = StatementResult::Kind::Dml;
-    result.command = prepared.translation.command.empty() ? foldUnquoted(tokens.front().value)
-                                                          : prepared.translation.command;
-    result.rowsProcessed = sqlite3_changes64(db_);
+    const long long changed = sqlite3_changes64(db_);
     sqlite3_reset(stmt);
-    return result;
+    return changed;
 }
 
 // ---------------------------------------------------------------------------

@@ -22,6 +22,7 @@ namespace orv::localdb {
 class Catalog;
 class StatementCache;
 struct DdlContext;
+struct PreparedStatement;
 
 // One session of a local database: its own SQLite connection with the Oracle
 // functions registered over its session state. Runs Oracle statements with
@@ -61,7 +62,9 @@ class LocalConnection final : public oracle::Connection {
     void setBusyTimeout(int milliseconds);
 
   private:
-    class BlockHost;  // what PL/SQL blocks run through
+    class BlockHost;     // what PL/SQL blocks run through
+    class TriggerHost;   // what trigger bodies run through
+    class TriggeredDml;  // DML on a table or view that has triggers
     static const char* const kStatementSavepoint;
     // The statement-level atomicity of one top-level call: a savepoint taken
     // before the first write of the call.
@@ -94,6 +97,13 @@ class LocalConnection final : public oracle::Connection {
     oracle::StatementResult runDml(const std::vector<Token>& tokens, std::string_view key,
                                    std::vector<oracle::BindVariable>& binds, StatementScope& scope,
                                    bool literalShapes = false);
+    // Steps a prepared INSERT, UPDATE or DELETE to its end; gives the rows it changed.
+    long long stepDml(PreparedStatement& prepared);
+    // DML on a table with triggers, or through the INSTEAD OF triggers of a
+    // view (viewError: what the view itself refuses); triggered_dml.cpp.
+    oracle::StatementResult runTriggeredDml(const std::vector<Token>& tokens, std::string_view key,
+                                            std::vector<oracle::BindVariable>& binds, StatementScope& scope,
+                                            const oracle::OracleError* viewError);
     oracle::StatementResult runDdl(const std::vector<Token>& tokens, std::string_view sql);
     oracle::StatementResult runLockTable(const std::vector<Token>& tokens, StatementScope& scope);
     oracle::StatementResult runBlock(const std::vector<Token>& tokens, std::string_view sql,
@@ -141,6 +151,14 @@ class LocalConnection final : public oracle::Connection {
     oracle::RowSink* streamTo_ = nullptr;
     std::atomic<bool> cancelRequested_{false};
     DbmsOutput dbmsOutput_;
+    // The tables whose row triggers are running: ORA-04091 for a statement
+    // of a trigger that reads or writes one of them.
+    struct MutatingTable {
+        long long objectId = 0;
+        std::string owner, name;
+    };
+    std::vector<MutatingTable> mutating_;
+    int triggerDepth_ = 0;  // statements fired by triggers, nested
 };
 
 }  // namespace orv::localdb

@@ -25,6 +25,7 @@
 #include "localdb/catalog/failed_logons.h"
 #include "localdb/catalog/privileges.h"
 #include "localdb/lex/sql_script.h"
+#include "localdb/session/job_queue.h"
 #include "localdb/session/local_connection.h"
 #include "localdb/session/session_registry.h"
 #include "localdb/session/sqlite_error_map.h"
@@ -532,6 +533,24 @@ void createDemoDatabase(const LocalDatabaseOptions& options) {
                                              "\" cannot be written: " + error.message());
         }
     }
+}
+
+std::unique_ptr<oracle::Connection> connectJobSession(const std::string& databasePath,
+                                                      const std::string& user, const std::string& schema,
+                                                      int busyTimeoutMs) {
+    sqlite3* db = openDatabaseFile(databasePath, false, busyTimeoutMs, databasePath);
+    base::ScopeGuard closeOnFailure([&db] { closeQuietly(db); });
+    const std::optional<int> userId = Catalog(db).userId(user);
+    if (!userId) throw oraError(1017);
+    SessionState session = sessionFor(user, *userId);
+    session.currentSchema = schema.empty() ? user : schema;
+    session.program = "orvane (J000)";
+    ensureDynamicViews(db);
+    SessionRegistration registration = registerSession(db, session, ConnectAs::Normal);
+    closeOnFailure.dismiss();
+    auto connection =
+        std::make_unique<LocalConnection>(db, std::move(session), ConnectAs::Normal, busyTimeoutMs);
+    return std::make_unique<RegisteredConnection>(std::move(registration), std::move(connection));
 }
 
 }  // namespace orv::localdb

@@ -8,6 +8,7 @@
 #include "localdb/ddl/materialized_views.h"
 #include "localdb/session/insert_shape.h"
 #include "localdb/session/sqlite_error_map.h"
+#include "localdb/session/table_triggers.h"
 #include "localdb/sql/field_types.h"
 #include "oracle/error_texts.h"
 
@@ -95,7 +96,28 @@ void StatementCache::checkSchemaVersion() {
 void StatementCache::clear() {
     statements_.clear();
     insertShapes_.clear();
+    triggers_.clear();
     resolver_.clear();
+}
+
+std::shared_ptr<const TableTriggers> StatementCache::triggersOn(long long objectId) {
+    auto found = triggers_.find(objectId);
+    if (found != triggers_.end()) return found->second;
+    return triggers_.emplace(objectId, loadTableTriggers(db_, objectId)).first->second;
+}
+
+const std::shared_ptr<const TableTriggers>& StatementCache::triggersOf(PreparedStatement& prepared) {
+    if (!prepared.triggersKnown) {
+        const std::optional<ObjectRef>& target = prepared.translation.target;
+        const std::string& command = prepared.translation.command;
+        std::shared_ptr<const TableTriggers> all = target ? triggersOn(target->objectId) : nullptr;
+        const bool fires = all && ((command == "INSERT" && all->firesOn(plsql::TriggerEvent::Insert)) ||
+                                   (command == "UPDATE" && all->firesOn(plsql::TriggerEvent::Update)) ||
+                                   (command == "DELETE" && all->firesOn(plsql::TriggerEvent::Delete)));
+        if (fires) prepared.triggers = std::move(all);
+        prepared.triggersKnown = true;
+    }
+    return prepared.triggers;
 }
 
 PreparedStatement& StatementCache::prepare(const std::vector<Token>& tokens, std::string_view key) {

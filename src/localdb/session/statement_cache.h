@@ -20,12 +20,17 @@ namespace orv::localdb {
 
 // A statement translated to SQLite and prepared once, kept for the next time
 // the session runs the same text.
+struct TableTriggers;
+
 struct PreparedStatement {
     Translation translation;
     sqlite3_stmt* stmt = nullptr;
     std::vector<oracle::FieldInfo>
         fields;  // queries: Unknown where neither the translation nor SQLite know the type
     std::vector<std::size_t> literalOfParameter;  // insert shapes: the literal each parameter takes
+    // DML: the enabled triggers of the table written, looked up on first use.
+    std::shared_ptr<const TableTriggers> triggers;
+    bool triggersKnown = false;
 
     PreparedStatement() = default;
     PreparedStatement(const PreparedStatement&) = delete;
@@ -73,6 +78,11 @@ class StatementCache {
     // when the statement has another form.
     PreparedStatement* prepareInsertShape(const std::vector<Token>& tokens);
 
+    // The enabled triggers of a table or view; null when it has none.
+    std::shared_ptr<const TableTriggers> triggersOn(long long objectId);
+    // Those of the table a DML statement writes.
+    const std::shared_ptr<const TableTriggers>& triggersOf(PreparedStatement& prepared);
+
     // Forgets every prepared statement and every resolved name.
     void clear();
 
@@ -89,6 +99,7 @@ class StatementCache {
     CachingResolver resolver_;
     std::unordered_map<std::string, std::unique_ptr<PreparedStatement>> statements_;
     std::unordered_map<std::string, std::unique_ptr<PreparedStatement>> insertShapes_;
+    std::unordered_map<long long, std::shared_ptr<const TableTriggers>> triggers_;
     std::string shapeKey_;  // reused buffer
     sqlite3_stmt* schemaVersionStatement_ = nullptr;
     int schemaVersion_ = -1;
