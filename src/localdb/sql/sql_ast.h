@@ -122,6 +122,16 @@ struct CommonTable {
     std::unique_ptr<Query> query;
 };
 
+// OFFSET o ROWS FETCH FIRST|NEXT n [PERCENT] ROWS ONLY|WITH TIES.
+struct RowLimit {
+    ExprPtr offset;  // null: no OFFSET
+    ExprPtr count;   // null: FETCH without a count (one row), or no FETCH
+    bool fetch = false;
+    bool percent = false;
+    bool withTies = false;
+    std::size_t token = 0;
+};
+
 struct Query {
     std::vector<CommonTable> with;
     std::unique_ptr<SelectBlock> block;  // a single block, or
@@ -129,6 +139,7 @@ struct Query {
     std::unique_ptr<Query> left;
     std::unique_ptr<Query> right;
     std::vector<OrderItem> orderBy;
+    std::unique_ptr<RowLimit> rowLimit;  // applies after orderBy
     std::size_t token = 0;
 
     Query() = default;

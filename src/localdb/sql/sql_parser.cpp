@@ -90,7 +90,7 @@ bool SqlParser::atIdentifier() const {
 }
 
 bool SqlParser::atAliasCandidate() const {
-    return atIdentifier();
+    return atIdentifier() && !atRowLimit();
 }
 
 NamePart SqlParser::parseIdentifier(int code) {
@@ -157,6 +157,7 @@ std::unique_ptr<Query> SqlParser::parseQuery() {
         if (!q->orderBy.empty()) failAt(cursor_.position() - 2, 933);
         q->orderBy = parseOrderList();
     }
+    q->rowLimit = parseRowLimit();
     if (!with.empty()) {
         if (!q->with.empty() || q->block == nullptr) {
             auto outer = std::make_unique<Query>();

@@ -49,6 +49,8 @@ class SqlParser {
     std::unique_ptr<FromItem> parseFromItem();
     std::unique_ptr<FromItem> parseTableReference();
     std::vector<OrderItem> parseOrderList();
+    std::unique_ptr<RowLimit> parseRowLimit();
+    bool atRowLimit() const;
     void skipForUpdate();
 
     NamePart parseIdentifier(int code);

@@ -12,8 +12,8 @@ namespace orv::localdb {
 namespace translation {
 
 bool Translator::allowsSequences(const Query& q) {
-    return q.block && q.with.empty() && q.setOperator.empty() && q.orderBy.empty() && !q.block->distinct &&
-           q.block->groupBy.empty();
+    return q.block && q.with.empty() && q.setOperator.empty() && q.orderBy.empty() && !q.rowLimit &&
+           !q.block->distinct && q.block->groupBy.empty();
 }
 
 std::optional<Emitted> Translator::emitSequence(const Expr& e) {
@@ -161,6 +161,8 @@ QuerySql Translator::emitQueryWithClause(const Query& q, Scope* parent, const It
 
 QuerySql Translator::emitQueryBody(const Query& q, Scope* parent, const ItemWrapper* wrap,
                                    std::vector<std::string>& ctes) {
+    if (q.rowLimit && (!rowLimiting_ || rowLimiting_->query != &q))
+        return emitRowLimited(q, parent, wrap, ctes);
     if (q.block) return emitBlock(*q.block, q.orderBy, parent, wrap, ctes);
     QuerySql out;
     if (!q.setOperator.empty()) {
@@ -222,23 +224,27 @@ std::string Translator::compoundOrderBy(const std::vector<OrderItem>& orderBy,
     if (orderBy.empty()) return "";
     std::string sql = " ORDER BY ";
     for (std::size_t i = 0; i < orderBy.size(); ++i) {
-        const Expr& e = *orderBy[i].expr;
-        std::size_t position = 0;
-        if (e.kind == Expr::Kind::Number && e.text.find_first_not_of("0123456789") == std::string::npos) {
-            position = std::stoul(e.text);
-            if (position < 1 || position > columns.size()) fail(e.first, 1785);
-        } else if (e.kind == Expr::Kind::Name) {
-            const std::string& name = e.names.back().value;
-            for (std::size_t c = 0; c < columns.size() && position == 0; ++c)
-                if (columns[c].name == name) position = c + 1;
-            if (position == 0) fail(e.first, 904, invalidIdentifier(e.names));
-        } else {
-            fail(e.first, 1785);
-        }
         if (i) sql += ", ";
-        sql += emitOrderItem(orderBy[i], std::to_string(position));
+        sql += emitOrderItem(orderBy[i], std::to_string(compoundOrderPosition(*orderBy[i].expr, columns)));
     }
     return sql;
+}
+
+// The 1-based result column an ORDER BY item of a compound query names.
+std::size_t Translator::compoundOrderPosition(const Expr& e, const std::vector<ResultColumn>& columns) {
+    std::size_t position = 0;
+    if (e.kind == Expr::Kind::Number && e.text.find_first_not_of("0123456789") == std::string::npos) {
+        position = std::stoul(e.text);
+        if (position < 1 || position > columns.size()) fail(e.first, 1785);
+    } else if (e.kind == Expr::Kind::Name) {
+        const std::string& name = e.names.back().value;
+        for (std::size_t c = 0; c < columns.size() && position == 0; ++c)
+            if (columns[c].name == name) position = c + 1;
+        if (position == 0) fail(e.first, 904, invalidIdentifier(e.names));
+    } else {
+        fail(e.first, 1785);
+    }
+    return position;
 }
 
 std::string Translator::nameOf(const SelectItem& item) const {

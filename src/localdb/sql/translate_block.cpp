@@ -50,8 +50,11 @@ QuerySql Translator::emitBlock(const SelectBlock& b, const std::vector<OrderItem
 
     Grouping grouping = startGrouping(b, scope, aggregate);
     SelectList list = emitSelectList(b, scope, wrap, grouping);
-    std::string tail =
-        emitGroupBy(b, scope, grouping) + emitBlockOrderBy(b, orderBy, scope, grouping, list.columns);
+    std::string tail = emitGroupBy(b, scope, grouping);
+    if (rowLimiting_ && rowLimiting_->block == &b)
+        limitBlockRows(b, orderBy, scope, grouping, list);
+    else
+        tail += emitBlockOrderBy(b, orderBy, scope, grouping, list.columns);
 
     QuerySql out;
     std::string select = std::string("SELECT ") + (b.distinct ? "DISTINCT " : "") + list.items;
@@ -204,32 +207,31 @@ std::string Translator::emitBlockOrderBy(const SelectBlock& b, const std::vector
     if (orderBy.empty()) return {};
     std::string sql = " ORDER BY ";
     for (std::size_t i = 0; i < orderBy.size(); ++i) {
-        const Expr& e = *orderBy[i].expr;
-        std::string key;
-        long long n = 0;
-        if (isIntegerLiteral(e, &n)) {
-            if (n < 1 || n > static_cast<long long>(columns.size())) fail(e.first, 1785);
-            key = std::to_string(n);
-        } else if (e.kind == Expr::Kind::Name && e.names.size() == 1) {
-            std::size_t pos = 0;
-            for (std::size_t c = 0; c < b.items.size() && pos == 0; ++c) {
-                if (!b.items[c].hasAlias || b.items[c].alias != e.names[0].value) continue;
-                for (std::size_t k = 0; k < columns.size(); ++k)
-                    if (columns[k].name == e.names[0].value) {
-                        pos = k + 1;
-                        break;
-                    }
-            }
-            if (pos) key = std::to_string(pos);
-        }
-        if (key.empty()) {
-            key = emit(e, scope).sql;
-            checkGrouped(e, scope, grouping);
-        }
         if (i) sql += ", ";
-        sql += emitOrderItem(orderBy[i], key);
+        sql += emitOrderItem(orderBy[i], blockOrderKey(b, *orderBy[i].expr, scope, grouping, columns));
     }
     return sql;
+}
+
+// An ORDER BY item of a block: a result column's position (an integer or a
+// select-list alias), else the expression as emitted.
+std::string Translator::blockOrderKey(const SelectBlock& b, const Expr& e, Scope& scope,
+                                      const Grouping& grouping, const std::vector<ResultColumn>& columns) {
+    long long n = 0;
+    if (isIntegerLiteral(e, &n)) {
+        if (n < 1 || n > static_cast<long long>(columns.size())) fail(e.first, 1785);
+        return std::to_string(n);
+    }
+    if (e.kind == Expr::Kind::Name && e.names.size() == 1) {
+        for (std::size_t c = 0; c < b.items.size(); ++c) {
+            if (!b.items[c].hasAlias || b.items[c].alias != e.names[0].value) continue;
+            for (std::size_t k = 0; k < columns.size(); ++k)
+                if (columns[k].name == e.names[0].value) return std::to_string(k + 1);
+        }
+    }
+    std::string key = emit(e, scope).sql;
+    checkGrouped(e, scope, grouping);
+    return key;
 }
 
 }  // namespace orv::localdb::translation

@@ -11,6 +11,7 @@
 //   translate_block.cpp      the block put together: select list, GROUP BY,
 //                            HAVING, ORDER BY and the row limit;
 //   translate_expr.cpp       expressions and column names;
+//   translate_row_limit.cpp  OFFSET and FETCH FIRST over a query's rows;
 //   translate_dml.cpp        INSERT, UPDATE and DELETE;
 //   sql_translator.cpp       statements, WITH, set operators and the entry points.
 // Not part of the engine's interface: only the translator's files include it.
@@ -162,6 +163,16 @@ struct SelectList {
     std::vector<ResultColumn> columns;
 };
 
+// A query whose rows OFFSET and FETCH limit, while its body is emitted: its
+// rows are numbered by a window ordered by the query's ORDER BY, whose keys
+// are result columns ("__C2") or columns the block adds for them ("__K1").
+struct RowLimiting {
+    const Query* query = nullptr;
+    const SelectBlock* block = nullptr;  // the query's own block, if it is one
+    std::vector<std::string> windowOrder;
+    std::size_t hiddenColumns = 0;
+};
+
 // Wraps the value of result column i (INSERT ... SELECT store coercions).
 using ItemWrapper = std::function<std::string(std::size_t, const std::string&)>;
 
@@ -227,10 +238,19 @@ class Translator {
     std::string emitGroupBy(const SelectBlock& b, Scope& scope, const Grouping& grouping);
     std::string emitBlockOrderBy(const SelectBlock& b, const std::vector<OrderItem>& orderBy, Scope& scope,
                                  const Grouping& grouping, const std::vector<ResultColumn>& columns);
+    std::string blockOrderKey(const SelectBlock& b, const Expr& e, Scope& scope, const Grouping& grouping,
+                              const std::vector<ResultColumn>& columns);
+    // Row limiting (translate_row_limit.cpp).
+    QuerySql emitRowLimited(const Query& q, Scope* parent, const ItemWrapper* wrap,
+                            std::vector<std::string>& ctes);
+    void limitBlockRows(const SelectBlock& b, const std::vector<OrderItem>& orderBy, Scope& scope,
+                        const Grouping& grouping, SelectList& list);
+    std::string rowLimitBound(const Expr& e, Scope& scope, const char* type);
 
     std::string emitOrderItem(const OrderItem& item, const std::string& key);
     std::string compoundOrderBy(const std::vector<OrderItem>& orderBy,
                                 const std::vector<ResultColumn>& columns);
+    std::size_t compoundOrderPosition(const Expr& e, const std::vector<ResultColumn>& columns);
     std::string nameOf(const SelectItem& item) const;
 
     // Expressions.
@@ -275,6 +295,7 @@ class Translator {
     std::vector<CommonTableInfo> commonTables_;
     int counter_ = 0;
     bool columnsAllowed_ = true;
+    RowLimiting* rowLimiting_ = nullptr;
 
     // Sequences: NEXTVAL and CURRVAL are allowed only in the select list of
     // the statement's own query block, in INSERT VALUES and in UPDATE SET.
