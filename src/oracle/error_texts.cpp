@@ -217,7 +217,9 @@ constexpr ErrorText kErrorTexts[] = {
     {30041, "Cannot grant quota on the tablespace"},
     {30088, "datetime/interval precision is out of range"},
     {30484, "missing window specification for this function"},
+    {30926, "unable to get a stable set of rows in the source tables"},
     {32039, "number of WITH clause column names does not match number of elements in select list"},
+    {38104, "Columns referenced in the ON Clause cannot be updated: %s"},
 };
 
 constexpr bool sortedByCode() {

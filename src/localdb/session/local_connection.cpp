@@ -11,6 +11,7 @@
 #include "localdb/ddl/materialized_views.h"
 #include "localdb/functions/date_format.h"
 #include "localdb/functions/oracle_functions.h"
+#include "localdb/session/dml_steps.h"
 #include "localdb/session/row_fetch.h"
 #include "localdb/session/sqlite_error_map.h"
 #include "localdb/session/statement_cache.h"
@@ -233,6 +234,13 @@ StatementResult LocalConnection::runDml(const std::vector<Token>& tokens, std::s
     PreparedStatement& prepared = shaped ? *shaped : statements_->prepare(tokens, key);
     if (!shaped) bindVariables(prepared, binds);
     beginWrite(scope);
+    if (!prepared.steps.empty()) {
+        StatementResult result;
+        result.kind = StatementResult::Kind::Dml;
+        result.command = prepared.translation.command;
+        result.rowsProcessed = runDmlSteps(db_, *catalog_, prepared);
+        return result;
+    }
     sqlite3_stmt* stmt = prepared.stmt;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {

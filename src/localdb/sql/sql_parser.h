@@ -23,6 +23,10 @@ class SqlParser {
     std::unique_ptr<Query> parseQueryStatement();
     // An INSERT, UPDATE or DELETE that must take every token.
     std::unique_ptr<DmlStatement> parseDmlStatement();
+    // A MERGE that must take every token.
+    std::unique_ptr<MergeStatement> parseMergeStatement();
+    // An INSERT ALL or INSERT FIRST that must take every token.
+    std::unique_ptr<MultiInsert> parseMultiInsert();
     // An expression or condition that must take every token.
     ExprPtr parseWholeExpression();
 
@@ -50,6 +54,9 @@ class SqlParser {
     std::unique_ptr<FromItem> parseTableReference();
     std::vector<OrderItem> parseOrderList();
     std::unique_ptr<RowLimit> parseRowLimit();
+    void parseInsertColumns(std::vector<NamePart>& columns);
+    void parseInsertValues(std::vector<ExprPtr>& values);
+    NamePart parseTargetColumn();
     bool atRowLimit() const;
     void skipForUpdate();
 

@@ -42,9 +42,14 @@ void Translator::finishSequences(Translation& t) {
     for (const auto& [id, use] : sequences_) {
         std::string args =
             std::to_string(newSequenceGroup()) + ", " + std::to_string(use.nextValue ? use.references : 0);
-        for (std::size_t at = t.sql.find(use.marker); at != std::string::npos;
-             at = t.sql.find(use.marker, at + args.size()))
-            t.sql.replace(at, use.marker.size(), args);
+        auto fill = [&](std::string& sql) {
+            for (std::size_t at = sql.find(use.marker); at != std::string::npos;
+                 at = sql.find(use.marker, at + args.size()))
+                sql.replace(at, use.marker.size(), args);
+        };
+        fill(t.sql);
+        for (TranslationStep& step : t.steps)
+            fill(step.sql);
     }
 }
 
@@ -81,6 +86,16 @@ Translation Translator::statement() {
         t.columns = std::move(r.columns);
         t.command = "SELECT";
         t.bindNames = std::move(bindNames_);
+        finishSequences(t);
+        return t;
+    }
+    if (first.isWord("MERGE")) {
+        Translation t = emitMerge(*parser.parseMergeStatement());
+        finishSequences(t);
+        return t;
+    }
+    if (first.isWord("INSERT") && (tokens_[1].isWord("ALL") || tokens_[1].isWord("FIRST"))) {
+        Translation t = emitMultiInsert(*parser.parseMultiInsert());
         finishSequences(t);
         return t;
     }

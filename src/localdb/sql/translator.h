@@ -13,6 +13,7 @@
 //   translate_expr.cpp       expressions and column names;
 //   translate_row_limit.cpp  OFFSET and FETCH FIRST over a query's rows;
 //   translate_dml.cpp        INSERT, UPDATE and DELETE;
+//   translate_merge.cpp      MERGE and INSERT ALL / FIRST, as several statements;
 //   sql_translator.cpp       statements, WITH, set operators and the entry points.
 // Not part of the engine's interface: only the translator's files include it.
 
@@ -173,6 +174,14 @@ struct RowLimiting {
     std::size_t hiddenColumns = 0;
 };
 
+// The columns an INSERT writes: those named (or all), then those omitted
+// that have a default; list is their quoted names.
+struct InsertColumns {
+    std::vector<const ColumnDesc*> targets;
+    std::vector<const ColumnDesc*> defaulted;
+    std::string list;
+};
+
 // Wraps the value of result column i (INSERT ... SELECT store coercions).
 using ItemWrapper = std::function<std::string(std::size_t, const std::string&)>;
 
@@ -282,6 +291,13 @@ class Translator {
     std::string insertSql(const DmlStatement& d, const ObjectRef& table);
     void emitUpdateOrDelete(const DmlStatement& d, const ObjectRef& table, Translation& t);
     std::string updateSetClause(const DmlStatement& d, const ObjectRef& table, Scope& scope);
+    InsertColumns insertColumns(const std::vector<NamePart>& columns, const ObjectRef& table);
+    std::string storedValues(const std::vector<ExprPtr>& values, const InsertColumns& columns,
+                             const ObjectRef& table, Scope& scope, std::size_t token);
+    Source targetSource(const ObjectRef& table, const std::string& alias, bool hasAlias);
+    Translation emitMerge(const MergeStatement& m);
+    Translation emitMultiInsert(const MultiInsert& m);
+    void checkOnColumnsKept(const MergeStatement& m, Scope& scope, const ObjectRef& table);
     // The column of the table that a name in the statement means; ORA-00904 when none.
     const ColumnDesc& columnNamed(const ObjectRef& table, const NamePart& name);
     ObjectRef resolveTable(const std::vector<NamePart>& name, std::size_t token);
