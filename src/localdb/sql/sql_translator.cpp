@@ -143,12 +143,14 @@ QuerySql Translator::emitQueryWithClause(const Query& q, Scope* parent, const It
     std::size_t visibleBefore = commonTables_.size();
     std::vector<std::string> ctes;
     for (const CommonTable& ct : q.with) {
+        const bool recursive = startRecursiveTable(ct, parent);
         QuerySql inner = emitQuery(*ct.query, parent, nullptr);
         CommonTableInfo info;
         info.name = ct.name.value;
-        info.sqlName = uniqueAlias(ct.name.value);
+        info.sqlName = recursive ? commonTables_.back().sqlName : uniqueAlias(ct.name.value);
+        if (recursive) commonTables_.pop_back();
         if (!ct.columns.empty()) {
-            if (ct.columns.size() != inner.columns.size()) fail(ct.name.token, 32039);
+            if (ct.columns.size() != inner.columns.size()) fail(ct.name.token, 32038);
             for (std::size_t i = 0; i < ct.columns.size(); ++i)
                 inner.columns[i].name = ct.columns[i].value;
         }

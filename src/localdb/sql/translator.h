@@ -14,6 +14,7 @@
 //   translate_row_limit.cpp  OFFSET and FETCH FIRST over a query's rows;
 //   translate_dml.cpp        INSERT, UPDATE and DELETE;
 //   translate_merge.cpp      MERGE and INSERT ALL / FIRST, as several statements;
+//   translate_recursive_with.cpp  a common table that reads itself;
 //   sql_translator.cpp       statements, WITH, set operators and the entry points.
 // Not part of the engine's interface: only the translator's files include it.
 
@@ -249,6 +250,7 @@ class Translator {
                                  const Grouping& grouping, const std::vector<ResultColumn>& columns);
     std::string blockOrderKey(const SelectBlock& b, const Expr& e, Scope& scope, const Grouping& grouping,
                               const std::vector<ResultColumn>& columns);
+    bool startRecursiveTable(const CommonTable& ct, Scope* parent);
     // Row limiting (translate_row_limit.cpp).
     QuerySql emitRowLimited(const Query& q, Scope* parent, const ItemWrapper* wrap,
                             std::vector<std::string>& ctes);
