@@ -44,6 +44,16 @@ class SqlParser {
     // ORA-code with Oracle's text.
     [[noreturn]] void fail(int code) const;
     [[noreturn]] void failAt(std::size_t token, int code) const;
+    // ORA-03001 naming a construct of Oracle's SQL that the engine does not run.
+    [[noreturn]] void failUnsupported(const char* feature) const;
+    // Refuses the clauses of Oracle's SQL the engine does not run, by name
+    // (sql_parse_unsupported.cpp).
+    void rejectUnsupportedTableClause() const;
+    void rejectUnsupportedRowSource() const;
+    void rejectUnsupportedCall() const;
+    void rejectUnsupportedGrouping() const;
+    void rejectUnsupportedWithClause() const;
+    bool atUnsupportedTableClause() const;
 
     std::unique_ptr<Query> parseQuery();
     std::unique_ptr<Query> parseSetExpression();
