@@ -30,13 +30,7 @@ class RecursiveWithTest : public ScottDatabaseTest, public ::testing::WithParamI
             std::string code = std::to_string(error.code());
             return "ORA-" + std::string(5 - code.size(), '0') + code;
         }
-        std::string out;
-        for (const auto& row : rows(sql)) {
-            if (!out.empty()) out += ";";
-            for (std::size_t c = 0; c < row.size(); ++c)
-                out += (c ? "," : "") + row[c];
-        }
-        return out;
+        return joinedRows(sql);
     }
 };
 

@@ -59,13 +59,6 @@ void SqlParser::rejectUnsupportedCall() const {
     if (peek().isWord("KEEP") && peek(1).isOp("(")) failUnsupported("KEEP (DENSE_RANK FIRST|LAST)");
 }
 
-// An element of GROUP BY.
-void SqlParser::rejectUnsupportedGrouping() const {
-    if (peek().isWord("ROLLUP") && peek(1).isOp("(")) failUnsupported("ROLLUP");
-    if (peek().isWord("CUBE") && peek(1).isOp("(")) failUnsupported("CUBE");
-    if (peek().isWord("GROUPING") && peek(1).isWord("SETS")) failUnsupported("GROUPING SETS");
-}
-
 // After WITH: PL/SQL declarations; after a common table: SEARCH and CYCLE.
 void SqlParser::rejectUnsupportedWithClause() const {
     if ((peek().isWord("FUNCTION") || peek().isWord("PROCEDURE")) && peek(1).isName() &&

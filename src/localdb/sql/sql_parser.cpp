@@ -257,8 +257,7 @@ std::unique_ptr<SelectBlock> SqlParser::parseSelectBlock() {
             if (!block->groupBy.empty()) break;
             cursor_.skip(2);
             do {
-                rejectUnsupportedGrouping();
-                block->groupBy.push_back(parseExpression());
+                block->groupBy.push_back(parseGroupingElement());
             } while (acceptOp(","));
         } else if (peek().isWord("HAVING")) {
             if (block->having) break;

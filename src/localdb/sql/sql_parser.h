@@ -51,7 +51,6 @@ class SqlParser {
     void rejectUnsupportedTableClause() const;
     void rejectUnsupportedRowSource() const;
     void rejectUnsupportedCall() const;
-    void rejectUnsupportedGrouping() const;
     void rejectUnsupportedWithClause() const;
     bool atUnsupportedTableClause() const;
 
@@ -88,6 +87,9 @@ class SqlParser {
     ExprPtr parseParenthesized(std::size_t start);
     std::unique_ptr<WindowSpec> parseOver();
     ExprPtr makeNode(Expr::Kind kind, std::size_t first);
+    // An element of GROUP BY: ROLLUP (...), CUBE (...), GROUPING SETS (...),
+    // () or an expression.
+    ExprPtr parseGroupingElement();
     // left op right, where a run of one operator stays one node (a + b + c
     // has three arguments) so that long chains do not nest; `wraps` counts
     // the nodes a change of operator stacked, which do nest.

@@ -49,6 +49,12 @@ QuerySql Translator::emitBlock(const SelectBlock& b, const std::vector<OrderItem
     }
 
     Grouping grouping = startGrouping(b, scope, aggregate);
+    // The select list, HAVING and ORDER BY read the grouped terms of this block only.
+    struct GroupedTerms {
+        const Grouping*& current;
+        const Grouping* outer;
+        ~GroupedTerms() { current = outer; }
+    } groupedTerms{grouped_, std::exchange(grouped_, &grouping)};
     SelectList list = emitSelectList(b, scope, wrap, grouping);
     std::string tail = emitGroupBy(b, scope, grouping);
     if (rowLimiting_ && rowLimiting_->block == &b)
@@ -60,7 +66,7 @@ QuerySql Translator::emitBlock(const SelectBlock& b, const std::vector<OrderItem
     std::string select = std::string("SELECT ") + (b.distinct ? "DISTINCT " : "") + list.items;
     if (treeDefinition) {
         ctes.push_back(treeDefinition());
-        out.sql = select + " FROM " + rowSource + whereSql + tail;
+        out.sql = select + " FROM " + rowSource + grouping.setSource() + whereSql + tail;
         if (!limit.empty()) out.sql += " LIMIT " + limit;
     } else if (wrapRows) {
         std::string inner;
@@ -70,9 +76,9 @@ QuerySql Translator::emitBlock(const SelectBlock& b, const std::vector<OrderItem
         }
         if (inner.empty()) inner = "1 AS \"__X\"";
         out.sql = select + " FROM (SELECT " + inner + " FROM " + fromSql + whereSql + " LIMIT " + limit +
-                  " OFFSET 0" + ") AS " + quoteIdentifier(W) + tail;
+                  " OFFSET 0" + ") AS " + quoteIdentifier(W) + grouping.setSource() + tail;
     } else {
-        out.sql = select + " FROM " + fromSql + whereSql + tail;
+        out.sql = select + " FROM " + fromSql + grouping.setSource() + whereSql + tail;
         if (!limit.empty()) out.sql += " LIMIT " + limit;
     }
     out.columns = std::move(list.columns);
@@ -86,32 +92,33 @@ Grouping Translator::startGrouping(const SelectBlock& b, Scope& scope, bool aggr
     Grouping grouping;
     grouping.aggregate = aggregate;
     grouping.hasGroupBy = !b.groupBy.empty();
-    for (const ExprPtr& g : b.groupBy)
-        grouping.groupSql.push_back(emit(*g, scope).sql);
+    const Grouping* outer = std::exchange(grouped_, nullptr);
+    expandGroupingSets(b, scope, grouping);
+    if (grouping.sets.empty())
+        for (const ExprPtr& g : b.groupBy)
+            grouping.groupSql.push_back(emit(*g, scope).sql);
+    grouped_ = outer;
     return grouping;
 }
 
 void Translator::checkGrouped(const Expr& e, Scope& scope, const Grouping& grouping) {
-    if (grouping.aggregate) requireGrouped(e, scope, grouping.groupSql, grouping.hasGroupBy);
+    if (!grouping.aggregate) return;
+    const Grouping* terms = std::exchange(grouped_, nullptr);
+    requireGrouped(e, scope, grouping.groupSql, grouping.hasGroupBy);
+    grouped_ = terms;
 }
 
 // In a grouped query, every column of the block outside an aggregate must be
 // part of a GROUP BY expression, as Oracle requires (SQLite would pick a row).
 void Translator::requireGrouped(const Expr& e, Scope& scope, const std::vector<std::string>& groupSql,
                                 bool hasGroupBy) {
+    if (isGroupingNeutral(e)) return;
     switch (e.kind) {
-        case Expr::Kind::Number:
-        case Expr::Kind::String:
-        case Expr::Kind::Null:
-        case Expr::Kind::Bind:
-        case Expr::Kind::DateLiteral:
-        case Expr::Kind::TimestampLiteral:
-        case Expr::Kind::Star:
-        case Expr::Kind::Subquery:
-        case Expr::Kind::Exists:
-            return;
         case Expr::Kind::Function:
-            if (e.over || isAggregateName(e.text) || e.text == "STDDEV" || e.text == "VARIANCE") return;
+            // (GROUPING and GROUPING_ID check their arguments as they are emitted.)
+            if (e.over || isAggregateName(e.text) || e.text == "STDDEV" || e.text == "VARIANCE" ||
+                e.text == "GROUPING" || e.text == "GROUPING_ID")
+                return;
             break;
         default:
             break;
@@ -186,7 +193,11 @@ SelectList Translator::emitSelectList(const SelectBlock& b, Scope& scope, const 
 // " GROUP BY ... HAVING ...", or empty.
 std::string Translator::emitGroupBy(const SelectBlock& b, Scope& scope, const Grouping& grouping) {
     std::string sql;
-    if (!grouping.groupSql.empty()) {
+    if (!grouping.sets.empty()) {
+        sql += " GROUP BY " + grouping.setNumber();
+        for (const std::string& term : grouping.groupTerm)
+            sql += ", " + term;
+    } else if (!grouping.groupSql.empty()) {
         sql += " GROUP BY ";
         for (std::size_t i = 0; i < grouping.groupSql.size(); ++i) {
             if (i) sql += ", ";

@@ -50,7 +50,8 @@ bool Translator::containsOuterJoin(const Expr& e) const {
 
 bool Translator::containsAggregate(const Expr& e) const {
     if (e.kind == Expr::Kind::Function && !e.over &&
-        (isAggregateName(e.text) || e.text == "STDDEV" || e.text == "VARIANCE"))
+        (isAggregateName(e.text) || e.text == "STDDEV" || e.text == "VARIANCE" || e.text == "GROUPING" ||
+         e.text == "GROUPING_ID"))
         return true;
     for (const ExprPtr& a : e.args)
         if (a && containsAggregate(*a)) return true;

@@ -15,6 +15,7 @@
 //   translate_dml.cpp        INSERT, UPDATE and DELETE;
 //   translate_merge.cpp      MERGE and INSERT ALL / FIRST, as several statements;
 //   translate_recursive_with.cpp  a common table that reads itself;
+//   translate_grouping_sets.cpp   ROLLUP, CUBE and GROUPING SETS;
 //   sql_translator.cpp       statements, WITH, set operators and the entry points.
 // Not part of the engine's interface: only the translator's files include it.
 
@@ -47,6 +48,8 @@ bool isDateType(const std::string& t);
 bool isTimestampType(const std::string& t);
 bool isNumberType(const std::string& t);
 bool isAggregateName(const std::string& n);
+// A literal, a bind, a * or a subquery: what no GROUP BY expression needs to hold.
+bool isGroupingNeutral(const Expr& e);
 // An unquoted one-part name equal to name ("ROWNUM", "LEVEL").
 bool isBareName(const Expr& e, const char* name);
 // Names that are no column: ROWNUM, LEVEL, ROWID, SYSDATE, USER, ...
@@ -157,6 +160,17 @@ struct Grouping {
     bool aggregate = false;  // GROUP BY, HAVING or an aggregate in the select list
     bool hasGroupBy = false;
     std::vector<std::string> groupSql;  // the GROUP BY expressions as emitted
+    // ROLLUP, CUBE and GROUPING SETS: the rows are grouped once per set. A
+    // derived table numbers the sets and is joined to every row; the rows
+    // group by that number and by each expression, NULL where a set leaves
+    // it out. sets[n][k]: set n groups by groupSql[k].
+    std::vector<std::vector<bool>> sets;
+    std::string setAlias;                // the derived table of set numbers
+    std::vector<std::string> groupTerm;  // groupSql[k] as grouped: NULL outside its sets
+
+    std::string setNumber() const { return quoteIdentifier(setAlias) + ".\"N\""; }
+    // ", (SELECT 0 AS "N" UNION ALL ...) AS alias", or empty without sets.
+    std::string setSource() const;
 };
 
 // The select list of a block as emitted.
@@ -243,6 +257,10 @@ class Translator {
                                                   std::vector<std::string>& ctes);
     void appendWhere(std::string& whereSql, const std::vector<const Expr*>& conditions, Scope& scope);
     Grouping startGrouping(const SelectBlock& b, Scope& scope, bool aggregate);
+    // ROLLUP, CUBE and GROUPING SETS (translate_grouping_sets.cpp).
+    void expandGroupingSets(const SelectBlock& b, Scope& scope, Grouping& grouping);
+    std::optional<Emitted> groupedTerm(const Expr& e, Scope& scope);
+    Emitted emitGroupingFunction(const Expr& e, Scope& scope);
     SelectList emitSelectList(const SelectBlock& b, Scope& scope, const ItemWrapper* wrap,
                               const Grouping& grouping);
     std::string emitGroupBy(const SelectBlock& b, Scope& scope, const Grouping& grouping);
@@ -314,6 +332,9 @@ class Translator {
     int counter_ = 0;
     bool columnsAllowed_ = true;
     RowLimiting* rowLimiting_ = nullptr;
+    // The grouping of the block whose select list, HAVING or ORDER BY is
+    // being emitted: its expressions become their grouped terms.
+    const Grouping* grouped_ = nullptr;
 
     // Sequences: NEXTVAL and CURRVAL are allowed only in the select list of
     // the statement's own query block, in INSERT VALUES and in UPDATE SET.

@@ -70,6 +70,23 @@ bool isNumberType(const std::string& t) {
     return t == "NUMBER" || t == "FLOAT" || t == "INTEGER" || t == "BINARY_FLOAT" || t == "BINARY_DOUBLE";
 }
 
+bool isGroupingNeutral(const Expr& e) {
+    switch (e.kind) {
+        case Expr::Kind::Number:
+        case Expr::Kind::String:
+        case Expr::Kind::Null:
+        case Expr::Kind::Bind:
+        case Expr::Kind::DateLiteral:
+        case Expr::Kind::TimestampLiteral:
+        case Expr::Kind::Star:
+        case Expr::Kind::Subquery:
+        case Expr::Kind::Exists:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool isAggregateName(const std::string& n) {
     return n == "COUNT" || n == "SUM" || n == "AVG" || n == "MIN" || n == "MAX";
 }
