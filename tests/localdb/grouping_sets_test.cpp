@@ -1,5 +1,6 @@
 // ROLLUP, CUBE, GROUPING SETS, GROUPING() and GROUPING_ID() through the
-// engine, with Oracle's rows and errors.
+// engine, and the engine's own aggregates in grouped queries, with Oracle's
+// rows and errors.
 
 #include <string>
 
@@ -70,6 +71,15 @@ const GroupingCase groupingCases[] = {
      "select sum(amount) from sales where product = 'A' group by rollup (region) order by 1", "6;10;16"},
     {"GroupingIsZeroInAPlainGroupBy",
      "select region, grouping(region) from sales group by region order by region", "N,0;S,0"},
+    {"EngineAggregatesPerGroup",
+     "select region, median(amount), stddev_pop(amount), var_pop(amount), listagg(product, '/') "
+     "from sales group by region order by region",
+     "N,15,5,25,A/B;S,3,2,4,A/A"},
+    {"EngineAggregateOverAllRows", "select median(amount), var_samp(amount) from sales where region = 'N'",
+     "15,50"},
+    {"EngineAggregateUnderRollup",
+     "select region, median(amount) from sales group by rollup (region) order by region",
+     "N,15;S,3;<null>,7.5"},
     {"RollupWordsStayUsableAsNames",
      "select cube from (select region cube from sales) group by cube order by cube", "N;S"},
 };
@@ -92,6 +102,8 @@ const GroupingErrorCase groupingErrorCases[] = {
     {"select region, product, sum(amount) from sales group by rollup (region)", 979},
     {"select grouping(product) from sales group by rollup (region)", 979},
     {"select grouping(region) from sales", 937},
+    {"select region, median(amount) from sales", 937},
+    {"select region, listagg(product) from sales group by product", 979},
     {"select region from sales where grouping(region) = 0 group by rollup (region)", 934},
     {"select grouping(region, product) from sales group by cube (region, product)", 909},
 };

@@ -116,8 +116,7 @@ void Translator::requireGrouped(const Expr& e, Scope& scope, const std::vector<s
     switch (e.kind) {
         case Expr::Kind::Function:
             // (GROUPING and GROUPING_ID check their arguments as they are emitted.)
-            if (e.over || isAggregateName(e.text) || e.text == "STDDEV" || e.text == "VARIANCE" ||
-                e.text == "GROUPING" || e.text == "GROUPING_ID")
+            if (e.over || isGroupFunctionName(e.text) || e.text == "GROUPING" || e.text == "GROUPING_ID")
                 return;
             break;
         default:

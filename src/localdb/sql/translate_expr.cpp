@@ -349,7 +349,7 @@ Emitted Translator::emitFunction(const Expr& e, Scope& scope) {
     std::vector<std::string> argTypes;
     // An aggregate reads the rows of its group, not the grouped terms.
     const Grouping* grouped = grouped_;
-    if (!e.over && (isAggregateName(name) || name == "STDDEV" || name == "VARIANCE")) grouped_ = nullptr;
+    if (!e.over && isGroupFunctionName(name)) grouped_ = nullptr;
     for (const ExprPtr& a : e.args) {
         if (a->kind == Expr::Kind::Star) {
             if (name != "COUNT") fail(a->first, 936);

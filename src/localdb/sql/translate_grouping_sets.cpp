@@ -65,8 +65,7 @@ std::vector<ColumnSet> expand(const Expr& e) {
 
 bool isAggregateCall(const Expr& e) {
     return e.kind == Expr::Kind::Function && !e.over &&
-           (isAggregateName(e.text) || e.text == "STDDEV" || e.text == "VARIANCE" || e.text == "GROUPING" ||
-            e.text == "GROUPING_ID");
+           (isGroupFunctionName(e.text) || e.text == "GROUPING" || e.text == "GROUPING_ID");
 }
 
 }  // namespace

@@ -48,6 +48,9 @@ bool isDateType(const std::string& t);
 bool isTimestampType(const std::string& t);
 bool isNumberType(const std::string& t);
 bool isAggregateName(const std::string& n);
+// The functions that aggregate the rows of a group: those above and the
+// engine's own (MEDIAN, STDDEV, VARIANCE, LISTAGG, ...).
+bool isGroupFunctionName(const std::string& n);
 // A literal, a bind, a * or a subquery: what no GROUP BY expression needs to hold.
 bool isGroupingNeutral(const Expr& e);
 // An unquoted one-part name equal to name ("ROWNUM", "LEVEL").

@@ -87,6 +87,11 @@ bool isGroupingNeutral(const Expr& e) {
     }
 }
 
+bool isGroupFunctionName(const std::string& n) {
+    return isAggregateName(n) || n == "STDDEV" || n == "VARIANCE" || n == "MEDIAN" || n == "STDDEV_POP" ||
+           n == "STDDEV_SAMP" || n == "VAR_POP" || n == "VAR_SAMP" || n == "LISTAGG";
+}
+
 bool isAggregateName(const std::string& n) {
     return n == "COUNT" || n == "SUM" || n == "AVG" || n == "MIN" || n == "MAX";
 }
