@@ -224,7 +224,13 @@ constexpr ErrorText kErrorTexts[] = {
     {30041, "Cannot grant quota on the tablespace"},
     {30088, "datetime/interval precision is out of range"},
     {30484, "missing window specification for this function"},
-    {32039, "number of WITH clause column names does not match number of elements in select list"},
+    {30926, "unable to get a stable set of rows in the source tables"},
+    {32038, "number of WITH clause column names does not match number of elements in select list"},
+    {32039, "recursive WITH clause must have column alias list"},
+    {32040, "recursive WITH clause must use a UNION ALL operation"},
+    {32041, "UNION ALL operation in recursive WITH clause must have only two branches"},
+    {32043, "recursive WITH clause needs an initialization branch"},
+    {38104, "Columns referenced in the ON Clause cannot be updated: %s"},
 };
 
 constexpr bool sortedByCode() {

@@ -70,6 +70,16 @@ class ScottDatabaseTest : public ::testing::Test {
         return out;
     }
     Rows rows(const std::string& sql) { return rowsOf(*scott, sql); }
+    // The rows of a query written "a,b;c,d", NULL as "<null>".
+    std::string joinedRows(const std::string& sql) {
+        std::string out;
+        for (const auto& row : rows(sql)) {
+            if (!out.empty()) out += ";";
+            for (std::size_t c = 0; c < row.size(); ++c)
+                out += (c ? "," : "") + row[c];
+        }
+        return out;
+    }
 
     // The first value of a query's first row, "<none>" without one.
     static std::string scalarOf(oracle::Connection& connection, const std::string& sql) {

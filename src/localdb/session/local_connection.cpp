@@ -11,6 +11,7 @@
 #include "localdb/ddl/materialized_views.h"
 #include "localdb/functions/date_format.h"
 #include "localdb/functions/oracle_functions.h"
+#include "localdb/session/dml_steps.h"
 #include "localdb/session/row_fetch.h"
 #include "localdb/session/sqlite_error_map.h"
 #include "localdb/session/statement_cache.h"
@@ -253,10 +254,17 @@ StatementResult LocalConnection::runDml(const std::vector<Token>& tokens, std::s
         }
         bindVariables(*prepared, binds);
     }
-    if (statements_->triggersOf(*prepared)) return runTriggeredDml(tokens, key, binds, scope, nullptr);
+    if (prepared->steps.empty() && statements_->triggersOf(*prepared))
+        return runTriggeredDml(tokens, key, binds, scope, nullptr);
     beginWrite(scope);
     StatementResult result;
     result.kind = StatementResult::Kind::Dml;
+    if (!prepared->steps.empty()) {
+        // MERGE and multi-table inserts run as several statements.
+        result.command = prepared->translation.command;
+        result.rowsProcessed = runDmlSteps(db_, *catalog_, *prepared);
+        return result;
+    }
     result.command = prepared->translation.command.empty() ? foldUnquoted(tokens.front().value)
                                                            : prepared->translation.command;
     result.rowsProcessed = stepDml(*prepared);

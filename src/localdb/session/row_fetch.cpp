@@ -154,7 +154,11 @@ void bindVariables(PreparedStatement& prepared, const std::vector<BindVariable>&
     for (std::size_t i = 0; i < names.size(); ++i) {
         const BindVariable* bind = findBind(binds, names[i]);
         if (!bind) throw oracle::oraError(1008);
-        bindValue(prepared.stmt, static_cast<int>(i) + 1, *bind);
+        const int index = static_cast<int>(i) + 1;
+        if (prepared.stmt) bindValue(prepared.stmt, index, *bind);
+        // Each step takes the variables it names.
+        for (sqlite3_stmt* step : prepared.steps)
+            if (index <= sqlite3_bind_parameter_count(step)) bindValue(step, index, *bind);
     }
 }
 

@@ -45,6 +45,8 @@ int lineOfName(const std::vector<Token>& tokens, std::string_view message) {
 
 PreparedStatement::~PreparedStatement() {
     sqlite3_finalize(stmt);
+    for (sqlite3_stmt* step : steps)
+        sqlite3_finalize(step);
 }
 
 std::optional<ObjectRef> CachingResolver::resolve(const std::optional<std::string>& owner,
@@ -131,16 +133,22 @@ PreparedStatement& StatementCache::prepare(const std::vector<Token>& tokens, std
     auto prepared = std::make_unique<PreparedStatement>();
     prepared->translation = translateStatement(tokens, resolver_);
     rejectReadOnlyMaterializedView(db_, prepared->translation, tokens.front().line);
-    const std::string& sql = prepared->translation.sql;
     AccessCheck access(session_, tokens);
-    int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                &prepared->stmt, nullptr);
-    if (rc == SQLITE_AUTH) throw access.denial(tokens.front().line);
-    if (rc != SQLITE_OK) {
-        std::string message = sqlite3_errmsg(db_);
-        throw oracleErrorFromSqlite(rc, message, lineOfName(tokens, message));
+    auto compile = [&](const std::string& sql, sqlite3_stmt** stmt) {
+        int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                    stmt, nullptr);
+        if (rc == SQLITE_AUTH) throw access.denial(tokens.front().line);
+        if (rc != SQLITE_OK) {
+            std::string message = sqlite3_errmsg(db_);
+            throw oracleErrorFromSqlite(rc, message, lineOfName(tokens, message));
+        }
+        if (!*stmt) throw oracle::oraError(900, {}, tokens.front().line);
+    };
+    if (prepared->translation.steps.empty()) compile(prepared->translation.sql, &prepared->stmt);
+    for (const TranslationStep& step : prepared->translation.steps) {
+        prepared->steps.push_back(nullptr);
+        compile(step.sql, &prepared->steps.back());
     }
-    if (!prepared->stmt) throw oracle::oraError(900, {}, tokens.front().line);
 
     const int count = sqlite3_column_count(prepared->stmt);
     const auto& columns = prepared->translation.columns;

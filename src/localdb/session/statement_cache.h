@@ -24,7 +24,8 @@ struct TableTriggers;
 
 struct PreparedStatement {
     Translation translation;
-    sqlite3_stmt* stmt = nullptr;
+    sqlite3_stmt* stmt = nullptr;      // null when the translation runs as steps
+    std::vector<sqlite3_stmt*> steps;  // the statements of translation.steps
     std::vector<oracle::FieldInfo>
         fields;  // queries: Unknown where neither the translation nor SQLite know the type
     std::vector<std::size_t> literalOfParameter;  // insert shapes: the literal each parameter takes

@@ -122,6 +122,16 @@ struct CommonTable {
     std::unique_ptr<Query> query;
 };
 
+// OFFSET o ROWS FETCH FIRST|NEXT n [PERCENT] ROWS ONLY|WITH TIES.
+struct RowLimit {
+    ExprPtr offset;  // null: no OFFSET
+    ExprPtr count;   // null: FETCH without a count (one row), or no FETCH
+    bool fetch = false;
+    bool percent = false;
+    bool withTies = false;
+    std::size_t token = 0;
+};
+
 struct Query {
     std::vector<CommonTable> with;
     std::unique_ptr<SelectBlock> block;  // a single block, or
@@ -129,6 +139,7 @@ struct Query {
     std::unique_ptr<Query> left;
     std::unique_ptr<Query> right;
     std::vector<OrderItem> orderBy;
+    std::unique_ptr<RowLimit> rowLimit;  // applies after orderBy
     std::size_t token = 0;
 
     Query() = default;
@@ -161,6 +172,39 @@ struct DmlStatement {
     std::unique_ptr<Query> query;   // INSERT ... SELECT
     std::vector<Assignment> assignments;
     ExprPtr where;
+    std::size_t token = 0;
+};
+
+// MERGE INTO target USING source ON (condition)
+//   WHEN MATCHED THEN UPDATE SET ... [WHERE ...] [DELETE WHERE ...]
+//   WHEN NOT MATCHED THEN INSERT [(columns)] VALUES (...) [WHERE ...]
+struct MergeStatement {
+    std::vector<NamePart> target;
+    std::string alias;
+    bool hasAlias = false;
+    std::unique_ptr<FromItem> source;
+    ExprPtr on;
+    bool update = false;
+    std::vector<Assignment> assignments;  // one column each; a null value stands for DEFAULT
+    ExprPtr updateWhere;
+    ExprPtr deleteWhere;
+    bool insert = false;
+    std::vector<NamePart> insertColumns;
+    std::vector<ExprPtr> insertValues;  // a null entry stands for DEFAULT
+    ExprPtr insertWhere;
+    std::size_t token = 0;
+};
+
+// INSERT ALL|FIRST [WHEN condition THEN] INTO ... [ELSE INTO ...] query.
+struct MultiInsert {
+    struct Target {
+        DmlStatement into;   // table, columns and VALUES; no VALUES: the query's columns
+        int condition = -1;  // index into conditions; -1 unconditional, -2 ELSE
+    };
+    bool first = false;
+    std::vector<ExprPtr> conditions;
+    std::vector<Target> targets;
+    std::unique_ptr<Query> query;
     std::size_t token = 0;
 };
 

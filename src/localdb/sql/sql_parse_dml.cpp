@@ -19,28 +19,9 @@ std::unique_ptr<DmlStatement> SqlParser::parseDmlStatement() {
         stmt->kind = DmlStatement::Kind::Insert;
         expectWord("INTO", 925);
         parseTarget();
-        if (peek().isOp("(") && !peek(1).isWord("SELECT") && !peek(1).isWord("WITH")) {
-            take();
-            do {
-                NamePart col = parseIdentifier(904);
-                // A qualified column (T.C): keep the column.
-                while (acceptOp("."))
-                    col = parseIdentifier(904);
-                stmt->columns.push_back(col);
-            } while (acceptOp(","));
-            expectOp(")", 907);
-        }
+        parseInsertColumns(stmt->columns);
         if (acceptWord("VALUES")) {
-            expectOp("(", 906);
-            do {
-                if (peek().isWord("DEFAULT")) {
-                    take();
-                    stmt->values.push_back(nullptr);
-                } else {
-                    stmt->values.push_back(parseExpression());
-                }
-            } while (acceptOp(","));
-            expectOp(")", 907);
+            parseInsertValues(stmt->values);
         } else if (peek().isWord("SELECT") || peek().isWord("WITH") || peek().isOp("(")) {
             stmt->query = parseQuery();
         } else {
@@ -66,10 +47,7 @@ std::unique_ptr<DmlStatement> SqlParser::parseDmlStatement() {
                 sub->last = cursor_.position();
                 a.value = std::move(sub);
             } else {
-                NamePart col = parseIdentifier(904);
-                while (acceptOp("."))
-                    col = parseIdentifier(904);
-                a.columns.push_back(col);
+                a.columns.push_back(parseTargetColumn());
                 expectOp("=", 927);
                 if (acceptWord("DEFAULT")) {
                     a.value = nullptr;
@@ -89,6 +67,37 @@ std::unique_ptr<DmlStatement> SqlParser::parseDmlStatement() {
     if (stmt->kind != DmlStatement::Kind::Insert && acceptWord("WHERE")) stmt->where = parseExpression();
     expectEnd();
     return stmt;
+}
+
+// A column of the table written; a qualified column (T.C) keeps the column.
+NamePart SqlParser::parseTargetColumn() {
+    NamePart col = parseIdentifier(904);
+    while (acceptOp("."))
+        col = parseIdentifier(904);
+    return col;
+}
+
+// The optional (columns) of an INSERT.
+void SqlParser::parseInsertColumns(std::vector<NamePart>& columns) {
+    if (!peek().isOp("(") || peek(1).isWord("SELECT") || peek(1).isWord("WITH")) return;
+    take();
+    do
+        columns.push_back(parseTargetColumn());
+    while (acceptOp(","));
+    expectOp(")", 907);
+}
+
+// (values) after VALUES; DEFAULT as a null entry.
+void SqlParser::parseInsertValues(std::vector<ExprPtr>& values) {
+    expectOp("(", 906);
+    do {
+        if (acceptWord("DEFAULT")) {
+            values.push_back(nullptr);
+        } else {
+            values.push_back(parseExpression());
+        }
+    } while (acceptOp(","));
+    expectOp(")", 907);
 }
 
 }  // namespace orv::localdb

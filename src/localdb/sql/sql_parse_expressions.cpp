@@ -420,6 +420,7 @@ ExprPtr SqlParser::parseNameOrCall() {
         while (acceptOp(","));
     }
     expectOp(")", 907);
+    rejectUnsupportedCall();
     if (peek().isWord("OVER")) {
         take();
         call->over = parseOver();

@@ -90,7 +90,7 @@ bool SqlParser::atIdentifier() const {
 }
 
 bool SqlParser::atAliasCandidate() const {
-    return atIdentifier();
+    return atIdentifier() && !atRowLimit() && !atUnsupportedTableClause();
 }
 
 NamePart SqlParser::parseIdentifier(int code) {
@@ -134,6 +134,7 @@ std::unique_ptr<Query> SqlParser::parseQuery() {
     std::size_t start = cursor_.position();
     std::vector<CommonTable> with;
     if (acceptWord("WITH")) {
+        rejectUnsupportedWithClause();
         do {
             CommonTable cte;
             cte.name = parseIdentifier(904);
@@ -147,6 +148,7 @@ std::unique_ptr<Query> SqlParser::parseQuery() {
             expectOp("(", 906);
             cte.query = parseQuery();
             expectOp(")", 907);
+            rejectUnsupportedWithClause();
             with.push_back(std::move(cte));
         } while (acceptOp(","));
     }
@@ -157,6 +159,7 @@ std::unique_ptr<Query> SqlParser::parseQuery() {
         if (!q->orderBy.empty()) failAt(cursor_.position() - 2, 933);
         q->orderBy = parseOrderList();
     }
+    q->rowLimit = parseRowLimit();
     if (!with.empty()) {
         if (!q->with.empty() || q->block == nullptr) {
             auto outer = std::make_unique<Query>();
@@ -253,13 +256,15 @@ std::unique_ptr<SelectBlock> SqlParser::parseSelectBlock() {
         } else if (peek().isWord("GROUP") && peek(1).isWord("BY")) {
             if (!block->groupBy.empty()) break;
             cursor_.skip(2);
-            do
-                block->groupBy.push_back(parseExpression());
-            while (acceptOp(","));
+            do {
+                block->groupBy.push_back(parseGroupingElement());
+            } while (acceptOp(","));
         } else if (peek().isWord("HAVING")) {
             if (block->having) break;
             take();
             block->having = parseExpression();
+        } else if (peek().isWord("MODEL")) {
+            failUnsupported("MODEL clause");
         } else if (peek().isWord("ORDER") && peek(1).isWord("SIBLINGS")) {
             cursor_.skip(2);
             expectWord("BY", 924);
@@ -328,6 +333,8 @@ std::unique_ptr<FromItem> SqlParser::parseFromItem() {
             type = take().value;
             acceptWord("OUTER");
             expectWord("JOIN", 905);
+        } else if ((peek().isWord("CROSS") || peek().isWord("OUTER")) && peek(1).isWord("APPLY")) {
+            failUnsupported(peek().isWord("CROSS") ? "CROSS APPLY" : "OUTER APPLY");
         } else if (!natural && acceptWord("CROSS")) {
             expectWord("JOIN", 905);
             type = "CROSS";
@@ -362,6 +369,7 @@ std::unique_ptr<FromItem> SqlParser::parseFromItem() {
 std::unique_ptr<FromItem> SqlParser::parseTableReference() {
     auto item = std::make_unique<FromItem>();
     item->token = cursor_.position();
+    rejectUnsupportedRowSource();
     if (peek().isOp("(")) {
         NestingDepth level(depth_, line());
         std::size_t save = cursor_.position();
@@ -388,10 +396,12 @@ std::unique_ptr<FromItem> SqlParser::parseTableReference() {
         if (acceptOp(".")) item->name.push_back(parseIdentifier(903));
         if (peek().isOp("@")) fail(933);
     }
+    rejectUnsupportedTableClause();
     if (atAliasCandidate()) {
         NamePart alias = parseIdentifier(933);
         item->alias = alias.value;
         item->hasAlias = true;
+        rejectUnsupportedTableClause();
     } else if (peek().isWord("AS")) {
         // Oracle does not accept AS before a table alias.
         fail(933);

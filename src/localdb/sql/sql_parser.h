@@ -23,6 +23,10 @@ class SqlParser {
     std::unique_ptr<Query> parseQueryStatement();
     // An INSERT, UPDATE or DELETE that must take every token.
     std::unique_ptr<DmlStatement> parseDmlStatement();
+    // A MERGE that must take every token.
+    std::unique_ptr<MergeStatement> parseMergeStatement();
+    // An INSERT ALL or INSERT FIRST that must take every token.
+    std::unique_ptr<MultiInsert> parseMultiInsert();
     // An expression or condition that must take every token.
     ExprPtr parseWholeExpression();
 
@@ -40,6 +44,15 @@ class SqlParser {
     // ORA-code with Oracle's text.
     [[noreturn]] void fail(int code) const;
     [[noreturn]] void failAt(std::size_t token, int code) const;
+    // ORA-03001 naming a construct of Oracle's SQL that the engine does not run.
+    [[noreturn]] void failUnsupported(const char* feature) const;
+    // Refuses the clauses of Oracle's SQL the engine does not run, by name
+    // (sql_parse_unsupported.cpp).
+    void rejectUnsupportedTableClause() const;
+    void rejectUnsupportedRowSource() const;
+    void rejectUnsupportedCall() const;
+    void rejectUnsupportedWithClause() const;
+    bool atUnsupportedTableClause() const;
 
     std::unique_ptr<Query> parseQuery();
     std::unique_ptr<Query> parseSetExpression();
@@ -49,6 +62,11 @@ class SqlParser {
     std::unique_ptr<FromItem> parseFromItem();
     std::unique_ptr<FromItem> parseTableReference();
     std::vector<OrderItem> parseOrderList();
+    std::unique_ptr<RowLimit> parseRowLimit();
+    void parseInsertColumns(std::vector<NamePart>& columns);
+    void parseInsertValues(std::vector<ExprPtr>& values);
+    NamePart parseTargetColumn();
+    bool atRowLimit() const;
     void skipForUpdate();
 
     NamePart parseIdentifier(int code);
@@ -69,6 +87,9 @@ class SqlParser {
     ExprPtr parseParenthesized(std::size_t start);
     std::unique_ptr<WindowSpec> parseOver();
     ExprPtr makeNode(Expr::Kind kind, std::size_t first);
+    // An element of GROUP BY: ROLLUP (...), CUBE (...), GROUPING SETS (...),
+    // () or an expression.
+    ExprPtr parseGroupingElement();
     // left op right, where a run of one operator stays one node (a + b + c
     // has three arguments) so that long chains do not nest; `wraps` counts
     // the nodes a change of operator stacked, which do nest.

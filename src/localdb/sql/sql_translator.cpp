@@ -12,8 +12,8 @@ namespace orv::localdb {
 namespace translation {
 
 bool Translator::allowsSequences(const Query& q) {
-    return q.block && q.with.empty() && q.setOperator.empty() && q.orderBy.empty() && !q.block->distinct &&
-           q.block->groupBy.empty();
+    return q.block && q.with.empty() && q.setOperator.empty() && q.orderBy.empty() && !q.rowLimit &&
+           !q.block->distinct && q.block->groupBy.empty();
 }
 
 std::optional<Emitted> Translator::emitSequence(const Expr& e) {
@@ -42,9 +42,14 @@ void Translator::finishSequences(Translation& t) {
     for (const auto& [id, use] : sequences_) {
         std::string args =
             std::to_string(newSequenceGroup()) + ", " + std::to_string(use.nextValue ? use.references : 0);
-        for (std::size_t at = t.sql.find(use.marker); at != std::string::npos;
-             at = t.sql.find(use.marker, at + args.size()))
-            t.sql.replace(at, use.marker.size(), args);
+        auto fill = [&](std::string& sql) {
+            for (std::size_t at = sql.find(use.marker); at != std::string::npos;
+                 at = sql.find(use.marker, at + args.size()))
+                sql.replace(at, use.marker.size(), args);
+        };
+        fill(t.sql);
+        for (TranslationStep& step : t.steps)
+            fill(step.sql);
     }
 }
 
@@ -81,6 +86,16 @@ Translation Translator::statement() {
         t.columns = std::move(r.columns);
         t.command = "SELECT";
         t.bindNames = std::move(bindNames_);
+        finishSequences(t);
+        return t;
+    }
+    if (first.isWord("MERGE")) {
+        Translation t = emitMerge(*parser.parseMergeStatement());
+        finishSequences(t);
+        return t;
+    }
+    if (first.isWord("INSERT") && (tokens_[1].isWord("ALL") || tokens_[1].isWord("FIRST"))) {
+        Translation t = emitMultiInsert(*parser.parseMultiInsert());
         finishSequences(t);
         return t;
     }
@@ -128,12 +143,14 @@ QuerySql Translator::emitQueryWithClause(const Query& q, Scope* parent, const It
     std::size_t visibleBefore = commonTables_.size();
     std::vector<std::string> ctes;
     for (const CommonTable& ct : q.with) {
+        const bool recursive = startRecursiveTable(ct, parent);
         QuerySql inner = emitQuery(*ct.query, parent, nullptr);
         CommonTableInfo info;
         info.name = ct.name.value;
-        info.sqlName = uniqueAlias(ct.name.value);
+        info.sqlName = recursive ? commonTables_.back().sqlName : uniqueAlias(ct.name.value);
+        if (recursive) commonTables_.pop_back();
         if (!ct.columns.empty()) {
-            if (ct.columns.size() != inner.columns.size()) fail(ct.name.token, 32039);
+            if (ct.columns.size() != inner.columns.size()) fail(ct.name.token, 32038);
             for (std::size_t i = 0; i < ct.columns.size(); ++i)
                 inner.columns[i].name = ct.columns[i].value;
         }
@@ -161,6 +178,8 @@ QuerySql Translator::emitQueryWithClause(const Query& q, Scope* parent, const It
 
 QuerySql Translator::emitQueryBody(const Query& q, Scope* parent, const ItemWrapper* wrap,
                                    std::vector<std::string>& ctes) {
+    if (q.rowLimit && (!rowLimiting_ || rowLimiting_->query != &q))
+        return emitRowLimited(q, parent, wrap, ctes);
     if (q.block) return emitBlock(*q.block, q.orderBy, parent, wrap, ctes);
     QuerySql out;
     if (!q.setOperator.empty()) {
@@ -226,23 +245,27 @@ std::string Translator::compoundOrderBy(const std::vector<OrderItem>& orderBy,
     if (orderBy.empty()) return "";
     std::string sql = " ORDER BY ";
     for (std::size_t i = 0; i < orderBy.size(); ++i) {
-        const Expr& e = *orderBy[i].expr;
-        std::size_t position = 0;
-        if (e.kind == Expr::Kind::Number && e.text.find_first_not_of("0123456789") == std::string::npos) {
-            position = std::stoul(e.text);
-            if (position < 1 || position > columns.size()) fail(e.first, 1785);
-        } else if (e.kind == Expr::Kind::Name) {
-            const std::string& name = e.names.back().value;
-            for (std::size_t c = 0; c < columns.size() && position == 0; ++c)
-                if (columns[c].name == name) position = c + 1;
-            if (position == 0) fail(e.first, 904, invalidIdentifier(e.names));
-        } else {
-            fail(e.first, 1785);
-        }
         if (i) sql += ", ";
-        sql += emitOrderItem(orderBy[i], std::to_string(position));
+        sql += emitOrderItem(orderBy[i], std::to_string(compoundOrderPosition(*orderBy[i].expr, columns)));
     }
     return sql;
+}
+
+// The 1-based result column an ORDER BY item of a compound query names.
+std::size_t Translator::compoundOrderPosition(const Expr& e, const std::vector<ResultColumn>& columns) {
+    std::size_t position = 0;
+    if (e.kind == Expr::Kind::Number && e.text.find_first_not_of("0123456789") == std::string::npos) {
+        position = std::stoul(e.text);
+        if (position < 1 || position > columns.size()) fail(e.first, 1785);
+    } else if (e.kind == Expr::Kind::Name) {
+        const std::string& name = e.names.back().value;
+        for (std::size_t c = 0; c < columns.size() && position == 0; ++c)
+            if (columns[c].name == name) position = c + 1;
+        if (position == 0) fail(e.first, 904, invalidIdentifier(e.names));
+    } else {
+        fail(e.first, 1785);
+    }
+    return position;
 }
 
 std::string Translator::nameOf(const SelectItem& item) const {

@@ -16,6 +16,18 @@ struct ResultColumn {
     std::string oracleType;  // "NUMBER", "VARCHAR2", "DATE", ... or "" when unknown
 };
 
+// One of the statements that MERGE and INSERT ALL run in turn.
+struct TranslationStep {
+    enum class Kind {
+        Change,     // writes; the rows it changes count
+        FailIfRow,  // raises ORA-errorCode when it returns a row
+        Watermark,  // returns one number, bound to watermarkParameter in the steps after it
+    };
+    Kind kind = Kind::Change;
+    std::string sql;
+    int errorCode = 0;
+};
+
 // An Oracle statement rewritten as SQLite SQL.
 struct Translation {
     std::string sql;                     // uses ?1..?N for the bind variables
@@ -24,9 +36,11 @@ struct Translation {
     std::string command;                 // "SELECT", "INSERT", "UPDATE", "DELETE"
     std::optional<ObjectRef> target;     // the table a DML statement writes
     bool usesSequence = false;           // names a sequence's NEXTVAL or CURRVAL
+    std::vector<TranslationStep> steps;  // MERGE, INSERT ALL: run in order instead of sql
+    int watermarkParameter = 0;          // the ?N of the steps that a Watermark step's value takes
 };
 
-// Translates a SELECT, WITH ... SELECT, INSERT, UPDATE or DELETE statement.
+// Translates a SELECT, WITH ... SELECT, INSERT, UPDATE, DELETE or MERGE statement.
 // Names are resolved through the resolver; a trailing ';' is not accepted
 // (the caller strips it). Throws oracle::OracleError with the 1-based line of
 // the offending token.

@@ -49,15 +49,24 @@ QuerySql Translator::emitBlock(const SelectBlock& b, const std::vector<OrderItem
     }
 
     Grouping grouping = startGrouping(b, scope, aggregate);
+    // The select list, HAVING and ORDER BY read the grouped terms of this block only.
+    struct GroupedTerms {
+        const Grouping*& current;
+        const Grouping* outer;
+        ~GroupedTerms() { current = outer; }
+    } groupedTerms{grouped_, std::exchange(grouped_, &grouping)};
     SelectList list = emitSelectList(b, scope, wrap, grouping);
-    std::string tail =
-        emitGroupBy(b, scope, grouping) + emitBlockOrderBy(b, orderBy, scope, grouping, list.columns);
+    std::string tail = emitGroupBy(b, scope, grouping);
+    if (rowLimiting_ && rowLimiting_->block == &b)
+        limitBlockRows(b, orderBy, scope, grouping, list);
+    else
+        tail += emitBlockOrderBy(b, orderBy, scope, grouping, list.columns);
 
     QuerySql out;
     std::string select = std::string("SELECT ") + (b.distinct ? "DISTINCT " : "") + list.items;
     if (treeDefinition) {
         ctes.push_back(treeDefinition());
-        out.sql = select + " FROM " + rowSource + whereSql + tail;
+        out.sql = select + " FROM " + rowSource + grouping.setSource() + whereSql + tail;
         if (!limit.empty()) out.sql += " LIMIT " + limit;
     } else if (wrapRows) {
         std::string inner;
@@ -67,9 +76,9 @@ QuerySql Translator::emitBlock(const SelectBlock& b, const std::vector<OrderItem
         }
         if (inner.empty()) inner = "1 AS \"__X\"";
         out.sql = select + " FROM (SELECT " + inner + " FROM " + fromSql + whereSql + " LIMIT " + limit +
-                  " OFFSET 0" + ") AS " + quoteIdentifier(W) + tail;
+                  " OFFSET 0" + ") AS " + quoteIdentifier(W) + grouping.setSource() + tail;
     } else {
-        out.sql = select + " FROM " + fromSql + whereSql + tail;
+        out.sql = select + " FROM " + fromSql + grouping.setSource() + whereSql + tail;
         if (!limit.empty()) out.sql += " LIMIT " + limit;
     }
     out.columns = std::move(list.columns);
@@ -83,32 +92,32 @@ Grouping Translator::startGrouping(const SelectBlock& b, Scope& scope, bool aggr
     Grouping grouping;
     grouping.aggregate = aggregate;
     grouping.hasGroupBy = !b.groupBy.empty();
-    for (const ExprPtr& g : b.groupBy)
-        grouping.groupSql.push_back(emit(*g, scope).sql);
+    const Grouping* outer = std::exchange(grouped_, nullptr);
+    expandGroupingSets(b, scope, grouping);
+    if (grouping.sets.empty())
+        for (const ExprPtr& g : b.groupBy)
+            grouping.groupSql.push_back(emit(*g, scope).sql);
+    grouped_ = outer;
     return grouping;
 }
 
 void Translator::checkGrouped(const Expr& e, Scope& scope, const Grouping& grouping) {
-    if (grouping.aggregate) requireGrouped(e, scope, grouping.groupSql, grouping.hasGroupBy);
+    if (!grouping.aggregate) return;
+    const Grouping* terms = std::exchange(grouped_, nullptr);
+    requireGrouped(e, scope, grouping.groupSql, grouping.hasGroupBy);
+    grouped_ = terms;
 }
 
 // In a grouped query, every column of the block outside an aggregate must be
 // part of a GROUP BY expression, as Oracle requires (SQLite would pick a row).
 void Translator::requireGrouped(const Expr& e, Scope& scope, const std::vector<std::string>& groupSql,
                                 bool hasGroupBy) {
+    if (isGroupingNeutral(e)) return;
     switch (e.kind) {
-        case Expr::Kind::Number:
-        case Expr::Kind::String:
-        case Expr::Kind::Null:
-        case Expr::Kind::Bind:
-        case Expr::Kind::DateLiteral:
-        case Expr::Kind::TimestampLiteral:
-        case Expr::Kind::Star:
-        case Expr::Kind::Subquery:
-        case Expr::Kind::Exists:
-            return;
         case Expr::Kind::Function:
-            if (e.over || isAggregateName(e.text) || e.text == "STDDEV" || e.text == "VARIANCE") return;
+            // (GROUPING and GROUPING_ID check their arguments as they are emitted.)
+            if (e.over || isGroupFunctionName(e.text) || e.text == "GROUPING" || e.text == "GROUPING_ID")
+                return;
             break;
         default:
             break;
@@ -183,7 +192,11 @@ SelectList Translator::emitSelectList(const SelectBlock& b, Scope& scope, const 
 // " GROUP BY ... HAVING ...", or empty.
 std::string Translator::emitGroupBy(const SelectBlock& b, Scope& scope, const Grouping& grouping) {
     std::string sql;
-    if (!grouping.groupSql.empty()) {
+    if (!grouping.sets.empty()) {
+        sql += " GROUP BY " + grouping.setNumber();
+        for (const std::string& term : grouping.groupTerm)
+            sql += ", " + term;
+    } else if (!grouping.groupSql.empty()) {
         sql += " GROUP BY ";
         for (std::size_t i = 0; i < grouping.groupSql.size(); ++i) {
             if (i) sql += ", ";
@@ -204,32 +217,31 @@ std::string Translator::emitBlockOrderBy(const SelectBlock& b, const std::vector
     if (orderBy.empty()) return {};
     std::string sql = " ORDER BY ";
     for (std::size_t i = 0; i < orderBy.size(); ++i) {
-        const Expr& e = *orderBy[i].expr;
-        std::string key;
-        long long n = 0;
-        if (isIntegerLiteral(e, &n)) {
-            if (n < 1 || n > static_cast<long long>(columns.size())) fail(e.first, 1785);
-            key = std::to_string(n);
-        } else if (e.kind == Expr::Kind::Name && e.names.size() == 1) {
-            std::size_t pos = 0;
-            for (std::size_t c = 0; c < b.items.size() && pos == 0; ++c) {
-                if (!b.items[c].hasAlias || b.items[c].alias != e.names[0].value) continue;
-                for (std::size_t k = 0; k < columns.size(); ++k)
-                    if (columns[k].name == e.names[0].value) {
-                        pos = k + 1;
-                        break;
-                    }
-            }
-            if (pos) key = std::to_string(pos);
-        }
-        if (key.empty()) {
-            key = emit(e, scope).sql;
-            checkGrouped(e, scope, grouping);
-        }
         if (i) sql += ", ";
-        sql += emitOrderItem(orderBy[i], key);
+        sql += emitOrderItem(orderBy[i], blockOrderKey(b, *orderBy[i].expr, scope, grouping, columns));
     }
     return sql;
+}
+
+// An ORDER BY item of a block: a result column's position (an integer or a
+// select-list alias), else the expression as emitted.
+std::string Translator::blockOrderKey(const SelectBlock& b, const Expr& e, Scope& scope,
+                                      const Grouping& grouping, const std::vector<ResultColumn>& columns) {
+    long long n = 0;
+    if (isIntegerLiteral(e, &n)) {
+        if (n < 1 || n > static_cast<long long>(columns.size())) fail(e.first, 1785);
+        return std::to_string(n);
+    }
+    if (e.kind == Expr::Kind::Name && e.names.size() == 1) {
+        for (std::size_t c = 0; c < b.items.size(); ++c) {
+            if (!b.items[c].hasAlias || b.items[c].alias != e.names[0].value) continue;
+            for (std::size_t k = 0; k < columns.size(); ++k)
+                if (columns[k].name == e.names[0].value) return std::to_string(k + 1);
+        }
+    }
+    std::string key = emit(e, scope).sql;
+    checkGrouped(e, scope, grouping);
+    return key;
 }
 
 }  // namespace orv::localdb::translation

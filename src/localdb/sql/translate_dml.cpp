@@ -95,35 +95,63 @@ Translation Translator::emitDml(const DmlStatement& d) {
     return t;
 }
 
+// The columns an INSERT names (ORA-00957 for one named twice), or all of
+// them, and the omitted ones that take their defaults.
+InsertColumns Translator::insertColumns(const std::vector<NamePart>& columns, const ObjectRef& table) {
+    InsertColumns out;
+    if (columns.empty()) {
+        for (const ColumnDesc& c : table.columns)
+            out.targets.push_back(&c);
+    } else {
+        for (const NamePart& p : columns) {
+            const ColumnDesc* c = &columnNamed(table, p);
+            if (std::find(out.targets.begin(), out.targets.end(), c) != out.targets.end()) fail(p.token, 957);
+            out.targets.push_back(c);
+        }
+    }
+    for (const ColumnDesc* c : out.targets) {
+        if (!out.list.empty()) out.list += ", ";
+        out.list += quoteIdentifier(c->name);
+    }
+    for (const ColumnDesc& c : table.columns)
+        if (std::find(out.targets.begin(), out.targets.end(), &c) == out.targets.end() && c.defaultText &&
+            c.defaultText->find_first_not_of(" \t\r\n") != std::string::npos)
+            out.defaulted.push_back(&c);
+    for (const ColumnDesc* c : out.defaulted)
+        out.list += ", " + quoteIdentifier(c->name);
+    return out;
+}
+
+// The values of VALUES (...) each stored as its column stores it, then the
+// defaults of the omitted columns; ORA-00913 and ORA-00947 for a count that
+// does not match.
+std::string Translator::storedValues(const std::vector<ExprPtr>& values, const InsertColumns& columns,
+                                     const ObjectRef& table, Scope& scope, std::size_t token) {
+    const std::vector<const ColumnDesc*>& targets = columns.targets;
+    if (values.size() > targets.size()) {
+        const ExprPtr& extra = values[targets.size()];
+        fail(extra ? extra->first : token, 913);
+    }
+    if (values.size() < targets.size()) fail(token, 947);
+    std::string out;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        sequenceAllowed_ = true;
+        std::string v = values[i] ? emit(*values[i], scope).sql : defaultValue(table, *targets[i]);
+        sequenceAllowed_ = false;
+        if (i) out += ", ";
+        out += storeValue(table, *targets[i], v);
+    }
+    for (const ColumnDesc* c : columns.defaulted)
+        out += ", " + storeValue(table, *c, defaultValue(table, *c));
+    return out;
+}
+
 // INSERT INTO table [(columns)] VALUES (...) | query: each value stored with
 // its column's coercion, and the omitted columns with their defaults.
 std::string Translator::insertSql(const DmlStatement& d, const ObjectRef& table) {
     const std::string physical = quoteIdentifier(table.physicalName);
-    std::vector<const ColumnDesc*> targets;
-    if (d.columns.empty()) {
-        for (const ColumnDesc& c : table.columns)
-            targets.push_back(&c);
-    } else {
-        for (const NamePart& p : d.columns) {
-            const ColumnDesc* c = &columnNamed(table, p);
-            if (std::find(targets.begin(), targets.end(), c) != targets.end()) fail(p.token, 957);
-            targets.push_back(c);
-        }
-    }
-    std::string columnList;
-    for (const ColumnDesc* c : targets) {
-        if (!columnList.empty()) columnList += ", ";
-        columnList += quoteIdentifier(c->name);
-    }
-    // Omitted columns take their defaults.
-    std::vector<const ColumnDesc*> defaulted;
-    for (const ColumnDesc& c : table.columns)
-        if (std::find(targets.begin(), targets.end(), &c) == targets.end() && c.defaultText &&
-            c.defaultText->find_first_not_of(" \t\r\n") != std::string::npos)
-            defaulted.push_back(&c);
-    for (const ColumnDesc* c : defaulted)
-        columnList += ", " + quoteIdentifier(c->name);
-
+    InsertColumns columns = insertColumns(d.columns, table);
+    const std::vector<const ColumnDesc*>& targets = columns.targets;
     if (d.query) {
         ItemWrapper w = [&](std::size_t i, const std::string& sql) {
             return i < targets.size() ? storeValue(table, *targets[i], sql) : sql;
@@ -143,51 +171,42 @@ std::string Translator::insertSql(const DmlStatement& d, const ObjectRef& table)
             // The compound was already coerced member by member when plain; coercing twice is harmless.
             select = "SELECT " + items + " FROM (" + q.sql + ") AS \"__I\"";
         }
-        if (!defaulted.empty()) {
+        if (!columns.defaulted.empty()) {
             std::string extra;
-            for (const ColumnDesc* c : defaulted)
+            for (const ColumnDesc* c : columns.defaulted)
                 extra += ", " + storeValue(table, *c, defaultValue(table, *c));
             select = "SELECT *" + extra + " FROM (" + select + ")";
         }
-        return "INSERT INTO " + physical + " (" + columnList + ") " + select;
+        return "INSERT INTO " + physical + " (" + columns.list + ") " + select;
     }
-    if (d.values.size() > targets.size()) {
-        const ExprPtr& extra = d.values[targets.size()];
-        fail(extra ? extra->first : d.token, 913);
-    }
-    if (d.values.size() < targets.size()) fail(d.token, 947);
     Scope scope;
-    std::string values;
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        sequenceAllowed_ = true;
-        std::string v = d.values[i] ? emit(*d.values[i], scope).sql : defaultValue(table, *targets[i]);
-        sequenceAllowed_ = false;
-        if (i) values += ", ";
-        values += storeValue(table, *targets[i], v);
-    }
-    for (const ColumnDesc* c : defaulted)
-        values += ", " + storeValue(table, *c, defaultValue(table, *c));
-    return "INSERT INTO " + physical + " (" + columnList + ") VALUES (" + values + ")";
+    return "INSERT INTO " + physical + " (" + columns.list + ") VALUES (" +
+           storedValues(d.values, columns, table, scope, d.token) + ")";
 }
 
-// UPDATE ... SET ... [WHERE ...] and DELETE FROM ... [WHERE ...] over the
-// table as the one source of the statement's scope.
-void Translator::emitUpdateOrDelete(const DmlStatement& d, const ObjectRef& table, Translation& t) {
-    const std::string physical = quoteIdentifier(table.physicalName);
-    Scope scope;
+// The table a DML statement writes as the row source of its scope.
+Source Translator::targetSource(const ObjectRef& table, const std::string& alias, bool hasAlias) {
     Source s;
-    s.alias = d.hasAlias ? d.alias : table.name;
-    s.explicitAlias = d.hasAlias;
+    s.alias = hasAlias ? alias : table.name;
+    s.explicitAlias = hasAlias;
     s.owner = table.owner;
     s.objectName = table.name;
     s.sqlAlias = uniqueAlias(s.alias);
     s.hasRowid = true;
     s.objectId = table.objectId;
-    s.fromSql = physical;
+    s.fromSql = quoteIdentifier(table.physicalName);
     for (const ColumnDesc& c : table.columns)
         s.columns.push_back({c.name, baseType(c.dataType)});
-    scope.sources.push_back(s);
-    std::string head = physical + " AS " + quoteIdentifier(s.sqlAlias);
+    return s;
+}
+
+// UPDATE ... SET ... [WHERE ...] and DELETE FROM ... [WHERE ...] over the
+// table as the one source of the statement's scope.
+void Translator::emitUpdateOrDelete(const DmlStatement& d, const ObjectRef& table, Translation& t) {
+    Scope scope;
+    scope.sources.push_back(targetSource(table, d.alias, d.hasAlias));
+    const Source& s = scope.sources.back();
+    std::string head = s.fromSql + " AS " + quoteIdentifier(s.sqlAlias);
     if (d.kind == DmlStatement::Kind::Update) {
         t.command = "UPDATE";
         t.sql = "UPDATE " + head + " SET " + updateSetClause(d, table, scope);

@@ -345,8 +345,12 @@ Emitted Translator::emitBinary(const Expr& e, Scope& scope) {
 Emitted Translator::emitFunction(const Expr& e, Scope& scope) {
     const std::string& name = e.text;
     if (name == "SYS_CONNECT_BY_PATH") return emitHierarchyFunction(e, scope, "PATH");
+    if ((name == "GROUPING" || name == "GROUPING_ID") && !e.over) return emitGroupingFunction(e, scope);
     std::vector<std::string> argSql;
     std::vector<std::string> argTypes;
+    // An aggregate reads the rows of its group, not the grouped terms.
+    const Grouping* grouped = grouped_;
+    if (!e.over && isGroupFunctionName(name)) grouped_ = nullptr;
     for (const ExprPtr& a : e.args) {
         if (a->kind == Expr::Kind::Star) {
             if (name != "COUNT") fail(a->first, 936);
@@ -358,6 +362,7 @@ Emitted Translator::emitFunction(const Expr& e, Scope& scope) {
         argSql.push_back(std::move(x.sql));
         argTypes.push_back(std::move(x.type));
     }
+    grouped_ = grouped;
     if ((name == "NVL" || name == "COALESCE" || name == "GREATEST" || name == "LEAST" || name == "NULLIF") &&
         !argTypes.empty()) {
         // The other arguments take the type of the first, as Oracle converts them.
@@ -512,6 +517,8 @@ Emitted Translator::emitQuantified(const Expr& e, Scope& scope) {
 }
 
 Emitted Translator::emit(const Expr& e, Scope& scope) {
+    if (grouped_)
+        if (std::optional<Emitted> term = groupedTerm(e, scope)) return *term;
     switch (e.kind) {
         case Expr::Kind::Number:
             if (overflowsNumber(e)) fail(e.first, 1426);

@@ -50,7 +50,7 @@ bool Translator::containsOuterJoin(const Expr& e) const {
 
 bool Translator::containsAggregate(const Expr& e) const {
     if (e.kind == Expr::Kind::Function && !e.over &&
-        (isAggregateName(e.text) || e.text == "STDDEV" || e.text == "VARIANCE"))
+        (isGroupFunctionName(e.text) || e.text == "GROUPING" || e.text == "GROUPING_ID"))
         return true;
     for (const ExprPtr& a : e.args)
         if (a && containsAggregate(*a)) return true;

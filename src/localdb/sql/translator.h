@@ -11,7 +11,11 @@
 //   translate_block.cpp      the block put together: select list, GROUP BY,
 //                            HAVING, ORDER BY and the row limit;
 //   translate_expr.cpp       expressions and column names;
+//   translate_row_limit.cpp  OFFSET and FETCH FIRST over a query's rows;
 //   translate_dml.cpp        INSERT, UPDATE and DELETE;
+//   translate_merge.cpp      MERGE and INSERT ALL / FIRST, as several statements;
+//   translate_recursive_with.cpp  a common table that reads itself;
+//   translate_grouping_sets.cpp   ROLLUP, CUBE and GROUPING SETS;
 //   sql_translator.cpp       statements, WITH, set operators and the entry points.
 // Not part of the engine's interface: only the translator's files include it.
 
@@ -48,6 +52,11 @@ bool isNumberType(const std::string& t);
 // (NULL, a bind variable), which matches any.
 int typeFamily(const std::string& t);
 bool isAggregateName(const std::string& n);
+// The functions that aggregate the rows of a group: those above and the
+// engine's own (MEDIAN, STDDEV, VARIANCE, LISTAGG, ...).
+bool isGroupFunctionName(const std::string& n);
+// A literal, a bind, a * or a subquery: what no GROUP BY expression needs to hold.
+bool isGroupingNeutral(const Expr& e);
 // An unquoted one-part name equal to name ("ROWNUM", "LEVEL").
 bool isBareName(const Expr& e, const char* name);
 // Names that are no column: ROWNUM, LEVEL, ROWID, SYSDATE, USER, ...
@@ -171,12 +180,41 @@ struct Grouping {
     bool aggregate = false;  // GROUP BY, HAVING or an aggregate in the select list
     bool hasGroupBy = false;
     std::vector<std::string> groupSql;  // the GROUP BY expressions as emitted
+    // ROLLUP, CUBE and GROUPING SETS: the rows are grouped once per set. A
+    // derived table numbers the sets and is joined to every row; the rows
+    // group by that number and by each expression, NULL where a set leaves
+    // it out. sets[n][k]: set n groups by groupSql[k].
+    std::vector<std::vector<bool>> sets;
+    std::string setAlias;                // the derived table of set numbers
+    std::vector<std::string> groupTerm;  // groupSql[k] as grouped: NULL outside its sets
+
+    std::string setNumber() const { return quoteIdentifier(setAlias) + ".\"N\""; }
+    // ", (SELECT 0 AS "N" UNION ALL ...) AS alias", or empty without sets.
+    std::string setSource() const;
 };
 
 // The select list of a block as emitted.
 struct SelectList {
     std::string items;
     std::vector<ResultColumn> columns;
+};
+
+// A query whose rows OFFSET and FETCH limit, while its body is emitted: its
+// rows are numbered by a window ordered by the query's ORDER BY, whose keys
+// are result columns ("__C2") or columns the block adds for them ("__K1").
+struct RowLimiting {
+    const Query* query = nullptr;
+    const SelectBlock* block = nullptr;  // the query's own block, if it is one
+    std::vector<std::string> windowOrder;
+    std::size_t hiddenColumns = 0;
+};
+
+// The columns an INSERT writes: those named (or all), then those omitted
+// that have a default; list is their quoted names.
+struct InsertColumns {
+    std::vector<const ColumnDesc*> targets;
+    std::vector<const ColumnDesc*> defaulted;
+    std::string list;
 };
 
 // Wraps the value of result column i (INSERT ... SELECT store coercions).
@@ -239,15 +277,29 @@ class Translator {
                                                   std::vector<std::string>& ctes);
     void appendWhere(std::string& whereSql, const std::vector<const Expr*>& conditions, Scope& scope);
     Grouping startGrouping(const SelectBlock& b, Scope& scope, bool aggregate);
+    // ROLLUP, CUBE and GROUPING SETS (translate_grouping_sets.cpp).
+    void expandGroupingSets(const SelectBlock& b, Scope& scope, Grouping& grouping);
+    std::optional<Emitted> groupedTerm(const Expr& e, Scope& scope);
+    Emitted emitGroupingFunction(const Expr& e, Scope& scope);
     SelectList emitSelectList(const SelectBlock& b, Scope& scope, const ItemWrapper* wrap,
                               const Grouping& grouping);
     std::string emitGroupBy(const SelectBlock& b, Scope& scope, const Grouping& grouping);
     std::string emitBlockOrderBy(const SelectBlock& b, const std::vector<OrderItem>& orderBy, Scope& scope,
                                  const Grouping& grouping, const std::vector<ResultColumn>& columns);
+    std::string blockOrderKey(const SelectBlock& b, const Expr& e, Scope& scope, const Grouping& grouping,
+                              const std::vector<ResultColumn>& columns);
+    bool startRecursiveTable(const CommonTable& ct, Scope* parent);
+    // Row limiting (translate_row_limit.cpp).
+    QuerySql emitRowLimited(const Query& q, Scope* parent, const ItemWrapper* wrap,
+                            std::vector<std::string>& ctes);
+    void limitBlockRows(const SelectBlock& b, const std::vector<OrderItem>& orderBy, Scope& scope,
+                        const Grouping& grouping, SelectList& list);
+    std::string rowLimitBound(const Expr& e, Scope& scope, const char* type);
 
     std::string emitOrderItem(const OrderItem& item, const std::string& key);
     std::string compoundOrderBy(const std::vector<OrderItem>& orderBy,
                                 const std::vector<ResultColumn>& columns);
+    std::size_t compoundOrderPosition(const Expr& e, const std::vector<ResultColumn>& columns);
     std::string nameOf(const SelectItem& item) const;
 
     // Expressions.
@@ -280,6 +332,13 @@ class Translator {
     std::string insertSql(const DmlStatement& d, const ObjectRef& table);
     void emitUpdateOrDelete(const DmlStatement& d, const ObjectRef& table, Translation& t);
     std::string updateSetClause(const DmlStatement& d, const ObjectRef& table, Scope& scope);
+    InsertColumns insertColumns(const std::vector<NamePart>& columns, const ObjectRef& table);
+    std::string storedValues(const std::vector<ExprPtr>& values, const InsertColumns& columns,
+                             const ObjectRef& table, Scope& scope, std::size_t token);
+    Source targetSource(const ObjectRef& table, const std::string& alias, bool hasAlias);
+    Translation emitMerge(const MergeStatement& m);
+    Translation emitMultiInsert(const MultiInsert& m);
+    void checkOnColumnsKept(const MergeStatement& m, Scope& scope, const ObjectRef& table);
     // The column of the table that a name in the statement means; ORA-00904 when none.
     const ColumnDesc& columnNamed(const ObjectRef& table, const NamePart& name);
     ObjectRef resolveTable(const std::vector<NamePart>& name, std::size_t token);
@@ -293,6 +352,10 @@ class Translator {
     std::vector<CommonTableInfo> commonTables_;
     int counter_ = 0;
     bool columnsAllowed_ = true;
+    RowLimiting* rowLimiting_ = nullptr;
+    // The grouping of the block whose select list, HAVING or ORDER BY is
+    // being emitted: its expressions become their grouped terms.
+    const Grouping* grouped_ = nullptr;
 
     // Sequences: NEXTVAL and CURRVAL are allowed only in the select list of
     // the statement's own query block, in INSERT VALUES and in UPDATE SET.

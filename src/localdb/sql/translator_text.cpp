@@ -79,6 +79,28 @@ int typeFamily(const std::string& t) {
     return 0;
 }
 
+bool isGroupingNeutral(const Expr& e) {
+    switch (e.kind) {
+        case Expr::Kind::Number:
+        case Expr::Kind::String:
+        case Expr::Kind::Null:
+        case Expr::Kind::Bind:
+        case Expr::Kind::DateLiteral:
+        case Expr::Kind::TimestampLiteral:
+        case Expr::Kind::Star:
+        case Expr::Kind::Subquery:
+        case Expr::Kind::Exists:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool isGroupFunctionName(const std::string& n) {
+    return isAggregateName(n) || n == "STDDEV" || n == "VARIANCE" || n == "MEDIAN" || n == "STDDEV_POP" ||
+           n == "STDDEV_SAMP" || n == "VAR_POP" || n == "VAR_SAMP" || n == "LISTAGG";
+}
+
 bool isAggregateName(const std::string& n) {
     return n == "COUNT" || n == "SUM" || n == "AVG" || n == "MIN" || n == "MAX";
 }
