@@ -170,7 +170,7 @@ const WriteErrorCase mergeErrorCases[] = {
     {"insert first into low select id, sal from changes", 905, ""},
     {"insert all into low values (id) select id, sal from changes", 947, ""},
     {"insert all into low values (id, sal) into high values (id, sal) select id, sal from changes "
-     "union all select 1, 'x' from dual",
+     "union all select 1, to_number('x') from dual",
      1722, ""},
 };
 
