@@ -86,14 +86,25 @@ ChildRun medianOf(Spawner& spawner, unsigned char command, int runs,
     return orv::bench::median(measured);
 }
 
-void printPair(const char* what, const char* goal, const ChildRun& ours, const ChildRun& sqlite) {
-    std::printf("%s\n", what);
+void printPair(const std::string& what, double goal, const ChildRun& ours, const ChildRun& sqlite) {
+    const double ratio = ours.seconds / sqlite.seconds;
+    std::printf("%s\n", what.c_str());
     std::printf(
         "    orvane-cli: %.3f s (CPU %.3f s, peak %.1f MB)   sqlite3: %.3f s (CPU %.3f s, peak %.1f MB)\n",
         ours.seconds, ours.cpuSeconds, ours.peakRssKb / 1024.0, sqlite.seconds, sqlite.cpuSeconds,
         sqlite.peakRssKb / 1024.0);
-    std::printf("    time ratio: %.2f wall, %.2f CPU (goal %s)\n", ours.seconds / sqlite.seconds,
-                ours.cpuSeconds / sqlite.cpuSeconds, goal);
+    std::printf("    time ratio: %.2f wall, %.2f CPU   goal <= %.1f: %s\n", ratio,
+                ours.cpuSeconds / sqlite.cpuSeconds, goal, ratio <= goal ? "met" : "NOT MET");
+}
+
+// Peak memory is flat when a run over many rows needs little more than a
+// run over none: the logon alone (its password check) sets the floor.
+void printFlatMemory(const char* what, const ChildRun& run, const ChildRun& floor) {
+    constexpr double kSlackMb = 32;
+    const double above = (run.peakRssKb - floor.peakRssKb) / 1024.0;
+    std::printf(
+        "    %s: peak %.1f MB, %.1f MB above \"select 1 from dual\"   goal flat (<= %.0f MB above): %s\n",
+        what, run.peakRssKb / 1024.0, above, kSlackMb, above <= kSlackMb ? "met" : "NOT MET");
 }
 
 enum Command : unsigned char {
@@ -186,35 +197,32 @@ int main(int argc, char** argv) {
         auto emptyPlain = [&plain] { execSqlite(plain, "DELETE FROM BENCH2"); };
 
         std::printf("orvane-cli end to end against sqlite3, medians of %d runs\n", runs);
-        const ChildRun csv = medianOf(spawner, CliCsv, runs), sqliteCsv = medianOf(spawner, SqliteCsv, runs);
-        printPair(("(a) " + std::to_string(rows) + " rows x 8 columns to CSV").c_str(), "<= 1.1", csv,
-                  sqliteCsv);
-        const ChildRun tsv = medianOf(spawner, CliTsv, runs);
-        std::printf("    TSV: %.3f s (CPU %.3f s, peak %.1f MB); peak memory flat in the rows (goal)\n",
-                    tsv.seconds, tsv.cpuSeconds, tsv.peakRssKb / 1024.0);
-
-        const ChildRun ins = medianOf(spawner, CliInserts, runs, emptyOdb);
-        const ChildRun sqliteIns = medianOf(spawner, SqliteInserts, runs, emptyPlain);
-        printPair(("(b) script of " + std::to_string(inserts) + " single-row INSERTs").c_str(), "<= 1.3", ins,
-                  sqliteIns);
-        if (largeInserts > 0) {
-            const ChildRun large = medianOf(spawner, CliLargeInserts, runs, emptyOdb);
-            const ChildRun sqliteLargeRun = medianOf(spawner, SqliteLargeInserts, runs, emptyPlain);
-            printPair(("    and of " + std::to_string(largeInserts) + " (peak memory flat: goal)").c_str(),
-                      "<= 1.3", large, sqliteLargeRun);
-        }
-
         const int startRuns = std::max(runs, 11);
         const ChildRun start = medianOf(spawner, CliStart, startRuns);
         const ChildRun sqliteStart = medianOf(spawner, SqliteStart, startRuns);
-        printPair("(c) \"select 1 from dual\": start-up, logon and run", "<= 3", start, sqliteStart);
+        printPair("(c) \"select 1 from dual\": start-up, logon and run (the password check is the floor)", 3,
+                  start, sqliteStart);
+
+        const ChildRun csv = medianOf(spawner, CliCsv, runs), sqliteCsv = medianOf(spawner, SqliteCsv, runs);
+        printPair("(a) " + std::to_string(rows) + " rows x 8 columns to CSV", 1.1, csv, sqliteCsv);
+        printFlatMemory("CSV", csv, start);
+        printFlatMemory("TSV", medianOf(spawner, CliTsv, runs), start);
+
+        const ChildRun ins = medianOf(spawner, CliInserts, runs, emptyOdb);
+        const ChildRun sqliteIns = medianOf(spawner, SqliteInserts, runs, emptyPlain);
+        printPair("(b) script of " + std::to_string(inserts) + " single-row INSERTs", 1.3, ins, sqliteIns);
+        printFlatMemory("script", ins, start);
+        if (largeInserts > 0) {
+            const ChildRun large = medianOf(spawner, CliLargeInserts, runs, emptyOdb);
+            const ChildRun sqliteLargeRun = medianOf(spawner, SqliteLargeInserts, runs, emptyPlain);
+            printPair("    and of " + std::to_string(largeInserts), 1.3, large, sqliteLargeRun);
+            printFlatMemory("script", large, start);
+        }
 
         const ChildRun table = medianOf(spawner, CliTable, 1);
-        const double raw = rawBytes(odb) / 1e6;
-        std::printf(
-            "(d) the table format over %lld rows: %.3f s, peak %.1f MB, raw data %.1f MB "
-            "(goal: memory does not grow with the rows)\n",
-            rows, table.seconds, table.peakRssKb / 1024.0, raw);
+        std::printf("(d) the table format over %lld rows: %.3f s (raw data %.1f MB)\n", rows, table.seconds,
+                    rawBytes(odb) / 1e6);
+        printFlatMemory("table", table, start);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "benchmark failed: %s\n", e.what());
         status = 1;
