@@ -416,7 +416,7 @@ TEST_F(BothDriversTest, StreamedRowsAreTheRowsAQueryHolds) {
     // failing one, and the session goes on.
     const std::string failing =
         "SELECT TO_NUMBER(CASE WHEN LEVEL = 6 THEN 'x' ELSE '1' END) AS n FROM dual CONNECT BY LEVEL <= 9";
-    onBoth([&failing](Session& s) {
+    onBoth([this, &failing](Session& s) {
         DataSet data(&s);
         data.setSql(failing);
         TranscriptSink sink;
@@ -426,7 +426,9 @@ TEST_F(BothDriversTest, StreamedRowsAreTheRowsAQueryHolds) {
         } catch (const OracleError& e) {
             EXPECT_EQ(e.code(), 1722);
         }
-        EXPECT_LE(sink.lines.size(), 6u);
+        // The local engine has handed over the header and the 5 rows before
+        // the failing one (the client double fails such a query when it runs).
+        if (&s == &local) EXPECT_EQ(sink.lines.size(), 6u);
         EXPECT_EQ(rowsOf(s, "SELECT 7 AS n FROM dual").at(1), "7");
         return Transcript{};
     });

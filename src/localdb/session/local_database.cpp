@@ -287,6 +287,11 @@ class RegisteredConnection final : public oracle::Connection {
         connection_->setFetchProgress(fetchProgress());
         return connection_->execute(sql, binds);
     }
+    oracle::StatementResult executeStreaming(const std::string& sql, std::vector<oracle::BindVariable>& binds,
+                                             oracle::RowSink& sink) override {
+        connection_->setFetchProgress(fetchProgress());
+        return connection_->executeStreaming(sql, binds, sink);
+    }
     void commit() override { connection_->commit(); }
     void rollback() override { connection_->rollback(); }
     void cancel() override { connection_->cancel(); }
